@@ -1,0 +1,43 @@
+# Two entry points for a fresh Debian 12 machine:
+#   make run   installs what is missing, builds everything and starts Quilla
+#   make test  installs what is missing, builds everything and runs every test
+BUILD      ?= build
+FUZZ_BUILD ?= build-fuzz
+JOBS       ?= $(shell nproc)
+CMAKE_ARGS ?=
+
+.PHONY: all deps configure build run test unit-tests fuzz-smoke bench format clean
+
+all: build
+
+deps:
+	./scripts/install-deps.sh
+
+configure: deps
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLA_WERROR=ON $(CMAKE_ARGS)
+
+build: configure
+	cmake --build $(BUILD) -j $(JOBS)
+
+run: build
+	./scripts/run-quilla.sh $(BUILD)
+
+unit-tests: build
+	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+fuzz-smoke: deps
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	    -DQUILLA_FUZZ=ON -DQUILLA_GUI=OFF -DQUILLA_BENCH=OFF -DQUILLA_TESTS=OFF
+	cmake --build $(FUZZ_BUILD) -j $(JOBS)
+	./fuzz/run-all.sh $(FUZZ_BUILD)
+
+test: unit-tests fuzz-smoke
+
+bench: build
+	./scripts/run-benchmarks.sh $(BUILD)
+
+format:
+	cmake --build $(BUILD) --target format
+
+clean:
+	rm -rf $(BUILD) $(FUZZ_BUILD)

@@ -1,0 +1,32 @@
+#include "ScratchPadTable.h"
+
+#include <algorithm>
+#include <cstdio>
+
+bool ScratchPadTable::IsUnset(int slot) const
+{
+    const auto f = PathField(slot);
+    return std::all_of(bytes.begin() + static_cast<std::ptrdiff_t>(f.offset),
+                       bytes.begin() + static_cast<std::ptrdiff_t>(f.offset + f.size),
+                       [](std::uint8_t b) { return b == '*'; });
+}
+
+void ScratchPadTable::SetUnset(int slot)
+{
+    const auto f = PathField(slot);
+    std::fill_n(bytes.begin() + static_cast<std::ptrdiff_t>(f.offset), f.size, static_cast<std::uint8_t>('*'));
+}
+
+void ScratchPadTable::ApplyDefaults(const std::array<std::string, kDefaultPads>& padPaths)
+{
+    char name[16];
+    for (int slot = 0; slot < kDefaultPads; ++slot) {
+        std::snprintf(name, sizeof name, "Pad %i", slot);
+        SetName(slot, name);
+        SetPath(slot, padPaths[static_cast<std::size_t>(slot)]);
+    }
+    for (int slot = kDefaultPads; slot < kSlotCount; ++slot) {
+        SetName(slot, "<not set>");
+        SetUnset(slot);
+    }
+}
