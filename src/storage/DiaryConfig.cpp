@@ -1,5 +1,6 @@
 #include "DiaryConfig.h"
 
+#include <algorithm>
 #include <cstdio>
 
 using quilla::storage::TextField;

@@ -1,0 +1,484 @@
+#include "CDiaryDatabase.h"
+
+#include "Cp1252.h"
+#include "FileSystem.h"
+#include "OpenFile.h"
+#include "TableSpec.h"
+#include "TempFile.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <limits>
+#include <numeric>
+
+#ifndef QUILLA_SUPPORT_EMAIL
+#define QUILLA_SUPPORT_EMAIL "support@quilla.example"
+#endif
+
+using namespace quilla::storage;
+
+namespace {
+
+// The position of the first character after the extension's dot, checked against the path:
+// a stale or miscounted offset falls back to the last dot of the file name.
+std::size_t ExtensionOffset(const std::string& path, std::uint16_t given)
+{
+    const std::size_t slash = path.find_last_of('/');
+    const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+    if (given >= 2 && given <= path.size() && path[given - 1u] == '.' && given - 1u >= nameStart) {
+        return given;
+    }
+    const std::size_t dot = path.find_last_of('.');
+    if (dot == std::string::npos || dot < nameStart) {
+        return path.size() + 1;
+    }
+    return dot + 1;
+}
+
+std::string TempPrefixFor(char letter)
+{
+    return std::string("QL") + static_cast<char>(letter - 'a' + 'A');
+}
+
+std::int32_t CountOf(std::uint64_t bytes, std::size_t recordSize)
+{
+    const std::uint64_t n = bytes / recordSize;
+    return static_cast<std::int32_t>(std::min<std::uint64_t>(n, std::numeric_limits<std::int32_t>::max()));
+}
+
+} // namespace
+
+CDiaryDatabase::CDiaryDatabase(std::int32_t startIndex, std::string indexPath, std::uint16_t extOffset,
+                               DiaryOptions options)
+    : current_index(startIndex),
+      options_(options),
+      reporter_(options.reporter != nullptr ? options.reporter : &StorageReporter::Default()),
+      fs_(options.fileSystem != nullptr ? options.fileSystem : &FileSystem::Default()),
+      index_path_(std::move(indexPath))
+{
+    const std::size_t offset = ExtensionOffset(index_path_, extOffset);
+    base_path_ = index_path_.substr(0, offset - 1);
+    std::string trimmed = base_path_;
+    while (!trimmed.empty() && trimmed.back() == '/') {
+        trimmed.pop_back();
+    }
+    const std::size_t slash = trimmed.find_last_of('/');
+    name_ = slash == std::string::npos ? trimmed : trimmed.substr(slash + 1);
+    if (!options_.readOnly) {
+        // A folder that cannot be made shows up as failures of the operations that need it.
+        std::string ignored;
+        fs_->MakeDirectory(base_path_, ignored);
+    }
+}
+
+CDiaryDatabase::~CDiaryDatabase() = default;
+
+std::string CDiaryDatabase::IndexShortName() const
+{
+    return name_ + ".qli";
+}
+
+std::string CDiaryDatabase::CompanionPath(char letter) const
+{
+    return base_path_ + "/" + name_ + ".ql" + letter;
+}
+
+std::string CDiaryDatabase::CompanionShortName(char letter) const
+{
+    return name_ + ".ql" + letter;
+}
+
+std::string CDiaryDatabase::PathOf(const TableSpec& spec) const
+{
+    return spec.letter == '\0' ? index_path_ : CompanionPath(spec.letter);
+}
+
+std::array<std::string, CDiaryDatabase::kPadFiles> CDiaryDatabase::PadPaths() const
+{
+    std::array<std::string, kPadFiles> paths;
+    for (int i = 0; i < kPadFiles; ++i) {
+        paths[static_cast<std::size_t>(i)] = CompanionPath(static_cast<char>('0' + i));
+    }
+    return paths;
+}
+
+void CDiaryDatabase::ReportFileError(const std::string& path, const std::string& reason) const
+{
+    reporter_->Report({StorageReportKind::FileError, reason, path});
+}
+
+void CDiaryDatabase::ReportNotice(const std::string& text) const
+{
+    reporter_->Report({StorageReportKind::Notice, text, {}});
+}
+
+void CDiaryDatabase::ReportWarning(const std::string& text) const
+{
+    reporter_->Report({StorageReportKind::Warning, text, {}});
+}
+
+std::string CDiaryDatabase::WrongVersionMessage()
+{
+    return std::string("Wrong diary version! Please use the converter or contact ") + QUILLA_SUPPORT_EMAIL +
+           " for more information!";
+}
+
+std::string CDiaryDatabase::TemporaryFolder()
+{
+    const char* tmp = std::getenv("TMPDIR");
+    return tmp != nullptr && *tmp != '\0' ? std::string(tmp) : std::string("/tmp");
+}
+
+std::uint64_t CDiaryDatabase::FileSizeOf(const std::string& path) const
+{
+    OpenFile file(*fs_, path, true);
+    std::string error;
+    if (!file.Open(error)) {
+        return 0;
+    }
+    return file.Size();
+}
+
+// ---- Shared table mechanics --------------------------------------------------------------
+
+bool CDiaryDatabase::CountTable(const TableSpec& spec, std::int32_t& count)
+{
+    OpenFile file(*fs_, PathOf(spec), options_.readOnly);
+    std::string error;
+    if (!file.Open(error)) {
+        ReportFileError(file.Path(), error);
+        return false;
+    }
+    count = CountOf(file.Size(), spec.recordSize);
+    return true;
+}
+
+bool CDiaryDatabase::ReadTable(const TableSpec& spec, std::int32_t pos, std::uint8_t* buffer,
+                               std::int32_t& count)
+{
+    OpenFile file(*fs_, PathOf(spec), options_.readOnly);
+    std::string error;
+    if (!file.Open(error)) {
+        ReportFileError(file.Path(), error);
+        return false;
+    }
+    count = CountOf(file.Size(), spec.recordSize);
+    if (pos < 0 || pos >= count) {
+        return false;
+    }
+    std::vector<std::uint8_t> record(spec.recordSize);
+    if (!file.ReadExactly(static_cast<std::uint64_t>(pos) * spec.recordSize, record.data(), record.size(), error)) {
+        if (!error.empty()) {
+            ReportFileError(file.Path(), error);
+        }
+        return false;
+    }
+    std::copy(record.begin(), record.end(), buffer);
+    return true;
+}
+
+bool CDiaryDatabase::NextTable(const TableSpec& spec, std::int32_t& pos, std::int32_t& count,
+                               std::uint8_t* buffer)
+{
+    if (pos >= count) {
+        return false;
+    }
+    ++pos;
+    if (ReadTable(spec, pos, buffer, count)) {
+        return true;
+    }
+    if (pos < count) {
+        ReportNotice(spec.nextMessage);
+    } else {
+        pos = count;
+    }
+    return false;
+}
+
+bool CDiaryDatabase::AppendTable(const TableSpec& spec, const std::uint8_t* buffer, std::int32_t& count)
+{
+    OpenFile file(*fs_, PathOf(spec), options_.readOnly);
+    std::string error;
+    if (!file.Open(error)) {
+        ReportFileError(file.Path(), error);
+        return false;
+    }
+    count = CountOf(file.Size(), spec.recordSize);
+    // A torn record left at the end by an interrupted write is overwritten, so that every
+    // record stays at a multiple of the record size.
+    const std::uint64_t end = static_cast<std::uint64_t>(count) * spec.recordSize;
+    const bool ok = file.WriteAt(end, buffer, spec.recordSize, error) &&
+                    (file.Size() == end + spec.recordSize || file.Truncate(end + spec.recordSize, error)) &&
+                    file.Sync(error);
+    if (!ok) {
+        ReportFileError(file.Path(), error);
+        std::string ignored;
+        file.RefreshSize(ignored);
+        count = CountOf(file.Size(), spec.recordSize);
+        return false;
+    }
+    count = CountOf(file.Size(), spec.recordSize);
+    return true;
+}
+
+bool CDiaryDatabase::WriteTable(const TableSpec& spec, std::int32_t pos, const std::uint8_t* buffer,
+                                std::int32_t& count)
+{
+    OpenFile file(*fs_, PathOf(spec), options_.readOnly);
+    std::string error;
+    if (!file.Open(error)) {
+        ReportFileError(file.Path(), error);
+        return false;
+    }
+    count = CountOf(file.Size(), spec.recordSize);
+    if (pos < 0 || pos >= count) {
+        return false;
+    }
+    if (!file.WriteAt(static_cast<std::uint64_t>(pos) * spec.recordSize, buffer, spec.recordSize, error) ||
+        !file.Sync(error)) {
+        ReportFileError(file.Path(), error);
+        return false;
+    }
+    return true;
+}
+
+bool CDiaryDatabase::LoadTable(const TableSpec& spec, std::vector<std::uint8_t>& records, std::int32_t& count)
+{
+    OpenFile file(*fs_, PathOf(spec), options_.readOnly);
+    std::string error;
+    if (!file.Open(error)) {
+        ReportFileError(file.Path(), error);
+        return false;
+    }
+    count = CountOf(file.Size(), spec.recordSize);
+    records.resize(static_cast<std::size_t>(count) * spec.recordSize);
+    if (!file.ReadExactly(0, records.data(), records.size(), error)) {
+        ReportFileError(file.Path(), error.empty() ? "The file changed while it was read." : error);
+        return false;
+    }
+    return true;
+}
+
+bool CDiaryDatabase::ReplaceTable(const TableSpec& spec, const std::vector<std::uint8_t>& records,
+                                  std::int32_t& count)
+{
+    const std::string path = PathOf(spec);
+    std::string error;
+    if (options_.readOnly) {
+        ReportFileError(path, "The diary is open for reading only.");
+        return false;
+    }
+    if (!ReplaceFileContents(*fs_, path, spec.tempPrefix, records.data(), records.size(), error)) {
+        ReportFileError(path, error);
+        return false;
+    }
+    count = CountOf(records.size(), spec.recordSize);
+    return true;
+}
+
+bool CDiaryDatabase::RemoveTableFile(const TableSpec& spec, std::int32_t& count)
+{
+    const std::string path = PathOf(spec);
+    std::string error;
+    if (options_.readOnly) {
+        ReportFileError(path, "The diary is open for reading only.");
+        return false;
+    }
+    if (!fs_->Remove(path, error)) {
+        ReportFileError(path, error);
+        return false;
+    }
+    fs_->SyncDirectory(DirectoryOf(path), error);
+    count = 0;
+    return true;
+}
+
+bool CDiaryDatabase::RewriteTable(const TableSpec& spec, std::int32_t& count, std::int32_t& pos,
+                                  const std::function<bool(std::int32_t, std::uint8_t*)>& keep)
+{
+    std::vector<std::uint8_t> records;
+    if (!LoadTable(spec, records, count)) {
+        return false;
+    }
+    std::vector<std::uint8_t> kept;
+    kept.reserve(records.size());
+    for (std::int32_t i = 0; i < count; ++i) {
+        std::uint8_t* record = records.data() + static_cast<std::size_t>(i) * spec.recordSize;
+        if (keep(i, record)) {
+            kept.insert(kept.end(), record, record + spec.recordSize);
+        }
+    }
+    if (kept == records && kept.size() == FileSizeOf(PathOf(spec))) {
+        pos = 0;
+        return true; // nothing to change: leave the file alone
+    }
+    if (!ReplaceTable(spec, kept, count)) {
+        return false;
+    }
+    pos = 0;
+    return true;
+}
+
+bool CDiaryDatabase::DeleteFromTable(const TableSpec& spec, std::int32_t i, std::int32_t& count, std::int32_t& pos)
+{
+    if (!CountTable(spec, count) || i < 0 || i >= count) {
+        return false;
+    }
+    if (count == 1) {
+        pos = 0;
+        return RemoveTableFile(spec, count);
+    }
+    return RewriteTable(spec, count, pos, [i](std::int32_t at, std::uint8_t*) { return at != i; });
+}
+
+bool CDiaryDatabase::SortTableByName(const TableSpec& spec, std::size_t nameOffset, std::size_t nameSize,
+                                     std::int32_t& count)
+{
+    std::vector<std::uint8_t> records;
+    if (!LoadTable(spec, records, count)) {
+        return false;
+    }
+    if (count < 2) {
+        return true;
+    }
+    std::vector<std::string> names(static_cast<std::size_t>(count));
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const char* p = reinterpret_cast<const char*>(records.data() + i * spec.recordSize + nameOffset);
+        names[i].assign(p, strnlen(p, nameSize));
+    }
+    std::vector<std::size_t> order(names.size());
+    std::iota(order.begin(), order.end(), 0);
+    // Stable, so equal names keep their file order.
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return CompareNoCaseCp1252(names[a], names[b]) < 0;
+    });
+    if (std::is_sorted(order.begin(), order.end()) && records.size() == FileSizeOf(PathOf(spec))) {
+        return true;
+    }
+    std::vector<std::uint8_t> sorted;
+    sorted.reserve(records.size());
+    for (std::size_t i : order) {
+        const std::uint8_t* r = records.data() + i * spec.recordSize;
+        sorted.insert(sorted.end(), r, r + spec.recordSize);
+    }
+    return ReplaceTable(spec, sorted, count);
+}
+
+// ---- Single-record files -----------------------------------------------------------------
+
+template <typename Record, typename Defaults>
+bool CDiaryDatabase::ReadSingle(char letter, Record& record, Defaults applyDefaults)
+{
+    OpenFile file(*fs_, CompanionPath(letter), options_.readOnly);
+    std::string error;
+    if (!file.Open(error)) {
+        ReportFileError(file.Path(), error);
+        return false;
+    }
+    const std::size_t available = static_cast<std::size_t>(std::min<std::uint64_t>(file.Size(), Record::kSize));
+    Record read = record;
+    if (!file.ReadExactly(0, read.data(), available, error)) {
+        ReportFileError(file.Path(), error.empty() ? "The file changed while it was read." : error);
+        return false;
+    }
+    if (available == Record::kSize) {
+        record = read;
+        return true;
+    }
+    // A new or short file gets the defaults over every field that has one.
+    applyDefaults(read);
+    record = read;
+    if (options_.readOnly) {
+        return true;
+    }
+    file.Close(error);
+    if (!ReplaceFileContents(*fs_, CompanionPath(letter), TempPrefixFor(letter), read.data(), Record::kSize, error)) {
+        ReportFileError(CompanionPath(letter), error);
+        return false;
+    }
+    return FileSizeOf(CompanionPath(letter)) >= Record::kSize;
+}
+
+template <typename Record>
+bool CDiaryDatabase::WriteSingle(char letter, const Record& record)
+{
+    const std::string path = CompanionPath(letter);
+    if (options_.readOnly) {
+        ReportFileError(path, "The diary is open for reading only.");
+        return false;
+    }
+    OpenFile file(*fs_, path, false);
+    std::string error;
+    if (!file.Open(error)) {
+        ReportFileError(path, error);
+        return false;
+    }
+    // Bytes beyond the record (from a longer file) are kept.
+    std::vector<std::uint8_t> contents(static_cast<std::size_t>(std::max<std::uint64_t>(file.Size(), Record::kSize)));
+    if (file.Size() > Record::kSize &&
+        !file.ReadExactly(0, contents.data(), static_cast<std::size_t>(file.Size()), error)) {
+        ReportFileError(path, error.empty() ? "The file changed while it was read." : error);
+        return false;
+    }
+    file.Close(error);
+    std::copy(record.bytes.begin(), record.bytes.end(), contents.begin());
+    if (!ReplaceFileContents(*fs_, path, TempPrefixFor(letter), contents.data(), contents.size(), error)) {
+        ReportFileError(path, error);
+        return false;
+    }
+    return true;
+}
+
+bool CDiaryDatabase::ReadConfig()
+{
+    return ReadSingle('c', config, [](DiaryConfig& c) { c.ApplyDefaults(); });
+}
+
+bool CDiaryDatabase::WriteConfig()
+{
+    return WriteSingle('c', config);
+}
+
+std::uint64_t CDiaryDatabase::ConfigFileSize()
+{
+    return FileSizeOf(CompanionPath('c'));
+}
+
+bool CDiaryDatabase::ReadGraphConfig()
+{
+    return ReadSingle('g', graph_config, [](GraphConfig& g) { g.ApplyDefaults(); });
+}
+
+bool CDiaryDatabase::WriteGraphConfig()
+{
+    return WriteSingle('g', graph_config);
+}
+
+bool CDiaryDatabase::ReadScratchPads()
+{
+    const auto pads = PadPaths();
+    return ReadSingle('t', scratch_pads, [&pads](ScratchPadTable& t) { t.ApplyDefaults(pads); });
+}
+
+bool CDiaryDatabase::WriteScratchPads()
+{
+    return WriteSingle('t', scratch_pads);
+}
+
+std::uint64_t CDiaryDatabase::ScratchPadTextSize(int i)
+{
+    if (i < 0 || i >= ScratchPadTable::kSlotCount || scratch_pads.IsUnset(i)) {
+        return 0;
+    }
+    const std::string path = scratch_pads.Path(i);
+    if (path.empty()) {
+        return 0;
+    }
+    OpenFile file(*fs_, path, options_.readOnly);
+    std::string error;
+    if (!file.Open(error)) {
+        ReportFileError(path, error);
+        return 0;
+    }
+    return file.Size();
+}

@@ -1,0 +1,241 @@
+// Rewrites of the text file together with the index: password change and compaction.
+// Both build a new text file and a new index beside the old ones and replace the pair only when
+// every entry was read and everything was written; otherwise the diary stays as it was.
+
+#include "CDiaryDatabase.h"
+
+#include "Cp1252.h"
+#include "FileSystem.h"
+#include "OpenFile.h"
+#include "TableSpec.h"
+#include "TempFile.h"
+#include "TextProtection.h"
+
+#include <cstring>
+#include <limits>
+
+using namespace quilla::storage;
+
+namespace {
+
+constexpr std::size_t kEntrySize = EntryRecord::kSize;
+constexpr std::uint64_t kMaxTextFile = std::numeric_limits<std::uint32_t>::max();
+constexpr std::size_t kFlushAt = 4 << 20;
+
+// Collects text bytes and hands them to the temporary file in large writes.
+class TextSink
+{
+public:
+    explicit TextSink(TempFile& file) : file_(file) {}
+    std::uint64_t Length() const { return file_.Length() + pending_.size(); }
+    bool Append(const std::string& bytes, std::string& error)
+    {
+        pending_ += bytes;
+        return pending_.size() < kFlushAt || Flush(error);
+    }
+    bool Flush(std::string& error)
+    {
+        const bool ok = file_.Append(pending_.data(), pending_.size(), error);
+        pending_.clear();
+        return ok;
+    }
+
+private:
+    TempFile& file_;
+    std::string pending_;
+};
+
+} // namespace
+
+bool CDiaryDatabase::PasswordMatches(std::string_view typedUtf8) const
+{
+    return entry.PasswordBytes() == Cp1252FromUtf8(typedUtf8);
+}
+
+bool CDiaryDatabase::RecoveryAnswersMatch(const std::array<std::string, 3>& typedAnswersUtf8) const
+{
+    int taking = 0;
+    for (int i = 0; i < EntryRecord::kQuestionCount; ++i) {
+        if (entry.QuestionBytes(i).empty() || entry.AnswerBytes(i).empty()) {
+            continue;
+        }
+        ++taking;
+        if (entry.AnswerBytes(i) != Cp1252FromUtf8(typedAnswersUtf8[static_cast<std::size_t>(i)])) {
+            return false;
+        }
+    }
+    return taking > 0;
+}
+
+bool CDiaryDatabase::ChangePassword(std::string_view newPasswordUtf8)
+{
+    const std::string textPath = CompanionPath('d');
+    if (options_.readOnly) {
+        ReportFileError(index_path_, "The diary is open for reading only.");
+        return false;
+    }
+    const std::int32_t remembered = current_index;
+    std::vector<std::uint8_t> records;
+    if (!LoadTable(kEntryIndexTable, records, entry_count)) {
+        return false;
+    }
+    OpenFile text(*fs_, textPath, false);
+    std::string error;
+    if (!text.Open(error)) {
+        ReportFileError(textPath, error);
+        return false;
+    }
+    TempFile newText(*fs_, textPath, "QLD");
+    TempFile newIndex(*fs_, index_path_, "QLT");
+    if (!newText.Create(error)) {
+        ReportFileError(textPath, error);
+        return false;
+    }
+    if (!newIndex.Create(error)) {
+        ReportFileError(index_path_, error);
+        return false;
+    }
+
+    EntryRecord fresh;
+    fresh.SetPassword(newPasswordUtf8);
+    const std::string newPassword = fresh.PasswordBytes();
+    const std::uint8_t newKey = TextKey(newPassword);
+
+    TextSink sink(newText);
+    WindowedReader reader(text);
+    EntryRecord record;
+    for (std::int32_t pos = 0; pos < entry_count; ++pos) {
+        std::memcpy(record.data(), records.data() + static_cast<std::size_t>(pos) * kEntrySize, kEntrySize);
+        if (record.Version() != EntryRecord::kFormatVersion) {
+            ReportWarning(WrongVersionMessage());
+            return false;
+        }
+        if (!EntryTextsReadable(record, text.Size())) {
+            ReportFileError(textPath, "The texts of entry " + std::to_string(pos + 1) +
+                                          " lie outside the file; the password was not changed.");
+            return false;
+        }
+        // Only the password field changes; the reset questions keep their stored bytes.
+        EntryRecord clear = record;
+        ScrambleRecord(clear);
+        const std::uint8_t oldKey = TextKey(clear.PasswordBytes());
+        std::memset(record.data() + EntryRecord::kPassword.offset, 0, EntryRecord::kPassword.size);
+        std::memcpy(record.data() + EntryRecord::kPassword.offset, newPassword.data(), newPassword.size());
+        record.Set(EntryRecord::kPasswordLength, static_cast<std::uint32_t>(newPassword.size()));
+        ScrambleBytes(record.data() + EntryRecord::kPassword.offset, newPassword.size(), kPasswordMask);
+
+        for (int i = 0; i < EntryRecord::kTextCount; ++i) {
+            std::string t;
+            if (record.TextLength(i) != 0 && !reader.Read(record.TextOffset(i), record.TextLength(i), t, error)) {
+                ReportFileError(textPath, error);
+                return false;
+            }
+            if (sink.Length() + t.size() > kMaxTextFile) {
+                ReportFileError(textPath, "The diary's text file cannot grow beyond 4 GB.");
+                return false;
+            }
+            UnprotectText(oldKey, t);
+            ProtectText(newKey, t);
+            record.SetTextOffset(i, static_cast<std::uint32_t>(sink.Length()));
+            if (!sink.Append(t, error)) {
+                ReportFileError(textPath, error);
+                return false;
+            }
+        }
+        std::memcpy(records.data() + static_cast<std::size_t>(pos) * kEntrySize, record.data(), kEntrySize);
+    }
+    std::string failedPath = textPath;
+    bool ok = sink.Flush(error) && newText.Finish(error);
+    if (ok) {
+        failedPath = index_path_;
+        ok = newIndex.Append(records.data(), records.size(), error) && newIndex.Finish(error);
+    }
+    text.Close(error);
+    if (!ok || !CommitPair(*fs_, newText, newIndex, failedPath, error)) {
+        ReportFileError(failedPath, error);
+        return false;
+    }
+    text_length = newText.Length();
+    current_index = remembered;
+    return true;
+}
+
+bool CDiaryDatabase::CompactTextFile(CompactionResult& result,
+                                     const std::function<void(std::int32_t, std::int32_t)>& progress)
+{
+    const std::string textPath = CompanionPath('d');
+    if (options_.readOnly) {
+        ReportFileError(textPath, "The diary is open for reading only.");
+        return false;
+    }
+    std::vector<std::uint8_t> records;
+    if (!LoadTable(kEntryIndexTable, records, entry_count)) {
+        return false;
+    }
+    OpenFile text(*fs_, textPath, false);
+    std::string error;
+    if (!text.Open(error)) {
+        ReportFileError(textPath, error);
+        return false;
+    }
+    result = CompactionResult{entry_count, text.Size(), text.Size()};
+    if (entry_count == 0) {
+        return true;
+    }
+    TempFile newText(*fs_, textPath, "QLE");
+    TempFile newIndex(*fs_, index_path_, "QLE");
+    if (!newText.Create(error)) {
+        ReportFileError(textPath, error);
+        return false;
+    }
+    if (!newIndex.Create(error)) {
+        ReportFileError(index_path_, error);
+        return false;
+    }
+    TextSink sink(newText);
+    WindowedReader reader(text);
+    EntryRecord record;
+    for (std::int32_t pos = 0; pos < entry_count; ++pos) {
+        std::memcpy(record.data(), records.data() + static_cast<std::size_t>(pos) * kEntrySize, kEntrySize);
+        if (record.Version() != EntryRecord::kFormatVersion) {
+            ReportWarning(WrongVersionMessage());
+            return false;
+        }
+        if (!EntryTextsReadable(record, text.Size())) {
+            ReportFileError(textPath, "The texts of entry " + std::to_string(pos + 1) +
+                                          " lie outside the file; nothing was compacted.");
+            return false;
+        }
+        // Texts move as stored: no password is needed.
+        for (int i = 0; i < EntryRecord::kTextCount; ++i) {
+            std::string t;
+            if (record.TextLength(i) != 0 && !reader.Read(record.TextOffset(i), record.TextLength(i), t, error)) {
+                ReportFileError(textPath, error);
+                return false;
+            }
+            record.SetTextOffset(i, static_cast<std::uint32_t>(sink.Length()));
+            if (!sink.Append(t, error)) {
+                ReportFileError(textPath, error);
+                return false;
+            }
+        }
+        std::memcpy(records.data() + static_cast<std::size_t>(pos) * kEntrySize, record.data(), kEntrySize);
+        if (progress) {
+            progress(pos + 1, entry_count);
+        }
+    }
+    std::string failedPath = textPath;
+    bool ok = sink.Flush(error) && newText.Finish(error);
+    if (ok) {
+        failedPath = index_path_;
+        ok = newIndex.Append(records.data(), records.size(), error) && newIndex.Finish(error);
+    }
+    text.Close(error);
+    if (!ok || !CommitPair(*fs_, newText, newIndex, failedPath, error)) {
+        ReportFileError(failedPath, error);
+        return false;
+    }
+    result.sizeAfter = newText.Length();
+    text_length = result.sizeAfter;
+    return true;
+}

@@ -1,0 +1,139 @@
+// Voice clips: compressed recordings appended to the diary's voice file, masked.
+
+#include "CDiaryDatabase.h"
+
+#include "FileSystem.h"
+#include "OpenFile.h"
+#include "TextProtection.h"
+
+#ifndef QUILLA_NO_VOICE_CODEC
+#include "voice/VoiceCodec.h"
+#endif
+
+#include <limits>
+
+using namespace quilla::storage;
+
+namespace {
+
+constexpr std::uint64_t kMaxVoiceFile = std::numeric_limits<std::uint32_t>::max();
+
+// A private, uniquely named temporary file; its descriptor is closed at once.
+bool MakeTemporary(FileSystem& fs, const std::string& prefix, std::string& path, std::string& error)
+{
+    const int fd = fs.CreateUnique(CDiaryDatabase::TemporaryFolder(), prefix, ".wav", path, error);
+    if (fd < 0) {
+        return false;
+    }
+    return fs.Close(fd, error);
+}
+
+} // namespace
+
+std::uint64_t CDiaryDatabase::VoiceFileSize()
+{
+    return FileSizeOf(CompanionPath('v'));
+}
+
+bool CDiaryDatabase::StoreVoiceClip()
+{
+    const std::string voicePath = CompanionPath('v');
+    if (options_.readOnly) {
+        ReportFileError(voicePath, "The diary is open for reading only.");
+        return false;
+    }
+    std::string compressed;
+    std::string error;
+    if (!MakeTemporary(*fs_, "QLX", compressed, error)) {
+        ReportFileError(TemporaryFolder(), error);
+        return false;
+    }
+#ifdef QUILLA_NO_VOICE_CODEC
+    fs_->Remove(compressed, error);
+    ReportWarning("Function isn't supported in acmFormatSuggest");
+    return false;
+#else
+    VoiceCodecError codecError;
+    if (!CompressToGsmWav(voice_source_, compressed, codecError)) {
+        std::string ignored;
+        fs_->Remove(compressed, ignored);
+        ReportWarning(VoiceErrorMessage(codecError));
+        return false;
+    }
+    OpenFile clip(*fs_, compressed, true);
+    std::string bytes;
+    bool ok = clip.Open(error);
+    if (ok) {
+        bytes.resize(static_cast<std::size_t>(clip.Size()));
+        ok = clip.ReadExactly(0, bytes.data(), bytes.size(), error);
+    }
+    clip.Close(error);
+    std::string ignored;
+    fs_->Remove(compressed, ignored);
+    if (!ok) {
+        ReportFileError(compressed, error.empty() ? "The compressed clip could not be read back." : error);
+        return false;
+    }
+    MaskVoiceBytes(reinterpret_cast<std::uint8_t*>(bytes.data()), bytes.size());
+
+    OpenFile voice(*fs_, voicePath, false);
+    if (!voice.Open(error)) {
+        ReportFileError(voicePath, error);
+        return false;
+    }
+    const std::uint64_t offset = voice.Size();
+    if (offset + bytes.size() > kMaxVoiceFile) {
+        ReportFileError(voicePath, "The diary's voice file cannot grow beyond 4 GB.");
+        return false;
+    }
+    if (!voice.WriteAt(offset, bytes.data(), bytes.size(), error) || !voice.Sync(error)) {
+        ReportFileError(voicePath, error);
+        voice.Truncate(offset, ignored);
+        return false;
+    }
+    entry.SetVoice(static_cast<std::uint32_t>(offset), static_cast<std::uint32_t>(bytes.size()));
+    // The recording goes only once its clip is safely in the diary.
+    fs_->Remove(voice_source_, ignored);
+    return true;
+#endif
+}
+
+bool CDiaryDatabase::ExtractVoiceClip()
+{
+    if (!entry.HasVoice()) {
+        return false;
+    }
+    extracted_voice_.clear();
+    const std::string voicePath = CompanionPath('v');
+    OpenFile voice(*fs_, voicePath, true);
+    std::string error;
+    if (!voice.Open(error)) {
+        ReportFileError(voicePath, error);
+        return false;
+    }
+    std::string bytes(entry.VoiceLength(), '\0');
+    if (!voice.ReadExactly(entry.VoiceOffset(), bytes.data(), bytes.size(), error)) {
+        ReportFileError(voicePath, error.empty() ? "The entry's voice clip lies outside the voice file." : error);
+        return false;
+    }
+    voice.Close(error);
+    MaskVoiceBytes(reinterpret_cast<std::uint8_t*>(bytes.data()), bytes.size());
+
+    std::string path;
+    const int fd = fs_->CreateUnique(TemporaryFolder(), "QLV", ".wav", path, error);
+    if (fd < 0) {
+        ReportFileError(TemporaryFolder(), error);
+        return false;
+    }
+    const bool ok = fs_->WriteAt(fd, 0, bytes.data(), bytes.size(), error);
+    std::string closeError;
+    fs_->Close(fd, closeError);
+    if (!ok) {
+        ReportFileError(path, error);
+        std::string ignored;
+        fs_->Remove(path, ignored);
+        return false;
+    }
+    extracted_voice_ = path;
+    return true;
+}
