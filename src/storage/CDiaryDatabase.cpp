@@ -206,6 +206,7 @@ bool CDiaryDatabase::AppendTable(const TableSpec& spec, const std::uint8_t* buff
     count = CountOf(file.Size(), spec.recordSize);
     // A torn record left at the end by an interrupted write is overwritten, so that every
     // record stays at a multiple of the record size.
+    const std::uint64_t sizeBefore = file.Size();
     const std::uint64_t end = static_cast<std::uint64_t>(count) * spec.recordSize;
     const bool ok = file.WriteAt(end, buffer, spec.recordSize, error) &&
                     (file.Size() == end + spec.recordSize || file.Truncate(end + spec.recordSize, error)) &&
@@ -213,6 +214,7 @@ bool CDiaryDatabase::AppendTable(const TableSpec& spec, const std::uint8_t* buff
     if (!ok) {
         ReportFileError(file.Path(), error);
         std::string ignored;
+        file.Truncate(sizeBefore, ignored);
         file.RefreshSize(ignored);
         count = CountOf(file.Size(), spec.recordSize);
         return false;
@@ -300,6 +302,7 @@ bool CDiaryDatabase::RewriteTable(const TableSpec& spec, std::int32_t& count, st
     if (!LoadTable(spec, records, count)) {
         return false;
     }
+    const std::vector<std::uint8_t> original = records;
     std::vector<std::uint8_t> kept;
     kept.reserve(records.size());
     for (std::int32_t i = 0; i < count; ++i) {
@@ -308,7 +311,7 @@ bool CDiaryDatabase::RewriteTable(const TableSpec& spec, std::int32_t& count, st
             kept.insert(kept.end(), record, record + spec.recordSize);
         }
     }
-    if (kept == records && kept.size() == FileSizeOf(PathOf(spec))) {
+    if (kept == original && kept.size() == FileSizeOf(PathOf(spec))) {
         pos = 0;
         return true; // nothing to change: leave the file alone
     }

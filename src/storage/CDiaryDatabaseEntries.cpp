@@ -270,13 +270,16 @@ bool CDiaryDatabase::AddEntry()
         text.Truncate(textStart, ignored);
         return false;
     }
+    const std::uint64_t indexSizeBefore = index.Size();
     const std::int32_t count = EntriesIn(index.Size());
     const std::uint64_t end = static_cast<std::uint64_t>(count) * kEntrySize;
     if (!index.WriteAt(end, record.data(), kEntrySize, error) ||
         (index.Size() != end + kEntrySize && !index.Truncate(end + kEntrySize, error)) || !index.Sync(error)) {
         ReportFileError(index.Path(), error);
+        // Take back the record and its texts, so a failed add leaves the diary as it was.
         std::string ignored;
-        index.Truncate(end, ignored);
+        index.Truncate(indexSizeBefore, ignored);
+        text.Truncate(textStart, ignored);
         return false;
     }
     text_length = text.Size();

@@ -1,0 +1,150 @@
+#include "DiaryFixture.h"
+
+#include "TextProtection.h"
+
+using namespace quilla::storage;
+
+class PasswordTest : public DiaryTest
+{
+};
+
+TEST_F(PasswordTest, TwentyNineCharacterPasswordSurvivesIntact)
+{
+    const std::string pw = "abcdefghijklmnopqrstuvwxyz012";
+    ASSERT_EQ(pw.size(), 29u);
+    AddEntry(1, pw + "TOO LONG", "text");
+    auto db = Open();
+    ASSERT_TRUE(db->FirstEntry(true));
+    EXPECT_EQ(db->entry.Password(), pw);
+    EXPECT_EQ(db->entry.PasswordLength(), 29u);
+    EXPECT_TRUE(db->PasswordMatches(pw));
+    EXPECT_FALSE(db->PasswordMatches(pw + "x"));
+    EXPECT_FALSE(db->PasswordMatches("ABCDEFGHIJKLMNOPQRSTUVWXYZ012")); // case counts
+}
+
+TEST_F(PasswordTest, PasswordsWithTheSameByteSumProtectTextsAlike)
+{
+    EXPECT_EQ(TextKey("ab"), TextKey("ba"));
+    std::string a = "same text", b = "same text";
+    ProtectText(TextKey("ab"), a);
+    ProtectText(TextKey("ba"), b);
+    EXPECT_EQ(a, b);
+    EXPECT_NE(a, "same text");
+}
+
+TEST_F(PasswordTest, ProtectionNeverMakesZeroAndLeavesTheKeyByteAlone)
+{
+    const std::uint8_t key = TextKey("pw"); // 'p' + 'w' = 0xE7
+    std::string text;
+    for (int b = 1; b < 256; ++b) {
+        text.push_back(static_cast<char>(b));
+    }
+    std::string protectedText = text;
+    ProtectText(key, protectedText);
+    EXPECT_EQ(protectedText.find('\0'), std::string::npos);
+    EXPECT_EQ(static_cast<std::uint8_t>(protectedText[key - 1]), key);
+    UnprotectText(key, protectedText);
+    EXPECT_EQ(protectedText, text);
+
+    std::string unchanged = "abc";
+    ProtectText(0, unchanged);
+    EXPECT_EQ(unchanged, "abc");
+}
+
+TEST_F(PasswordTest, MaskBytesInPasswordsQuestionsAndAnswersSurvive)
+{
+    const std::string pw{static_cast<char>(kPasswordMask), 'x'};
+    const std::string q{'q', static_cast<char>(kQuestionMask)};
+    const std::string a{static_cast<char>(kAnswerMask)};
+    auto db = Open();
+    db->ClearEntry();
+    db->entry.SetRawText(EntryRecord::kPassword, pw);
+    db->entry.SetQuestion(1, "placeholder", "x");
+    // Raw bytes, so that the masks themselves are what is stored.
+    db->entry.SetRawText({36 + 62 + 1, 30}, q);
+    db->entry.bytes[36 + 62] = 2;
+    db->entry.SetRawText({36 + 62 + 32, 30}, a);
+    db->entry.bytes[36 + 62 + 31] = 1;
+    db->SetEntryText(0, "t");
+    ASSERT_TRUE(db->AddEntry());
+    // Stored form: a mask byte stays itself, the others are changed and none is zero.
+    EXPECT_EQ(static_cast<std::uint8_t>(db->entry.PasswordBytes()[0]), kPasswordMask);
+    EXPECT_EQ(db->entry.PasswordBytes().size(), 2u);
+
+    auto again = Open();
+    ASSERT_TRUE(again->FirstEntry(true));
+    EXPECT_EQ(again->entry.PasswordBytes(), pw);
+    EXPECT_EQ(again->entry.QuestionBytes(1), q);
+    EXPECT_EQ(again->entry.AnswerBytes(1), a);
+    EXPECT_EQ(again->EntryText(0), "t");
+}
+
+TEST_F(PasswordTest, ChangePasswordRekeysEveryEntryAndDropsDeadBytes)
+{
+    AddEntry(1, "old", "first text", {"", "extra two"});
+    AddEntry(2, "old", "second");
+    AddEntry(3, "old", "to be deleted");
+    {
+        auto db = Open();
+        ASSERT_TRUE(db->DeleteEntry(2));
+    }
+    auto db = Open();
+    db->current_index = 1;
+    ASSERT_TRUE(db->ChangePassword("new pass"));
+    EXPECT_EQ(db->current_index, 1);
+    EXPECT_EQ(db->TextFileSize(), std::string("first text").size() + std::string("extra two").size() + 6);
+
+    std::vector<std::string> texts;
+    ASSERT_TRUE(db->ForEachEntry(true, [&] {
+        EXPECT_TRUE(db->PasswordMatches("new pass"));
+        EXPECT_FALSE(db->PasswordMatches("old"));
+        texts.push_back(db->EntryText(0) + "|" + db->EntryText(2));
+        return true;
+    }));
+    EXPECT_EQ(texts, (std::vector<std::string>{"first text|extra two", "second|"}));
+    EXPECT_TRUE(reporter.reports.empty());
+    EXPECT_EQ(Snapshot(folder).size(), 2u); // no temporary file left behind
+}
+
+TEST_F(PasswordTest, ChangePasswordKeepsEachEntrysQuestions)
+{
+    auto db = Open();
+    db->ClearEntry();
+    db->entry.SetPassword("pw");
+    db->entry.SetQuestion(0, "First pet?", "Rex");
+    db->entry.SetQuestion(2, "Town?", "Bergen");
+    db->SetEntryText(0, "x");
+    ASSERT_TRUE(db->AddEntry());
+    ASSERT_TRUE(db->ChangePassword("other"));
+    ASSERT_TRUE(db->FirstEntry(true));
+    EXPECT_EQ(db->entry.Question(0), "First pet?");
+    EXPECT_EQ(db->entry.Answer(2), "Bergen");
+    EXPECT_TRUE(db->RecoveryAnswersMatch({"Rex", "", "Bergen"}));
+    EXPECT_FALSE(db->RecoveryAnswersMatch({"Rex", "", "bergen"}));
+    EXPECT_FALSE(db->RecoveryAnswersMatch({"Rex", "", ""}));
+}
+
+TEST_F(PasswordTest, ResetIsRefusedWithoutACompleteQuestion)
+{
+    auto db = Open();
+    db->ClearEntry();
+    db->entry.SetQuestion(0, "Question without answer", "");
+    EXPECT_FALSE(db->RecoveryAnswersMatch({"", "", ""}));
+    db->ClearEntry();
+    EXPECT_FALSE(db->RecoveryAnswersMatch({"", "", ""}));
+}
+
+TEST_F(PasswordTest, ChangePasswordChangesNothingWhenAnEntryCannotBeRead)
+{
+    AddEntry(1, "old", "one");
+    AddEntry(2, "old", "two");
+    std::string index = ReadBytes(indexPath);
+    index[420 + 364] = '\x50'; // second entry's text runs past the end of the file
+    WriteBytes(indexPath, index);
+    const auto before = Snapshot(folder);
+    auto db = Open();
+    EXPECT_FALSE(db->ChangePassword("new"));
+    EXPECT_EQ(Snapshot(folder), before);
+    ASSERT_EQ(reporter.reports.size(), 1u);
+    EXPECT_EQ(reporter.reports[0].kind, StorageReportKind::FileError);
+}
