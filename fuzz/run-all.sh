@@ -2,7 +2,7 @@
 # Replays every fuzz target's committed corpus, then fuzzes each one briefly.
 # Usage: fuzz/run-all.sh BUILD_DIR [SECONDS_PER_TARGET]
 set -euo pipefail
-build=${1:?build directory}
+build=$(cd "${1:?build directory}" && pwd)
 seconds=${2:-${QUILLA_FUZZ_SECONDS:-30}}
 here=$(cd "$(dirname "$0")" && pwd)
 status=0

@@ -325,18 +325,20 @@ bool CDiaryDatabase::SortEntries()
     }
     const std::size_t n = static_cast<std::size_t>(entry_count);
     std::vector<std::int64_t> dates(n);
-    EntryRecord probe;
     for (std::size_t i = 0; i < n; ++i) {
-        std::copy_n(records.data() + i * kEntrySize, kEntrySize, probe.bytes.begin());
-        dates[i] = probe.DateTime();
+        std::uint64_t u = 0;
+        for (std::size_t b = 0; b < 8; ++b) {
+            u |= static_cast<std::uint64_t>(records[i * kEntrySize + EntryRecord::kDateTime.offset + b]) << (8 * b);
+        }
+        dates[i] = static_cast<std::int64_t>(u);
+    }
+    if (std::is_sorted(dates.begin(), dates.end()) && records.size() == EntryFileSize()) {
+        return true; // the usual case after adding the newest entry: nothing to rewrite
     }
     std::vector<std::size_t> order(n);
     std::iota(order.begin(), order.end(), 0);
     // Stable: entries of the same date and time keep the order they were added in.
     std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return dates[a] < dates[b]; });
-    if (std::is_sorted(order.begin(), order.end()) && records.size() == EntryFileSize()) {
-        return true;
-    }
     std::vector<std::uint8_t> sorted;
     sorted.reserve(records.size());
     for (std::size_t i : order) {

@@ -16,7 +16,9 @@ using namespace quilla::storage;
 
 namespace {
 
+#ifndef QUILLA_NO_VOICE_CODEC
 constexpr std::uint64_t kMaxVoiceFile = std::numeric_limits<std::uint32_t>::max();
+#endif
 
 // A private, uniquely named temporary file; its descriptor is closed at once.
 bool MakeTemporary(FileSystem& fs, const std::string& prefix, std::string& path, std::string& error)
