@@ -71,9 +71,7 @@ SF_VIRTUAL_IO& VoiceTargetFile::VirtualIo()
 sf_count_t VoiceTargetFile::Length(void* self)
 {
     VoiceTargetFile& file = Self(self);
-    struct stat st
-    {
-    };
+    struct stat st = {};
     if (::fstat(file.m_fd, &st) != 0) {
         file.Fail();
         return -1;

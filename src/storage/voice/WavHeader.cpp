@@ -165,9 +165,7 @@ WavHeaderStatus InspectWavFile(const std::string& path, WavHeader& header)
     if (fd < 0) {
         return WavHeaderStatus::CannotOpen;
     }
-    struct stat st
-    {
-    };
+    struct stat st = {};
     WavHeaderStatus status = WavHeaderStatus::CannotOpen;
     if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
         status = Walk(static_cast<std::uint64_t>(st.st_size), FileReader(fd), header);

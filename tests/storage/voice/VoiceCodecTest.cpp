@@ -80,9 +80,7 @@ TEST(VoiceCodec, EightBitRecording_BecomesPrivateGsmClipOfTheSameTone)
     EXPECT_GT(voicetest::ToneSnrDb(clip.samples, 8000, 440.0, kEdge), 20.0);
     EXPECT_NEAR(voicetest::ToneAmplitude(clip.samples, 8000, 440.0, kEdge), 0.5, 0.1);
 
-    struct stat st
-    {
-    };
+    struct stat st = {};
     ASSERT_EQ(::stat(target.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600U);
     EXPECT_EQ(voicetest::ReadBytes(source), recording) << "the recording must only be read";
@@ -324,13 +322,20 @@ TEST(VoiceCodec, UnwritableTargets_AreReportedAsWriteFailures)
     std::filesystem::create_directory(folder.File("adir"));
     ASSERT_EQ(::link(source.c_str(), folder.File("hardlink.wav").c_str()), 0);
 
-    const std::vector<std::pair<std::string, const char*>> cases = {
+    std::vector<std::pair<std::string, const char*>> cases = {
         {folder.File("no-such-folder/clip.wav"), "Unknown error type in mmioWrite"},
         {folder.File("plainfile/clip.wav"), "Unknown error type in mmioWrite"},
         {folder.File("adir"), "Unknown error type in mmioWrite"},
         {source, "Invalid parameter passed in mmioWrite"},
         {folder.File("hardlink.wav"), "Invalid parameter passed in mmioWrite"},
     };
+    // Permissions do not stop root, so this case only means something for other users.
+    const std::string readOnly = folder.File("readonly");
+    std::filesystem::create_directory(readOnly);
+    ::chmod(readOnly.c_str(), 0555);
+    if (::geteuid() != 0) {
+        cases.emplace_back(readOnly + "/clip.wav", "Unknown error type in mmioWrite");
+    }
     for (const auto& [target, message] : cases) {
         SCOPED_TRACE(target);
         VoiceCodecError error;
@@ -346,7 +351,6 @@ TEST(VoiceCodec, UnwritableTargets_AreReportedAsWriteFailures)
 // size limit, which makes writes beyond it fail as they would on a full disk.
 TEST(VoiceCodecDeathTest, FullDisk_IsReportedAndLeavesNoTarget)
 {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
     TempFolder folder;
     const std::string source = folder.File("rec.wav");
     const std::string target = folder.File("clip.wav");

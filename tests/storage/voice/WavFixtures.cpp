@@ -100,9 +100,7 @@ Bytes ReadBytes(const std::string& path)
 
 bool Exists(const std::string& path)
 {
-    struct stat st
-    {
-    };
+    struct stat st = {};
     return ::lstat(path.c_str(), &st) == 0;
 }
 
