@@ -15,7 +15,10 @@ struct DecodedSound
     int channels = 0;
     std::vector<std::int16_t> samples; // interleaved
 
-    std::int64_t Frames() const { return channels > 0 ? std::ssize(samples) / channels : 0; }
+    std::int64_t Frames() const
+    {
+        return channels > 0 ? static_cast<std::int64_t>(samples.size()) / channels : 0;
+    }
     std::int64_t DurationMs() const { return sampleRate > 0 ? Frames() * 1000 / sampleRate : 0; }
 };
 
