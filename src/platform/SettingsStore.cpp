@@ -3,9 +3,9 @@
 #include "IniCodec.h"
 #include "SettingsTable.h"
 
+#include <QCoreApplication>
 #include <QSettings>
 #include <limits>
-#include <memory>
 #include <optional>
 
 namespace quilla::platform {
@@ -17,20 +17,53 @@ QString& OverridePath()
     return path;
 }
 
-std::unique_ptr<QSettings> Open()
+QString EffectivePath()
 {
-    QString path = OverridePath();
-    if (path.isEmpty()) {
-        path = qEnvironmentVariable("QUILLA_SETTINGS_FILE");
+    return OverridePath().isEmpty() ? qEnvironmentVariable("QUILLA_SETTINGS_FILE") : OverridePath();
+}
+
+// One QSettings for the whole run: it keeps the values in memory and writes changes back
+// once per turn of the event loop (and when the program ends), so that a window storing its
+// ten column widths costs one file write, not ten.
+struct Open
+{
+    QSettings* settings = nullptr;
+    QString path; // empty: the default location
+};
+
+Open& TheOpen()
+{
+    static Open open;
+    return open;
+}
+
+void Close()
+{
+    delete TheOpen().settings; // writes pending changes
+    TheOpen().settings = nullptr;
+}
+
+QSettings& Settings()
+{
+    Open& open = TheOpen();
+    const QString path = EffectivePath();
+    if (open.settings != nullptr && open.path == path) {
+        return *open.settings;
     }
-    auto settings =
-        path.isEmpty()
-            ? std::make_unique<QSettings>(IniCodec::Format(), QSettings::UserScope,
-                                          QStringLiteral("Tessaly"), QStringLiteral("Quilla"))
-            : std::make_unique<QSettings>(path, IniCodec::Format());
-    settings->setFallbacksEnabled(false);
-    settings->beginGroup(QLatin1String(SettingsStore::kSection));
-    return settings;
+    static const bool closesAtExit = [] {
+        qAddPostRoutine(&Close);
+        return true;
+    }();
+    Q_UNUSED(closesAtExit);
+    Close();
+    open.path = path;
+    open.settings = path.isEmpty()
+                        ? new QSettings(IniCodec::Format(), QSettings::UserScope,
+                                        QStringLiteral("Tessaly"), QStringLiteral("Quilla"))
+                        : new QSettings(path, IniCodec::Format());
+    open.settings->setFallbacksEnabled(false);
+    open.settings->beginGroup(QLatin1String(SettingsStore::kSection));
+    return *open.settings;
 }
 
 std::optional<QString> ReadRaw(const QString& name)
@@ -38,7 +71,7 @@ std::optional<QString> ReadRaw(const QString& name)
     if (!IniCodec::IsStorableName(name)) {
         return std::nullopt;
     }
-    const QVariant value = Open()->value(name);
+    const QVariant value = Settings().value(name);
     if (!value.isValid()) {
         return std::nullopt;
     }
@@ -51,7 +84,7 @@ void WriteRaw(const QString& name, const QString& value)
         qWarning("SettingsStore: \"%s\" cannot be stored as a value name", qPrintable(name));
         return;
     }
-    Open()->setValue(name, value);
+    Settings().setValue(name, value);
 }
 
 } // namespace
@@ -102,7 +135,7 @@ void SettingsStore::WriteSettingString(const QString& name, const QString& value
 
 QString SettingsStore::FilePath()
 {
-    return Open()->fileName();
+    return Settings().fileName();
 }
 
 void SettingsStore::SetFilePath(const QString& path)
@@ -113,7 +146,7 @@ void SettingsStore::SetFilePath(const QString& path)
 
 void SettingsStore::Flush()
 {
-    Open()->sync();
+    Settings().sync();
 }
 
 } // namespace quilla::platform

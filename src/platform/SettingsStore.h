@@ -26,7 +26,8 @@ public:
     // the environment variable QUILLA_SETTINGS_FILE; an empty path returns to the default.
     static QString FilePath();
     static void SetFilePath(const QString& path);
-    // Writes pending changes to the file now (they are also written on exit).
+    // Writes go to the file at the next turn of the event loop and when the program ends;
+    // Flush writes them now (and picks up changes made to the file by someone else).
     static void Flush();
 
     static const char* const kSection; // "300 Settings"

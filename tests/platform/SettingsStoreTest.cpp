@@ -4,7 +4,9 @@
 #include "platform/SettingsTable.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QFile>
+#include <QProcess>
 #include <QSet>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -37,6 +39,8 @@ protected:
         QFile file(path_);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(text);
+        file.close();
+        SettingsStore::Flush(); // picks up the file changed behind the store's back
     }
 
     QTemporaryDir dir_;
@@ -198,6 +202,19 @@ TEST_F(SettingsStoreTest, DefaultLocation_IsTheVendorFolderOfTheUserConfiguratio
     qputenv("QUILLA_SETTINGS_FILE", path_.toUtf8());
     EXPECT_EQ(SettingsStore::FilePath(), path_);
     qunsetenv("QUILLA_SETTINGS_FILE");
+}
+
+TEST_F(SettingsStoreTest, ChangesReachTheFileWhenTheProgramEnds)
+{
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--write-setting"), path_, QStringLiteral("whichSkin"),
+                 QStringLiteral("Autumn Leaves")});
+    ASSERT_TRUE(child.waitForFinished(30000));
+    EXPECT_EQ(child.exitCode(), 0);
+    EXPECT_TRUE(FileText().contains(QStringLiteral("\nwhichSkin=Autumn Leaves\n")));
+    EXPECT_EQ(SettingsStore::ReadSettingString(QStringLiteral("whichSkin")),
+              QStringLiteral("Autumn Leaves"));
 }
 
 TEST(IniCodecTest, AwkwardValues_RoundTrip)
