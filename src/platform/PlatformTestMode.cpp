@@ -9,7 +9,10 @@
 #include "OpeningAnimation.h"
 #include "PrintService.h"
 #include "ProgramLauncher.h"
+#include "SettingsStore.h"
 #include "SoundPlayer.h"
+
+#include <QTemporaryDir>
 
 namespace quilla::platform {
 namespace {
@@ -38,13 +41,18 @@ void SetAll(bool enabled)
 } // namespace
 
 PlatformTestMode::PlatformTestMode()
+    : settingsDir_(std::make_unique<QTemporaryDir>()),
+      previousSettingsFile_(SettingsStore::FilePathOverride())
 {
     EnableAll();
+    SettingsStore::SetFilePath(settingsDir_->filePath(QStringLiteral("Quilla.ini")));
 }
 
 PlatformTestMode::~PlatformTestMode()
 {
     DisableAll();
+    Clock::UseSystemTime();
+    SettingsStore::SetFilePath(previousSettingsFile_);
 }
 
 void PlatformTestMode::EnableAll()
@@ -55,7 +63,6 @@ void PlatformTestMode::EnableAll()
 void PlatformTestMode::DisableAll()
 {
     SetAll(false);
-    Clock::UseSystemTime();
 }
 
 } // namespace quilla::platform

@@ -144,6 +144,11 @@ void SettingsStore::SetFilePath(const QString& path)
     OverridePath() = path;
 }
 
+QString SettingsStore::FilePathOverride()
+{
+    return OverridePath();
+}
+
 void SettingsStore::Flush()
 {
     Settings().sync();

@@ -26,6 +26,7 @@ public:
     // the environment variable QUILLA_SETTINGS_FILE; an empty path returns to the default.
     static QString FilePath();
     static void SetFilePath(const QString& path);
+    static QString FilePathOverride(); // what SetFilePath set, or empty
     // Writes go to the file at the next turn of the event loop and when the program ends;
     // Flush writes them now (and picks up changes made to the file by someone else).
     static void Flush();

@@ -4,6 +4,7 @@
 #include "platform/MessageBox.h"
 #include "platform/OpeningAnimation.h"
 #include "platform/PlatformTestMode.h"
+#include "platform/SettingsStore.h"
 #include "platform/TemporaryFile.h"
 
 #include <QDeadlineTimer>
@@ -11,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -155,4 +157,21 @@ TEST(OpeningAnimationTest, ModalExec_IsNotHeldUpAndDisabledAnimationSetsNoMask)
     OpeningAnimation::GrowFromCentre(&quiet);
     quiet.show();
     EXPECT_TRUE(quiet.mask().isEmpty());
+}
+
+TEST(PlatformTestModeTest, GivesEachTestAFreshSettingsFileAndRestoresTheOneBefore)
+{
+    QTemporaryDir dir;
+    const QString mine = dir.filePath(QStringLiteral("mine.ini"));
+    SettingsStore::SetFilePath(mine);
+    SettingsStore::WriteSettingInt(QStringLiteral("RemindersDays"), 9);
+    {
+        PlatformTestMode platform;
+        EXPECT_NE(SettingsStore::FilePath(), mine);
+        EXPECT_EQ(SettingsStore::ReadSettingInt(QStringLiteral("RemindersDays")), 1);
+        SettingsStore::WriteSettingInt(QStringLiteral("RemindersDays"), 5);
+    }
+    EXPECT_EQ(SettingsStore::FilePath(), mine);
+    EXPECT_EQ(SettingsStore::ReadSettingInt(QStringLiteral("RemindersDays")), 9);
+    SettingsStore::SetFilePath(QString());
 }
