@@ -1,0 +1,105 @@
+#include "platform/AddressOpener.h"
+
+#include "platform/AppIdentity.h"
+#include "platform/MessageBox.h"
+#include "platform/PlatformTestMode.h"
+#include "platform/ProgramLauncher.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QThread>
+#include <gtest/gtest.h>
+
+using namespace quilla::platform;
+
+TEST(AddressOpenerTest, WebAndMailAddresses_AreHandedOn)
+{
+    PlatformTestMode platform;
+    const QStringList allowed = {
+        QStringLiteral("http://example.com"),
+        QStringLiteral("https://example.com/a?b=c#d"),
+        QStringLiteral("HTTP://EXAMPLE.COM"),
+        QStringLiteral("mailto:ann@example.com"),
+        QStringLiteral("  http://example.com/with space  "),
+    };
+    for (const QString& address : allowed) {
+        EXPECT_TRUE(AddressOpener::Open(nullptr, address)) << address.toStdString();
+    }
+    EXPECT_EQ(AddressOpener::Opened().size(), allowed.size());
+    EXPECT_EQ(AddressOpener::Opened().last(), QStringLiteral("http://example.com/with%20space"));
+    EXPECT_TRUE(MessageBox::Shown().empty());
+}
+
+TEST(AddressOpenerTest, OtherAddresses_AreRefusedWithAWarning)
+{
+    PlatformTestMode platform;
+    const QStringList refused = {
+        QStringLiteral("file:///etc/passwd"),
+        QStringLiteral("javascript:alert(1)"),
+        QStringLiteral("example.com"), // relative: no scheme
+        QStringLiteral("../Diary/Travel.qli"),
+        QStringLiteral("/usr/bin/xterm"),
+        QStringLiteral("ftp://example.com"),
+        QStringLiteral("http://"),
+        QStringLiteral("mailto:"),
+        QStringLiteral("http://exa\nmple.com"),
+        QString(),
+    };
+    for (const QString& address : refused) {
+        EXPECT_FALSE(AddressOpener::Open(nullptr, address)) << address.toStdString();
+    }
+    EXPECT_TRUE(AddressOpener::Opened().isEmpty());
+    ASSERT_EQ(MessageBox::Shown().size(), static_cast<std::size_t>(refused.size()));
+    const ShownMessageBox& box = MessageBox::Shown().front();
+    EXPECT_TRUE(box.text.contains(QStringLiteral("file:///etc/passwd")));
+    EXPECT_EQ(box.icon, MessageIcon::Warning);
+    EXPECT_EQ(box.caption, AppIdentity::AppTitle());
+}
+
+TEST(ProgramLauncherTest, Seam_RecordsStartsWithoutStartingAnything)
+{
+    PlatformTestMode platform;
+    EXPECT_TRUE(ProgramLauncher::Start(QStringLiteral("/nowhere/quilla-relaunch"),
+                                       {QStringLiteral("/opt/quilla/Quilla")}));
+    ASSERT_EQ(ProgramLauncher::Starts().size(), 1u);
+    EXPECT_EQ(ProgramLauncher::Starts()[0].program, QStringLiteral("/nowhere/quilla-relaunch"));
+    EXPECT_EQ(ProgramLauncher::Starts()[0].arguments, QStringList{"/opt/quilla/Quilla"});
+}
+
+TEST(ProgramLauncherTest, MissingProgram_FailsWithTheReason)
+{
+    QString reason;
+    EXPECT_FALSE(ProgramLauncher::Start(QStringLiteral("/nowhere/quilla-upgrader"), {}, &reason));
+    EXPECT_EQ(reason, QStringLiteral("No such file or directory"));
+}
+
+TEST(ProgramLauncherTest, Arguments_ReachTheProgramAsTheyAreWithoutAShell)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString script = dir.filePath(QStringLiteral("echo args.sh"));
+    const QString out = dir.filePath(QStringLiteral("out.txt"));
+    const QString marker = dir.filePath(QStringLiteral("injected"));
+    {
+        QFile file(script);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$0.tmp\" && mv \"$0.tmp\" \"" +
+                   QFile::encodeName(out) + "\"\n");
+        file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    const QStringList arguments = {QStringLiteral("two words"), QStringLiteral("; touch ") + marker,
+                                   QStringLiteral("$(touch ") + marker + QLatin1Char(')')};
+    QString reason;
+    ASSERT_TRUE(ProgramLauncher::Start(script, arguments, &reason)) << reason.toStdString();
+
+    QDeadlineTimer deadline(10000);
+    while (!QFile::exists(out) && !deadline.hasExpired()) {
+        QThread::msleep(20);
+    }
+    QFile result(out);
+    ASSERT_TRUE(result.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(result.readAll()), arguments.join(QLatin1Char('\n')) + "\n");
+    EXPECT_FALSE(QFile::exists(marker));
+}
