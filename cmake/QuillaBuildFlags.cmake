@@ -4,7 +4,14 @@ target_compile_features(quilla_build_flags INTERFACE cxx_std_20)
 target_compile_options(quilla_build_flags INTERFACE
     -Wall -Wextra -Wpedantic
     $<$<COMPILE_LANGUAGE:CXX>:-Wold-style-cast -Wnon-virtual-dtor -Woverloaded-virtual>
+    # GCC 12 reports std::optional<QString> and similar as maybe-uninitialized at -O2: noise.
+    $<$<CXX_COMPILER_ID:GNU>:-Wno-maybe-uninitialized>
     $<$<BOOL:${QUILLA_WERROR}>:-Werror>)
+if(QUILLA_FUZZ)
+    # Every library of a fuzzing build carries coverage, or the fuzzer runs blind.
+    target_compile_options(quilla_build_flags INTERFACE -fsanitize=fuzzer-no-link,address,undefined)
+    target_link_options(quilla_build_flags INTERFACE -fsanitize=address,undefined)
+endif()
 if(QUILLA_SANITIZE)
     target_compile_options(quilla_build_flags INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer)
     target_link_options(quilla_build_flags INTERFACE -fsanitize=address,undefined)

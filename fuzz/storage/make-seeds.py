@@ -62,6 +62,10 @@ def main():
                                              bytes(ingredient), bytes(52), bytes(108)]))
 
     write("config", "short", SEP.join([b"\x01" * 1000, b"\x00" * 432, b"*" * 2610]))
+    fmt = struct.pack("<HHIIHHHH", 49, 1, 8000, 1625, 65, 0, 2, 320)
+    body = (b"WAVE" + b"fmt " + struct.pack("<I", len(fmt)) + fmt + b"LIST" + struct.pack("<I", 3) + b"abc\x00"
+            + b"data" + struct.pack("<I", 65) + bytes(65))
+    write("wavheader", "gsm-after-list", b"RIFF" + struct.pack("<I", len(body)) + body)
     write("cp1252", "mixed", "caf\u00e9 \u20ac \u4f60".encode("utf-8") + b"\xc3")
 
 

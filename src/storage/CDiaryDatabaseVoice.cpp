@@ -113,8 +113,16 @@ bool CDiaryDatabase::ExtractVoiceClip()
         ReportFileError(voicePath, error);
         return false;
     }
-    std::string bytes(entry.VoiceLength(), '\0');
-    if (!voice.ReadExactly(entry.VoiceOffset(), bytes.data(), bytes.size(), error)) {
+    // A damaged record may claim gigabytes: check against the file before allocating.
+    const std::uint64_t offset = entry.VoiceOffset();
+    const std::uint64_t length = entry.VoiceLength();
+    std::string bytes;
+    if (offset > voice.Size() || length > voice.Size() - offset) {
+        ReportFileError(voicePath, "The entry's voice clip lies outside the voice file.");
+        return false;
+    }
+    bytes.resize(static_cast<std::size_t>(length));
+    if (!voice.ReadExactly(offset, bytes.data(), bytes.size(), error)) {
         ReportFileError(voicePath, error.empty() ? "The entry's voice clip lies outside the voice file." : error);
         return false;
     }
