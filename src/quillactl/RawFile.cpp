@@ -19,7 +19,8 @@ RawFile::~RawFile()
 bool RawFile::Open(const std::string& path, std::string& error)
 {
     path_ = path;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking, so that a fifo put in place of a diary file cannot hang the check.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         if (errno == ENOENT) {
             exists_ = false;

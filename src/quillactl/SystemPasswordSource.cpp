@@ -79,13 +79,8 @@ bool SystemPasswordSource::ReadFileLine(const std::string& path, std::string& li
 
 bool SystemPasswordSource::PromptOnTerminal(const std::string& diaryName, std::string& line)
 {
-    const std::string prompt = "Password for the diary " + diaryName + ": ";
-    if (::write(STDERR_FILENO, prompt.data(), prompt.size()) < 0) {
-        // Nothing to do: the prompt is a courtesy, the answer still comes from the terminal.
-    }
-    struct termios quiet
-    {
-    };
+    // Echo goes off before the prompt shows, so nothing typed after the prompt is echoed (or
+    // thrown away by the change of settings).
     const bool canSilence = ::tcgetattr(STDIN_FILENO, &g_savedTerminal) == 0;
     struct sigaction previous[3]{};
     const int signals[3] = {SIGINT, SIGTERM, SIGHUP};
@@ -98,10 +93,14 @@ bool SystemPasswordSource::PromptOnTerminal(const std::string& diaryName, std::s
         for (int i = 0; i < 3; ++i) {
             ::sigaction(signals[i], &restore, &previous[i]);
         }
-        quiet = g_savedTerminal;
+        struct termios quiet = g_savedTerminal;
         quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
         quiet.c_lflag |= ECHONL;
         g_echoOff = ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet) == 0 ? 1 : 0;
+    }
+    const std::string prompt = "Password for the diary " + diaryName + ": ";
+    if (::write(STDERR_FILENO, prompt.data(), prompt.size()) < 0) {
+        // The prompt is a courtesy; the answer still comes from the terminal.
     }
     const bool got = ReadLine(STDIN_FILENO, line);
     if (canSilence) {
@@ -112,8 +111,6 @@ bool SystemPasswordSource::PromptOnTerminal(const std::string& diaryName, std::s
         for (int i = 0; i < 3; ++i) {
             ::sigaction(signals[i], &previous[i], nullptr);
         }
-    } else if (::write(STDERR_FILENO, "\n", 1) < 0) {
-        // As above.
     }
     return got;
 }
