@@ -57,6 +57,10 @@ std::vector<ValueRange> EntryValueRanges()
     return ranges;
 }
 
+// Texts are scanned in slices, so that a damaged length cannot make the check hold a whole
+// file in memory.
+constexpr std::size_t kScanChunk = 1 << 20;
+
 std::string TextName(int i)
 {
     return i == 0 ? "main text" : "diary-type text " + std::to_string(i);
@@ -227,17 +231,28 @@ void DiaryChecker::CheckEntryTexts(const std::string& place, const EntryRecord& 
                     " bytes)");
             continue;
         }
-        std::string bytes;
-        std::string error;
-        if (!text.ReadAt(offset, static_cast<std::size_t>(length), bytes, error)) {
-            Add(place, textKind, offset, TextName(i) + " cannot be read: " + error);
-            continue;
-        }
         // Stored texts never hold a zero byte, protected or not: zeros mean lost bytes.
-        const auto zeros = std::count(bytes.begin(), bytes.end(), '\0');
+        std::uint64_t zeros = 0;
+        std::optional<std::uint64_t> firstZero;
+        std::string error;
+        std::string chunk;
+        for (std::uint64_t done = 0; done < length; done += chunk.size()) {
+            const auto n =
+                static_cast<std::size_t>(std::min<std::uint64_t>(kScanChunk, length - done));
+            if (!text.ReadAt(offset + done, n, chunk, error) || chunk.empty()) {
+                Add(place, textKind, offset + done,
+                    TextName(i) +
+                        " cannot be read: " + (error.empty() ? "the file is shorter" : error));
+                break;
+            }
+            const std::size_t first = chunk.find('\0');
+            if (first != std::string::npos) {
+                firstZero = firstZero.value_or(offset + done + first);
+                zeros += static_cast<std::uint64_t>(std::count(chunk.begin(), chunk.end(), '\0'));
+            }
+        }
         if (zeros > 0) {
-            const auto first = bytes.find('\0');
-            Add(place, textKind, offset + first,
+            Add(place, textKind, *firstZero,
                 TextName(i) + " holds " + std::to_string(zeros) + " zero bytes (damaged text)");
         }
     }
@@ -258,16 +273,18 @@ void DiaryChecker::CheckVoiceClip(const std::string& place, const EntryRecord& r
                 std::to_string(voice.Size()) + " bytes)");
         return;
     }
-    std::string clip;
     std::string error;
-    if (!voice.ReadAt(offset, static_cast<std::size_t>(length), clip, error)) {
-        Add(place, voiceKind, offset, "voice clip cannot be read: " + error);
-        return;
-    }
-    quilla::storage::MaskVoiceBytes(reinterpret_cast<std::uint8_t*>(clip.data()), clip.size());
-    const std::string wrong = WaveProbe::Check(clip);
+    const auto readUnmasked = [&](std::uint64_t at, std::size_t n, std::string& out) {
+        if (!voice.ReadAt(offset + at, n, out, error)) {
+            return false;
+        }
+        quilla::storage::MaskVoiceBytes(reinterpret_cast<std::uint8_t*>(out.data()), out.size());
+        return true;
+    };
+    const std::string wrong = WaveProbe::Check(length, readUnmasked);
     if (!wrong.empty()) {
-        Add(place, voiceKind, offset, "voice clip " + wrong);
+        Add(place, voiceKind, offset,
+            "voice clip " + wrong + (error.empty() ? std::string() : ": " + error));
     }
 }
 

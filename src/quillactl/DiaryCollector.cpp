@@ -60,7 +60,9 @@ void DiaryCollector::NotePartialRecord(DiaryModel& model, char letter)
 
 void DiaryCollector::CollectEntries(DiaryModel& model)
 {
-    if (!db_.EntryCount()) {
+    RawFile index;
+    std::string error;
+    if (!index.Open(db_.IndexPath(), error) || !db_.EntryCount()) {
         model.problems.push_back("the entries could not be read");
         return;
     }
@@ -140,8 +142,12 @@ void DiaryCollector::CollectTable(DiaryModel& model, char letter, bool (CDiaryDa
                                   Record CDiaryDatabase::*buffer, std::vector<Record>& out)
 {
     const DiaryFileKind& kind = KindOf(letter);
-    if (!(db_.*count)()) {
-        model.problems.push_back(std::string("the ") + kind.label + " could not be read");
+    RawFile file;
+    std::string error;
+    // Looked at first: the storage would take a folder in place of a file for an empty one.
+    if (!file.Open(PathOf(db_, kind), error) || !(db_.*count)()) {
+        model.problems.push_back(std::string("the ") + kind.label + " could not be read" +
+                                 (error.empty() ? "" : ": " + error));
         return;
     }
     NotePartialRecord(model, letter);

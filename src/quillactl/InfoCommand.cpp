@@ -42,16 +42,17 @@ int InfoCommand::Run(const DiaryLocation& diary, std::ostream& out, std::ostream
 
     out << "Diary: " << diary.Name() << " (" << diary.IndexPath() << ")\n";
     for (const TableCount& t : kCounts) {
-        if (!((*db).*t.count)()) {
-            out << t.label << ": unreadable\n";
+        // Looked at first: the storage would take a folder in place of a file for an empty one.
+        RawFile file;
+        std::string error;
+        const DiaryFileKind& kind = KindOf(t.letter);
+        if (!file.Open(PathOf(*db, kind), error) || !((*db).*t.count)()) {
+            out << t.label << ": unreadable" << (error.empty() ? "" : " (" + error + ")") << '\n';
             unreadable = true;
             continue;
         }
         out << t.label << ": " << (*db).*t.value;
-        RawFile file;
-        std::string error;
-        const DiaryFileKind& kind = KindOf(t.letter);
-        if (file.Open(PathOf(*db, kind), error) && file.Size() % kind.recordSize != 0) {
+        if (file.Size() % kind.recordSize != 0) {
             out << " (and " << file.Size() % kind.recordSize << " bytes of a partial record)";
         }
         out << '\n';

@@ -3,6 +3,7 @@
 #include "CtlFixture.h"
 #include "TextProtection.h"
 
+#include <QJsonArray>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -136,12 +137,24 @@ TEST_F(CheckTest, MissingSettingsFilesAreNoProblem)
     EXPECT_FALSE(FileExists(Companion('c')));
 }
 
-TEST_F(CheckTest, UnreadableFileIsAProblem)
+TEST_F(CheckTest, UnreadableFileIsReportedByEveryCommand)
 {
-    // A folder where the reminders should be: no reading it, whoever runs the check.
+    // A folder where the reminders should be: no reading it, whoever runs the program.
     std::remove(Companion('r').c_str());
     std::filesystem::create_directory(Companion('r'));
-    const ToolRun run = Run({"check", indexPath});
+    const ToolRun check = Run({"check", indexPath});
+    EXPECT_EQ(check.exitCode, 1);
+    EXPECT_NE(check.out.find("Travel/Travel.qlr: cannot be read"), std::string::npos) << check.out;
+
+    const ToolRun info = Run({"info", indexPath});
+    EXPECT_EQ(info.exitCode, 1);
+    EXPECT_NE(info.out.find("Reminders: unreadable"), std::string::npos) << info.out;
+
+    ToolRun run;
+    const QJsonObject doc = ExportJson(&run);
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_NE(run.out.find("Travel/Travel.qlr: cannot be read"), std::string::npos) << run.out;
+    EXPECT_FALSE(doc["complete"].toBool());
+    EXPECT_TRUE(doc["reminders"].toArray().isEmpty());
+    EXPECT_EQ(doc["contacts"].toArray().size(), 1);
+    EXPECT_NE(run.err.find("the reminders could not be read"), std::string::npos) << run.err;
 }
