@@ -154,7 +154,7 @@ void JsonDiaryWriter::WriteEntry(JsonStream& json, const DiaryModel::Entry& entr
     json.Member("description", r.Description());
     WriteParameters(json, r);
 
-    json.Key("bodyPainMap").BeginArray();
+    json.Key("bodyPainMap").BeginInlineArray();
     for (int i = 0; i < EntryRecord::kBodyRegions; ++i) {
         json.Int(r.BodyRegion(i));
     }
@@ -328,7 +328,7 @@ void JsonDiaryWriter::WriteConfig(JsonStream& json, const DiaryConfig& config)
             json.Key("namesInUse").Int(config.ChoiceCount(g - DiaryConfig::Choice1));
         }
         if (layout.names != DiaryConfig::kNone) {
-            json.Key("valueNames").BeginArray();
+            json.Key("valueNames").BeginInlineArray();
             for (int i = 0; i < layout.nameCount; ++i) {
                 json.String(config.ValueName(g, i));
             }
@@ -342,7 +342,7 @@ void JsonDiaryWriter::WriteConfig(JsonStream& json, const DiaryConfig& config)
         json.String(config.ShortcutText(i));
     }
     json.EndArray();
-    json.Key("diaryTypeNames").BeginArray();
+    json.Key("diaryTypeNames").BeginInlineArray();
     for (int i = 0; i < DiaryConfig::kDiaryTypeCount; ++i) {
         json.String(config.DiaryTypeName(i));
     }

@@ -18,11 +18,14 @@ void JsonStream::BeforeValue()
         return;
     }
     if (!levels_.empty()) {
-        if (!levels_.back().empty) {
-            out_ += ',';
+        Level& level = levels_.back();
+        if (!level.empty) {
+            out_ += level.inlined ? ", " : ",";
         }
-        levels_.back().empty = false;
-        NewLine();
+        if (!level.inlined) {
+            NewLine();
+        }
+        level.empty = false;
     }
 }
 
@@ -35,18 +38,18 @@ JsonStream& JsonStream::Key(std::string_view name)
     return *this;
 }
 
-void JsonStream::Open(char bracket)
+void JsonStream::Open(char bracket, bool inlined)
 {
     BeforeValue();
     out_ += bracket;
-    levels_.push_back({});
+    levels_.push_back({true, inlined});
 }
 
 void JsonStream::Close(char bracket)
 {
-    const bool empty = levels_.back().empty;
+    const Level level = levels_.back();
     levels_.pop_back();
-    if (!empty) {
+    if (!level.empty && !level.inlined) {
         NewLine();
     }
     out_ += bracket;
@@ -57,7 +60,7 @@ void JsonStream::Close(char bracket)
 
 void JsonStream::BeginObject()
 {
-    Open('{');
+    Open('{', false);
 }
 
 void JsonStream::EndObject()
@@ -67,7 +70,12 @@ void JsonStream::EndObject()
 
 void JsonStream::BeginArray()
 {
-    Open('[');
+    Open('[', false);
+}
+
+void JsonStream::BeginInlineArray()
+{
+    Open('[', true);
 }
 
 void JsonStream::EndArray()

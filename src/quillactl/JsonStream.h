@@ -18,6 +18,8 @@ public:
     void BeginObject();
     void EndObject();
     void BeginArray();
+    // An array written on one line, for short lists of plain values.
+    void BeginInlineArray();
     void EndArray();
     // The name of the next member of the current object.
     JsonStream& Key(std::string_view name);
@@ -40,7 +42,7 @@ public:
 
 private:
     void BeforeValue();
-    void Open(char bracket);
+    void Open(char bracket, bool inlined);
     void Close(char bracket);
     void NewLine();
     void Escaped(std::string_view text);
@@ -48,6 +50,7 @@ private:
     struct Level
     {
         bool empty = true;
+        bool inlined = false;
     };
     std::string& out_;
     std::vector<Level> levels_;
