@@ -1,0 +1,161 @@
+#include "CommandLine.h"
+
+#include <algorithm>
+
+namespace quilla::ctl {
+
+namespace {
+
+constexpr const char* kUsage =
+    R"(Usage: quillactl COMMAND DIARY.qli [OPTIONS]
+
+Reads a Quilla diary for scripts and safe inspection. The diary is only ever read:
+no file or folder of it is created, changed or removed.
+
+Commands:
+  info     the number of entries and of the records of every table, the size of every
+           file, and how many bytes of the text file no current entry uses
+  check    reads every record, text and voice clip and lists each problem with its place;
+           exits with 1 when problems were found
+  export   writes the whole diary as one JSON document; needs the diary's password
+
+Options:
+  --output FILE          export: write to FILE instead of standard output; FILE is
+                         replaced in one step and readable by its owner only
+  --password-file FILE   take the password from the first line of FILE
+  -h, --help             show this text
+
+The password comes from --password-file, else from the environment variable
+QUILLA_PASSWORD, else from a prompt on the terminal (not echoed), else from one line
+of standard input. It is never printed.
+
+Entries and table records are numbered from 1, in file order; offsets are in bytes.
+
+Exit status:
+  0  success
+  1  check found problems, or part of the diary could not be read, or the output
+     could not be written
+  2  wrong use of the command line
+  3  wrong password
+  4  the diary is missing or its index file cannot be read
+)";
+
+// "--name=value" or "--name value"; returns false when the value is missing.
+bool TakeValue(const std::vector<std::string>& args, std::size_t& i, const std::string& name,
+               std::string& value, bool& matched)
+{
+    const std::string& arg = args[i];
+    matched = false;
+    if (arg == name) {
+        matched = true;
+        if (i + 1 >= args.size()) {
+            return false;
+        }
+        value = args[++i];
+        return true;
+    }
+    if (arg.rfind(name + "=", 0) == 0) {
+        matched = true;
+        value = arg.substr(name.size() + 1);
+        return true;
+    }
+    return true;
+}
+
+} // namespace
+
+const char* CommandLine::Usage()
+{
+    return kUsage;
+}
+
+CommandLine CommandLine::Parse(const std::vector<std::string>& args)
+{
+    CommandLine cl;
+    const auto endOfOptions = std::find(args.begin(), args.end(), "--");
+    if (std::any_of(args.begin(), endOfOptions,
+                    [](const std::string& a) { return a == "-h" || a == "--help"; })) {
+        cl.help_ = true;
+        return cl;
+    }
+
+    std::vector<std::string> positional;
+    bool passwordFileSeen = false;
+    bool optionsEnded = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (optionsEnded || arg.empty() || arg[0] != '-' || arg == "-") {
+            positional.push_back(arg);
+            continue;
+        }
+        if (arg == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        bool matched = false;
+        std::string value;
+        if (!TakeValue(args, i, "--password-file", value, matched)) {
+            cl.error_ = "--password-file needs a file name";
+            return cl;
+        }
+        if (matched) {
+            if (passwordFileSeen || value.empty()) {
+                cl.error_ = passwordFileSeen ? "--password-file given twice"
+                                             : "--password-file needs a file name";
+                return cl;
+            }
+            passwordFileSeen = true;
+            cl.passwordFile_ = value;
+            continue;
+        }
+        if (!TakeValue(args, i, "--output", value, matched)) {
+            cl.error_ = "--output needs a file name";
+            return cl;
+        }
+        if (matched) {
+            if (cl.hasOutput_ || value.empty()) {
+                cl.error_ = cl.hasOutput_ ? "--output given twice" : "--output needs a file name";
+                return cl;
+            }
+            cl.hasOutput_ = true;
+            cl.output_ = value;
+            continue;
+        }
+        // Only the option's name: a mistyped option may carry a password as its value.
+        cl.error_ = "unknown option " + arg.substr(0, arg.find('='));
+        return cl;
+    }
+
+    if (positional.empty()) {
+        cl.error_ = "no command given";
+        return cl;
+    }
+    const std::string& command = positional[0];
+    if (command == "info") {
+        cl.command_ = Command::Info;
+    } else if (command == "check") {
+        cl.command_ = Command::Check;
+    } else if (command == "export") {
+        cl.command_ = Command::Export;
+    } else {
+        cl.error_ = "unknown command (use info, check or export)";
+        return cl;
+    }
+    if (positional.size() < 2 || positional[1].empty()) {
+        cl.error_ = "no diary given";
+        return cl;
+    }
+    if (positional.size() > 2) {
+        // Not echoed: a password typed in the wrong place must not reach the terminal log.
+        cl.error_ = "too many arguments";
+        return cl;
+    }
+    cl.diary_ = positional[1];
+    if (cl.hasOutput_ && cl.command_ != Command::Export) {
+        cl.error_ = "--output belongs to the export command";
+        return cl;
+    }
+    return cl;
+}
+
+} // namespace quilla::ctl

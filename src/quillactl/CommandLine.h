@@ -1,0 +1,39 @@
+#pragma once
+
+// The command line of quillactl: COMMAND DIARY [options], options anywhere after the command.
+
+#include <string>
+#include <vector>
+
+namespace quilla::ctl {
+
+class CommandLine
+{
+public:
+    enum class Command { None, Info, Check, Export };
+
+    // Parses the arguments after the program name. On failure Error() says why.
+    static CommandLine Parse(const std::vector<std::string>& args);
+
+    static const char* Usage();
+
+    bool Ok() const { return error_.empty(); }
+    const std::string& Error() const { return error_; }
+    bool Help() const { return help_; }
+    Command Cmd() const { return command_; }
+    const std::string& Diary() const { return diary_; }
+    const std::string& PasswordFile() const { return passwordFile_; }
+    const std::string& Output() const { return output_; }
+    bool HasOutput() const { return hasOutput_; }
+
+private:
+    std::string error_;
+    bool help_ = false;
+    Command command_ = Command::None;
+    std::string diary_;
+    std::string passwordFile_;
+    std::string output_;
+    bool hasOutput_ = false;
+};
+
+} // namespace quilla::ctl

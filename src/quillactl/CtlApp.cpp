@@ -1,0 +1,48 @@
+#include "CtlApp.h"
+
+#include "CheckCommand.h"
+#include "CommandLine.h"
+#include "DiaryLocation.h"
+#include "ExitCode.h"
+#include "ExportCommand.h"
+#include "InfoCommand.h"
+
+namespace quilla::ctl {
+
+int CtlApp::Run(const std::vector<std::string>& args)
+{
+    const CommandLine cl = CommandLine::Parse(args);
+    if (cl.Help()) {
+        out_ << CommandLine::Usage();
+        return kExitOk;
+    }
+    if (!cl.Ok()) {
+        err_ << "quillactl: " << cl.Error() << "\n\n" << CommandLine::Usage();
+        return kExitUsage;
+    }
+
+    DiaryLocation diary;
+    std::string error;
+    if (!DiaryLocation::Resolve(cl.Diary(), diary, error)) {
+        err_ << "quillactl: cannot open the diary " << cl.Diary() << ": " << error << '\n';
+        return kExitNoDiary;
+    }
+
+    switch (cl.Cmd()) {
+    case CommandLine::Command::Info:
+        return InfoCommand::Run(diary, out_, err_);
+    case CommandLine::Command::Check:
+        return CheckCommand::Run(diary, out_, err_);
+    case CommandLine::Command::Export: {
+        ExportCommand::Options options;
+        options.output = cl.Output();
+        options.passwordFile = cl.PasswordFile();
+        return ExportCommand::Run(diary, options, passwords_, out_, err_);
+    }
+    case CommandLine::Command::None:
+        break;
+    }
+    return kExitUsage;
+}
+
+} // namespace quilla::ctl

@@ -1,0 +1,165 @@
+#include "DiaryCollector.h"
+
+#include "DiaryFileKinds.h"
+#include "RawFile.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace quilla::ctl {
+
+void DiaryCollector::WipeSecrets(EntryRecord& record)
+{
+    std::memset(record.data() + EntryRecord::kPasswordLength.offset, 0,
+                EntryRecord::kPasswordLength.size + EntryRecord::kPassword.size);
+    std::memset(record.data() + EntryRecord::kQuestions.offset, 0, EntryRecord::kQuestions.size);
+}
+
+DiaryModel DiaryCollector::Collect(const std::string& diaryName)
+{
+    DiaryModel model;
+    model.name = diaryName;
+    CollectSettings(model);
+    CollectEntries(model);
+    CollectTable(model, 'r', &CDiaryDatabase::ReminderCount, &CDiaryDatabase::reminder_count,
+                 &CDiaryDatabase::reminder_index, &CDiaryDatabase::ReadReminder,
+                 &CDiaryDatabase::NextReminder, &CDiaryDatabase::reminder, model.reminders);
+    CollectTable(model, 'p', &CDiaryDatabase::PlannerCount, &CDiaryDatabase::planner_count,
+                 &CDiaryDatabase::planner_index, &CDiaryDatabase::ReadPlanned,
+                 &CDiaryDatabase::NextPlanned, &CDiaryDatabase::planned, model.plannedItems);
+    CollectTable(model, 'a', &CDiaryDatabase::AddressCount, &CDiaryDatabase::address_count,
+                 &CDiaryDatabase::address_index, &CDiaryDatabase::ReadAddress,
+                 &CDiaryDatabase::NextAddress, &CDiaryDatabase::address, model.contacts);
+    CollectTable(model, 'm', &CDiaryDatabase::MedicationCount, &CDiaryDatabase::medication_count,
+                 &CDiaryDatabase::medication_index, &CDiaryDatabase::ReadMedication,
+                 &CDiaryDatabase::NextMedication, &CDiaryDatabase::medication, model.medications);
+    CollectTable(model, 'n', &CDiaryDatabase::IngredientCount, &CDiaryDatabase::ingredients_count,
+                 &CDiaryDatabase::ingredients_index, &CDiaryDatabase::ReadIngredient,
+                 &CDiaryDatabase::NextIngredient, &CDiaryDatabase::ingredient, model.ingredients);
+    CollectTable(model, 'k', &CDiaryDatabase::RecipeCount, &CDiaryDatabase::cooking_count,
+                 &CDiaryDatabase::cooking_index, &CDiaryDatabase::ReadRecipe,
+                 &CDiaryDatabase::NextRecipe, &CDiaryDatabase::recipe, model.recipes);
+    CollectTable(model, 'x', &CDiaryDatabase::TempIngredientCount,
+                 &CDiaryDatabase::ingredients_temp_count, &CDiaryDatabase::ingredients_temp_index,
+                 &CDiaryDatabase::ReadTempIngredient, &CDiaryDatabase::NextTempIngredient,
+                 &CDiaryDatabase::temp_ingredient, model.editedRecipeIngredients);
+    return model;
+}
+
+void DiaryCollector::NotePartialRecord(DiaryModel& model, char letter)
+{
+    const DiaryFileKind& kind = KindOf(letter);
+    RawFile file;
+    std::string error;
+    if (file.Open(PathOf(db_, kind), error) && file.Size() % kind.recordSize != 0) {
+        model.problems.push_back(ShortPathOf(db_, kind) + ": the last " +
+                                 std::to_string(file.Size() % kind.recordSize) +
+                                 " bytes are a partial record and were left out");
+    }
+}
+
+void DiaryCollector::CollectEntries(DiaryModel& model)
+{
+    RawFile index;
+    std::string error;
+    if (!index.Open(db_.IndexPath(), error) || !db_.EntryCount()) {
+        model.problems.push_back("the entries could not be read");
+        return;
+    }
+    NotePartialRecord(model, '\0');
+    const std::int32_t count = db_.entry_count;
+    for (std::int32_t pos = 0; pos < count; ++pos) {
+        DiaryModel::Entry entry;
+        entry.number = pos + 1;
+        db_.current_index = pos;
+        if (!db_.ReadEntryRecord()) {
+            model.problems.push_back("entry " + std::to_string(pos + 1) +
+                                     " could not be read and was left out");
+            continue;
+        }
+        entry.record = db_.entry;
+        WipeSecrets(entry.record);
+        db_.current_index = pos;
+        if (db_.ReadEntry(true)) {
+            for (int i = 0; i < EntryRecord::kTextCount; ++i) {
+                entry.texts[static_cast<std::size_t>(i)] = db_.EntryText(i);
+            }
+            entry.textsRead = true;
+        } else {
+            model.problems.push_back("entry " + std::to_string(pos + 1) +
+                                     ": its texts could not be read and were left out");
+        }
+        model.entries.push_back(std::move(entry));
+    }
+    // The buffer held the clear password: do not leave it lying around.
+    db_.ClearEntry();
+}
+
+void DiaryCollector::CollectSettings(DiaryModel& model)
+{
+    struct Single
+    {
+        char letter;
+        bool (CDiaryDatabase::*read)();
+    };
+    for (const Single s :
+         {Single{'c', &CDiaryDatabase::ReadConfig}, Single{'g', &CDiaryDatabase::ReadGraphConfig},
+          Single{'t', &CDiaryDatabase::ReadScratchPads}}) {
+        const DiaryFileKind& kind = KindOf(s.letter);
+        RawFile file;
+        std::string error;
+        const bool opened = file.Open(PathOf(db_, kind), error);
+        const bool read = (db_.*s.read)();
+        if (!read || !opened) {
+            model.problems.push_back(std::string("the ") + kind.label +
+                                     " could not be read; the defaults are shown instead");
+        } else if (file.Exists() && file.Size() != kind.recordSize) {
+            model.problems.push_back(
+                std::string("the ") + kind.label + " file is " + std::to_string(file.Size()) +
+                " bytes long instead of " + std::to_string(kind.recordSize) +
+                (file.Size() < kind.recordSize
+                     ? "; the defaults are shown instead"
+                     : "; its first " + std::to_string(kind.recordSize) + " bytes are shown"));
+        }
+        if (!read) {
+            if (s.letter == 'c') {
+                db_.config.ApplyDefaults();
+            } else if (s.letter == 'g') {
+                db_.graph_config.ApplyDefaults();
+            }
+        }
+    }
+    model.config = db_.config;
+    model.graph = db_.graph_config;
+    model.scratchPads = db_.scratch_pads;
+}
+
+template <typename Record>
+void DiaryCollector::CollectTable(DiaryModel& model, char letter, bool (CDiaryDatabase::*count)(),
+                                  std::int32_t CDiaryDatabase::*counted,
+                                  std::int32_t CDiaryDatabase::*position,
+                                  bool (CDiaryDatabase::*read)(), bool (CDiaryDatabase::*next)(),
+                                  Record CDiaryDatabase::*buffer, std::vector<Record>& out)
+{
+    const DiaryFileKind& kind = KindOf(letter);
+    RawFile file;
+    std::string error;
+    // Looked at first: the storage would take a folder in place of a file for an empty one.
+    if (!file.Open(PathOf(db_, kind), error) || !(db_.*count)()) {
+        model.problems.push_back(std::string("the ") + kind.label + " could not be read" +
+                                 (error.empty() ? "" : ": " + error));
+        return;
+    }
+    NotePartialRecord(model, letter);
+    const std::int32_t total = db_.*counted;
+    db_.*position = 0;
+    for (bool ok = (db_.*read)(); ok; ok = (db_.*next)()) {
+        out.push_back(db_.*buffer);
+    }
+    if (static_cast<std::int32_t>(out.size()) < total) {
+        model.problems.push_back("only " + std::to_string(out.size()) + " of " +
+                                 std::to_string(total) + " " + kind.label + " could be read");
+    }
+}
+
+} // namespace quilla::ctl

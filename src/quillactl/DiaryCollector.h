@@ -1,0 +1,33 @@
+#pragma once
+
+// Reads a whole diary into a DiaryModel through a read-only storage object. What cannot be
+// read is left out and named in the model's problems; everything else is still collected.
+
+#include "DiaryModel.h"
+
+namespace quilla::ctl {
+
+class DiaryCollector
+{
+public:
+    explicit DiaryCollector(CDiaryDatabase& db) : db_(db) {}
+
+    DiaryModel Collect(const std::string& diaryName);
+
+    // Zeroes the password, its length and the reset questions and answers of a record.
+    static void WipeSecrets(EntryRecord& record);
+
+private:
+    void CollectEntries(DiaryModel& model);
+    void CollectSettings(DiaryModel& model);
+    template <typename Record>
+    void CollectTable(DiaryModel& model, char letter, bool (CDiaryDatabase::*count)(),
+                      std::int32_t CDiaryDatabase::*counted, std::int32_t CDiaryDatabase::*position,
+                      bool (CDiaryDatabase::*read)(), bool (CDiaryDatabase::*next)(),
+                      Record CDiaryDatabase::*buffer, std::vector<Record>& out);
+    void NotePartialRecord(DiaryModel& model, char letter);
+
+    CDiaryDatabase& db_;
+};
+
+} // namespace quilla::ctl

@@ -1,0 +1,165 @@
+#include "ExportCommand.h"
+
+#include "AtomicFile.h"
+#include "CtlReporter.h"
+#include "DiaryCollector.h"
+#include "DiaryFileKinds.h"
+#include "DiaryWriter.h"
+#include "ExitCode.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <sys/stat.h>
+
+namespace quilla::ctl {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Overwrites a password in memory before its storage is given back.
+void Forget(std::string& secret)
+{
+    std::fill(secret.begin(), secret.end(), '\0');
+    secret.clear();
+}
+
+bool SameFile(const struct stat& a, const std::string& path)
+{
+    struct stat b
+    {
+    };
+    return ::stat(path.c_str(), &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+bool Inside(const fs::path& path, const fs::path& folder)
+{
+    auto p = path.begin();
+    for (auto f = folder.begin(); f != folder.end(); ++f, ++p) {
+        if (p == path.end() || *p != *f) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+bool ExportCommand::OutputAllowed(const CDiaryDatabase& db, const std::string& output,
+                                  std::string& why)
+{
+    std::error_code ec;
+    const fs::path target = fs::weakly_canonical(fs::absolute(output, ec), ec);
+    const fs::path index = fs::weakly_canonical(fs::absolute(db.IndexPath(), ec), ec);
+    const fs::path folder = fs::weakly_canonical(fs::absolute(db.DiaryFolder(), ec), ec);
+    if (target == index) {
+        why = "the output would replace the diary's index file";
+        return false;
+    }
+    if (Inside(target, folder)) {
+        why = "the output would lie inside the diary's own folder";
+        return false;
+    }
+    struct stat st
+    {
+    };
+    if (::stat(output.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode)) {
+            why = "the output names a folder";
+            return false;
+        }
+        // Another name (a link) for one of the diary's files.
+        for (const DiaryFileKind& kind : kDiaryFiles) {
+            if (SameFile(st, PathOf(db, kind))) {
+                why = "the output is another name for the diary file " + ShortPathOf(db, kind);
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+int ExportCommand::CheckPassword(CDiaryDatabase& db, const DiaryLocation& diary,
+                                 const Options& options, PasswordSource& passwords,
+                                 std::ostream& err)
+{
+    if (!db.EntryCount()) {
+        return kExitNoDiary;
+    }
+    if (db.entry_count == 0) {
+        return kExitOk; // a diary without entries has no password yet
+    }
+    // The password lives in every entry: the first one is asked, or, when its texts are
+    // damaged, the first whose record reads.
+    bool found = db.FirstEntry(true);
+    for (std::int32_t pos = 0; !found && pos < db.entry_count; ++pos) {
+        db.current_index = pos;
+        found = db.ReadEntryRecord();
+    }
+    if (!found) {
+        err << "quillactl: no entry of the diary can be read, so the password cannot be checked\n";
+        return kExitProblems;
+    }
+    std::string password;
+    std::string error;
+    const PasswordSource::Result got =
+        passwords.Obtain(options.passwordFile, diary.Name(), password, error);
+    if (got != PasswordSource::Result::Ok) {
+        Forget(password);
+        db.ClearEntry();
+        err << "quillactl: " << error << '\n';
+        return got == PasswordSource::Result::UnreadableFile ? kExitUsage : kExitWrongPassword;
+    }
+    const bool matches = db.PasswordMatches(password);
+    Forget(password);
+    db.ClearEntry();
+    if (!matches) {
+        err << "quillactl: wrong password for the diary " << diary.Name() << '\n';
+        return kExitWrongPassword;
+    }
+    return kExitOk;
+}
+
+int ExportCommand::Run(const DiaryLocation& diary, const Options& options,
+                       PasswordSource& passwords, std::ostream& out, std::ostream& err)
+{
+    const std::unique_ptr<DiaryWriter> writer = DiaryWriter::ForFormat(options.format);
+    if (!writer) {
+        err << "quillactl: unknown export format " << options.format << '\n';
+        return kExitUsage;
+    }
+    CtlReporter reporter(err);
+    auto db = diary.Open(reporter);
+    std::string why;
+    if (!options.output.empty() && !OutputAllowed(*db, options.output, why)) {
+        err << "quillactl: will not write " << options.output << ": " << why << '\n';
+        return kExitUsage;
+    }
+    if (const int status = CheckPassword(*db, diary, options, passwords, err); status != kExitOk) {
+        return status;
+    }
+
+    const DiaryModel model = DiaryCollector(*db).Collect(diary.Name());
+    const std::string document = writer->Write(model);
+    for (const std::string& problem : model.problems) {
+        err << "quillactl: not exported: " << problem << '\n';
+    }
+
+    if (options.output.empty()) {
+        out.write(document.data(), static_cast<std::streamsize>(document.size()));
+        out.flush();
+        if (!out) {
+            err << "quillactl: the export could not be written to standard output\n";
+            return kExitProblems;
+        }
+    } else {
+        std::string error;
+        if (!AtomicFile::Write(options.output, document, error)) {
+            err << "quillactl: cannot write " << options.output << ": " << error << '\n';
+            return kExitProblems;
+        }
+    }
+    return model.problems.empty() && !reporter.Any() ? kExitOk : kExitProblems;
+}
+
+} // namespace quilla::ctl

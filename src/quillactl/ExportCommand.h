@@ -1,0 +1,36 @@
+#pragma once
+
+// quillactl export: the whole diary in one document, after the password was checked.
+
+#include "DiaryLocation.h"
+#include "PasswordSource.h"
+
+#include <ostream>
+#include <string>
+
+namespace quilla::ctl {
+
+class ExportCommand
+{
+public:
+    struct Options
+    {
+        std::string format = "json";
+        std::string output; // empty: standard output
+        std::string passwordFile;
+    };
+
+    // Returns the exit status (ExitCode).
+    static int Run(const DiaryLocation& diary, const Options& options, PasswordSource& passwords,
+                   std::ostream& out, std::ostream& err);
+
+    // False (with the reason) when writing `output` could change a file of the diary.
+    static bool OutputAllowed(const CDiaryDatabase& db, const std::string& output,
+                              std::string& why);
+
+private:
+    static int CheckPassword(CDiaryDatabase& db, const DiaryLocation& diary, const Options& options,
+                             PasswordSource& passwords, std::ostream& err);
+};
+
+} // namespace quilla::ctl

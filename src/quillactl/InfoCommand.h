@@ -1,0 +1,18 @@
+#pragma once
+
+// quillactl info: how much the diary holds and how large its files are.
+
+#include "DiaryLocation.h"
+
+#include <ostream>
+
+namespace quilla::ctl {
+
+class InfoCommand
+{
+public:
+    // Returns the exit status: 0, or 1 when a file of the diary could not be read.
+    static int Run(const DiaryLocation& diary, std::ostream& out, std::ostream& err);
+};
+
+} // namespace quilla::ctl

@@ -1,0 +1,82 @@
+#include "RawFile.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace quilla::ctl {
+
+RawFile::~RawFile()
+{
+    if (fd_ >= 0) {
+        ::close(fd_);
+    }
+}
+
+bool RawFile::Open(const std::string& path, std::string& error)
+{
+    path_ = path;
+    // Non-blocking, so that a fifo put in place of a diary file cannot hang the check.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        if (errno == ENOENT) {
+            exists_ = false;
+            size_ = 0;
+            return true;
+        }
+        error = std::strerror(errno);
+        return false;
+    }
+    struct stat st
+    {
+    };
+    if (::fstat(fd, &st) != 0) {
+        error = std::strerror(errno);
+        ::close(fd);
+        return false;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        error = "not a regular file";
+        ::close(fd);
+        return false;
+    }
+    fd_ = fd;
+    exists_ = true;
+    size_ = static_cast<std::uint64_t>(st.st_size);
+    return true;
+}
+
+bool RawFile::ReadAt(std::uint64_t offset, std::size_t n, std::string& out,
+                     std::string& error) const
+{
+    out.clear();
+    if (fd_ < 0 || offset >= size_) {
+        return true;
+    }
+    const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(n, size_ - offset));
+    out.resize(want);
+    std::size_t got = 0;
+    while (got < want) {
+        const ssize_t r =
+            ::pread(fd_, out.data() + got, want - got, static_cast<off_t>(offset + got));
+        if (r < 0 && errno == EINTR) {
+            continue;
+        }
+        if (r < 0) {
+            error = std::strerror(errno);
+            out.clear();
+            return false;
+        }
+        if (r == 0) {
+            break; // the file shrank meanwhile
+        }
+        got += static_cast<std::size_t>(r);
+    }
+    out.resize(got);
+    return true;
+}
+
+} // namespace quilla::ctl
