@@ -38,16 +38,25 @@ std::string DirectoryOf(const std::string& path)
 int PosixFileSystem::Open(const std::string& path, OpenMode mode, std::string& error)
 {
     int fd = -1;
+    // Non-blocking, so that a named pipe put where a diary file belongs cannot hang the open.
     do {
         if (mode == OpenMode::ReadOnly) {
-            fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+            fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
         } else {
-            fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+            fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0600);
         }
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) {
         error = Reason();
+        return fd;
     }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        error = "It is not a regular file.";
+        ::close(fd);
+        return -1;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     return fd;
 }
 

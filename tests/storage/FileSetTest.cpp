@@ -3,6 +3,7 @@
 #include "ReminderRecord.h"
 
 #include <filesystem>
+#include <sys/stat.h>
 
 TEST(FileSet, DerivesEveryNameFromTheIndexPath)
 {
@@ -142,4 +143,16 @@ TEST_F(FileSetTest, AnUnopenableFileIsReportedWithItsNameAndReason)
     EXPECT_EQ(reporter.reports[0].kind, StorageReportKind::FileError);
     EXPECT_EQ(reporter.reports[0].path, db->CompanionPath('p'));
     EXPECT_FALSE(reporter.reports[0].text.empty());
+}
+
+TEST_F(FileSetTest, AFolderOrPipeWhereAFileBelongsIsRefusedWithoutHanging)
+{
+    auto db = Open();
+    std::filesystem::create_directory(db->CompanionPath('r'));
+    ASSERT_EQ(::mkfifo(db->CompanionPath('a').c_str(), 0600), 0);
+    CDiaryDatabase readOnly(0, indexPath, static_cast<std::uint16_t>(indexPath.size() - 3), {true, &reporter});
+    EXPECT_FALSE(readOnly.ReminderCount());
+    EXPECT_FALSE(readOnly.AddressCount());
+    EXPECT_FALSE(db->AddressCount());
+    EXPECT_EQ(reporter.Count(StorageReportKind::FileError), 3);
 }
