@@ -34,7 +34,7 @@ SkinDesign SkinDesign::QuillaWindows()
     d.buttonHeight = 64;
 
     d.borderHighlight = QColor(0xFF, 0xFF, 0xFF);
-    d.borderLight = QColor(0xE4, 0xE9, 0xF0);
+    d.borderLight = QColor(0xF2, 0xF5, 0xF9);
     d.borderShadow = QColor(0xA3, 0xAE, 0xBC);
     d.borderDarkShadow = QColor(0x5E, 0x6A, 0x7A);
     d.buttonFace = QColor(0xE3, 0xE9, 0xF1);
@@ -52,7 +52,7 @@ SkinDesign SkinDesign::QuillaWindows()
     d.editorBackground = QColor(0xFF, 0xFA, 0xE6);
     d.outline = QColor(0xFF, 0x00, 0xFF);
 
-    d.background = QColor(0xEA, 0xEF, 0xF5);
+    d.background = QColor(0xE1, 0xE7, 0xEF);
     d.textureStrength = 3;
     d.frameTop = QColor(0xD4, 0xDE, 0xEA);
     d.frameBottom = QColor(0xC2, 0xCE, 0xDC);
