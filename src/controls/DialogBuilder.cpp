@@ -152,8 +152,11 @@ QWidget* DialogBuilder::Create(const ControlTemplate& c, QWidget* parent) const
         return Combo(c, parent);
     case ControlKind::ListBox: {
         auto* list = new QListWidget(parent);
-        list->addItems(c.items);
         list->setSortingEnabled(c.Has("sorted"));
+        list->addItems(c.items);
+        if (c.Has("sorted")) {
+            list->sortItems();
+        }
         if (c.Has("multiple")) {
             list->setSelectionMode(QAbstractItemView::ExtendedSelection);
         }

@@ -23,9 +23,11 @@ SkinIndex SkinFixture::DistinctIndex()
     index.SetAuthor(QStringLiteral("Test Author"));
     for (int offset = SkinIndex::kFirstColourOffset; offset <= SkinIndex::kLastColourOffset;
          offset += 4) {
-        // Colour n is (n, 2n, 3n) with n from 10, red in the low byte.
-        const int n = 10 + (offset - SkinIndex::kFirstColourOffset) / 4;
-        index.SetField(offset, SkinIndex::ToColourRef(QColor(n, 2 * n, 3 * n)));
+        // Spread over the colour cube so that no entry is a blend of two others, which lets a
+        // test find an entry's exact colour among smoothed pixels.
+        const int n = 1 + (offset - SkinIndex::kFirstColourOffset) / 4;
+        index.SetField(offset, SkinIndex::ToColourRef(QColor((n * 97) % 256, (n * 57 + 80) % 256,
+                                                             (n * 151 + 30) % 256)));
     }
     index.SetColour(SkinColour::PictureTransparency, QColor(255, 0, 255));
     index.SetColour(SkinColour::Outline, QColor(0, 255, 0));
