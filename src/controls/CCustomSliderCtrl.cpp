@@ -136,24 +136,19 @@ void CCustomSliderCtrl::paintEvent(QPaintEvent*)
                          palette().color(QPalette::Highlight));
     }
 
-    // Ticks below, the ends of the selection marked by a triangle above.
-    painter.setPen(palette().color(QPalette::WindowText));
+    // Ticks below; the ends of the selection get longer ones in the selection's colour.
     if (tickPosition() != NoTicks && tickInterval() > 0) {
+        painter.setPen(palette().color(QPalette::WindowText));
         for (int v = minimum(); v <= maximum(); v += tickInterval()) {
             const int x = centreOf(v);
-            painter.drawLine(x, handle.bottom() + 2, x, handle.bottom() + 4);
+            painter.drawLine(x, handle.bottom() + 2, x, handle.bottom() + 3);
         }
     }
     if (HasSelection()) {
-        painter.setRenderHint(QPainter::Antialiasing, true);
-        painter.setBrush(palette().color(QPalette::WindowText));
-        for (const int v : {m_selStart, m_selEnd}) {
-            const double x = centreOf(v) + 0.5;
-            const double y = handle.top() - 1;
-            painter.drawPolygon(
-                QPolygonF({QPointF(x - 3, y - 3), QPointF(x + 3, y - 3), QPointF(x, y)}));
-        }
-        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.fillRect(QRect(centreOf(m_selStart) - 1, handle.bottom() + 1, 2, 5),
+                         palette().color(QPalette::Highlight));
+        painter.fillRect(QRect(centreOf(m_selEnd) - 1, handle.bottom() + 1, 2, 5),
+                         palette().color(QPalette::Highlight));
     }
 
     option.subControls = QStyle::SC_SliderHandle;
