@@ -1,0 +1,6 @@
+#include "CCustomPropertyPage.h"
+
+CCustomPropertyPage::CCustomPropertyPage(int templateId, int backgroundKind, QWidget* parent)
+    : CCustomDialog(templateId, backgroundKind, parent, false)
+{
+}

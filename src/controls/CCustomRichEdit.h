@@ -1,0 +1,51 @@
+#pragma once
+
+// The rich-text editor of the diary text page, with the formatting actions of its tool
+// buttons. Each action works on the selection, or on the typing format when nothing is
+// selected.
+
+#include <QTextEdit>
+#include <optional>
+
+class CCustomRichEdit : public QTextEdit
+{
+    Q_OBJECT
+public:
+    enum class LineSpacing { Single, OneAndHalf, Double };
+
+    explicit CCustomRichEdit(QWidget* parent = nullptr);
+
+    // Bold, italic, underline: a selection that has the effect throughout loses it; one that
+    // has it partly or not at all gets it throughout.
+    void ToggleBold();
+    void ToggleItalic();
+    void ToggleUnderline();
+    bool SelectionIsBold() const;
+    bool SelectionIsItalic() const;
+    bool SelectionIsUnderlined() const;
+
+    // Superscript and subscript exclude each other; each turns on unless the whole selection
+    // has it already.
+    void ToggleSuperscript();
+    void ToggleSubscript();
+    bool SelectionIsSuperscript() const;
+    bool SelectionIsSubscript() const;
+
+    void SetSelectionColour(const QColor& colour);
+    void SetSelectionFontFamily(const QString& family);
+    void SetSelectionFontSize(int points);
+    // The selection's font family and size; nothing when they vary within it.
+    std::optional<QString> SelectionFontFamily() const;
+    std::optional<int> SelectionFontSize() const;
+
+    // Paragraph formats apply to every paragraph the selection touches.
+    void SetParagraphAlignment(Qt::Alignment alignment);
+    Qt::Alignment ParagraphAlignment() const;
+    // Line spacing, with no space after paragraphs.
+    void SetLineSpacing(LineSpacing spacing);
+    std::optional<LineSpacing> ParagraphLineSpacing() const;
+
+private:
+    template <class Test> bool WholeSelection(Test test) const;
+    void Merge(const QTextCharFormat& format);
+};

@@ -1,0 +1,74 @@
+#include "CCustomTitleBar.h"
+
+#include <QPainter>
+#include <cstdlib>
+
+CCustomTitleBar::CCustomTitleBar(QWidget* parent) : QLabel(parent)
+{
+    setAutoFillBackground(false);
+}
+
+void CCustomTitleBar::SetCaptionColours(const QColor& active, const QColor& gradient,
+                                        const QColor& text)
+{
+    m_active = active;
+    m_gradient = gradient;
+    m_text = text;
+    update();
+}
+
+QColor CCustomTitleBar::ActiveColour() const
+{
+    return m_active.isValid() ? m_active : palette().color(QPalette::Active, QPalette::Highlight);
+}
+
+QColor CCustomTitleBar::GradientColour() const
+{
+    if (m_gradient.isValid()) {
+        return m_gradient;
+    }
+    const QColor a = ActiveColour();
+    const QColor b = palette().color(QPalette::Active, QPalette::Window);
+    return QColor((a.red() + b.red()) / 2, (a.green() + b.green()) / 2, (a.blue() + b.blue()) / 2);
+}
+
+QColor CCustomTitleBar::TextColour() const
+{
+    return m_text.isValid() ? m_text : palette().color(QPalette::Active, QPalette::HighlightedText);
+}
+
+int CCustomTitleBar::BandCount(const QColor& from, const QColor& to)
+{
+    const int red = std::abs(to.red() - from.red());
+    const int green = std::abs(to.green() - from.green());
+    const int blue = std::abs(to.blue() - from.blue());
+    return qMax(1, qMax(red, qMax(green, blue)));
+}
+
+void CCustomTitleBar::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    const QColor from = ActiveColour();
+    const QColor to = GradientColour();
+    const int bands = BandCount(from, to);
+    const int w = width();
+    for (int i = 0; i < bands; ++i) {
+        // Band i spans [i*w/n, (i+1)*w/n); its colour steps evenly from the left colour to
+        // the right one, so the first band is exactly the one and the last the other.
+        const int left = i * w / bands;
+        const int right = (i + 1) * w / bands;
+        if (right <= left) {
+            continue;
+        }
+        const int steps = qMax(1, bands - 1);
+        const QColor colour(from.red() + (to.red() - from.red()) * i / steps,
+                            from.green() + (to.green() - from.green()) * i / steps,
+                            from.blue() + (to.blue() - from.blue()) * i / steps);
+        painter.fillRect(QRect(left, 0, right - left, height()), colour);
+    }
+    QFont bold = font();
+    bold.setBold(true);
+    painter.setFont(bold);
+    painter.setPen(TextColour());
+    painter.drawText(rect().adjusted(4, 0, -2, 0), Qt::AlignVCenter | Qt::AlignLeft, text());
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+// Draws the 34 pictures of one skin from its design. The main window's button pictures are
+// cut from the main background at the buttons' places, so they sit on it seamlessly.
+
+#include "MainWindowPlaces.h"
+#include "SkinDesign.h"
+
+#include <QImage>
+#include <QMap>
+#include <QString>
+
+class QPainter;
+
+class SkinArtist
+{
+public:
+    explicit SkinArtist(const SkinDesign& design);
+
+    // Every picture by base name ("back_all", "diary_normal", ...).
+    QMap<QString, QImage> Pictures() const;
+
+    QImage BackAll() const;
+    QImage BackLarge() const;
+
+private:
+    QImage ModuleButton(const ButtonPlace& place, bool pushed) const;
+    QImage TitleButton(const ButtonPlace& place, bool pushed) const;
+    QImage SideButton(const ButtonPlace& place, bool pushed) const;
+    QImage Radio(bool pushed) const;
+    void DrawDecorations(QPainter& p) const;
+
+    SkinDesign m_design;
+    MainWindowPlaces m_places;
+    QImage m_backLarge;
+};

@@ -1,0 +1,74 @@
+#include "SkinWriter.h"
+
+#include "MoodFace.h"
+#include "SkinLoader.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QSaveFile>
+
+SkinWriter::SkinWriter(const QString& programFolder) : m_folder(programFolder)
+{
+    if (!m_folder.endsWith(QLatin1Char('/'))) {
+        m_folder += QLatin1Char('/');
+    }
+}
+
+bool SkinWriter::WriteFile(const QString& path, const QByteArray& bytes)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        m_error = path + QStringLiteral(": ") + file.errorString();
+        return false;
+    }
+    return true;
+}
+
+bool SkinWriter::WriteBitmap(const QString& path, const QImage& image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    // 24-bit bitmaps: no alpha channel, as the skin format expects.
+    if (!image.convertToFormat(QImage::Format_RGB888).save(&buffer, "BMP")) {
+        m_error = path + QStringLiteral(": cannot encode the picture");
+        return false;
+    }
+    return WriteFile(path, bytes);
+}
+
+bool SkinWriter::WriteSkin(const SkinDesign& design, const QMap<QString, QImage>& pictures)
+{
+    const QString skins = m_folder + QStringLiteral("QLSkins/");
+    const QString folder = skins + design.name;
+    if (!QDir().mkpath(folder)) {
+        m_error = folder + QStringLiteral(": cannot create the folder");
+        return false;
+    }
+    for (const char* name : SkinLoader::PictureNames()) {
+        const QString picture = QString::fromLatin1(name);
+        if (!pictures.contains(picture)) {
+            m_error = design.name + QStringLiteral(": no picture ") + picture;
+            return false;
+        }
+        if (!WriteBitmap(folder + QLatin1Char('/') + picture + QStringLiteral(".qls"),
+                         pictures.value(picture))) {
+            return false;
+        }
+    }
+    return WriteFile(skins + design.name + QStringLiteral(".QLS"), design.Index().Bytes());
+}
+
+bool SkinWriter::WriteMoodFaces()
+{
+    if (!QDir().mkpath(m_folder)) {
+        m_error = m_folder + QStringLiteral(": cannot create the folder");
+        return false;
+    }
+    for (int mood = -3; mood <= 3; ++mood) {
+        if (!WriteBitmap(m_folder + QStringLiteral("face%1.bmp").arg(mood), MoodFace::Draw(mood))) {
+            return false;
+        }
+    }
+    return true;
+}

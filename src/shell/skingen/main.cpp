@@ -1,0 +1,61 @@
+// Draws the shipped skins and the mood faces into a program folder:
+//   quilla_skingen --out <program folder> [--preview <folder>]
+// With --preview it also writes PNG sheets for looking at the results.
+
+#include "SkinArtist.h"
+#include "SkinDesign.h"
+#include "SkinPreview.h"
+#include "SkinWriter.h"
+
+#include <QCommandLineParser>
+#include <QDir>
+#include <QGuiApplication>
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    // Drawing text needs a GUI application, but never a display.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QGuiApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    parser.addOption({QStringLiteral("out"), QStringLiteral("Program folder to write to."),
+                      QStringLiteral("folder")});
+    parser.addOption({QStringLiteral("preview"), QStringLiteral("Folder for preview sheets."),
+                      QStringLiteral("folder")});
+    parser.process(app);
+    if (!parser.isSet(QStringLiteral("out"))) {
+        std::fprintf(stderr, "quilla_skingen: --out is required\n");
+        return 2;
+    }
+
+    SkinWriter writer(parser.value(QStringLiteral("out")));
+    const QString preview = parser.value(QStringLiteral("preview"));
+    if (!preview.isEmpty()) {
+        QDir().mkpath(preview);
+    }
+    for (const SkinDesign& design : {SkinDesign::QuillaWindows(), SkinDesign::QuillaNight()}) {
+        const QMap<QString, QImage> pictures = SkinArtist(design).Pictures();
+        if (!writer.WriteSkin(design, pictures)) {
+            std::fprintf(stderr, "quilla_skingen: %s\n", qPrintable(writer.Error()));
+            return 1;
+        }
+        if (!preview.isEmpty()) {
+            const QString base =
+                preview + QLatin1Char('/') + QString(design.name).replace(' ', '_');
+            SkinPreview::Sheet(design, pictures).save(base + QStringLiteral("_pictures.png"));
+            SkinPreview::MainWindow(design, pictures, QStringLiteral("diary"))
+                .save(base + QStringLiteral("_window.png"));
+        }
+    }
+    if (!writer.WriteMoodFaces()) {
+        std::fprintf(stderr, "quilla_skingen: %s\n", qPrintable(writer.Error()));
+        return 1;
+    }
+    if (!preview.isEmpty()) {
+        SkinPreview::Faces().save(preview + QStringLiteral("/faces.png"));
+    }
+    return 0;
+}
