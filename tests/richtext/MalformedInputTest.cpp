@@ -1,0 +1,146 @@
+// Hostile and broken input: reading never crashes, never recurses without bound, and yields the
+// text that could be read.
+
+#include "RichTextTestSupport.h"
+#include "richtext/RichText.h"
+
+#include <QTextDocument>
+#include <gtest/gtest.h>
+
+namespace quilla::richtext {
+namespace {
+
+// Every way of reading, so that each path meets the input.
+QString ReadAllWays(const QString& rtf)
+{
+    const QString plain = PlainText(rtf);
+    EXPECT_EQ(ReadRichText(rtf).plainText(), plain);
+    QTextDocument document;
+    LoadIntoDocument(rtf, document);
+    EXPECT_EQ(document.toPlainText(), plain);
+    const QString written = ToRtf(document);
+    EXPECT_EQ(PlainText(written), plain);
+    ToMarkdown(rtf);
+    ToHtml(rtf);
+    return plain;
+}
+
+TEST(MalformedInputTest, HundredThousandOpeningBracesThenText)
+{
+    const QString rtf =
+        QStringLiteral("{\\rtf1 before") + QString(100000, u'{') + QStringLiteral("\\b deep text");
+    EXPECT_EQ(ReadAllWays(rtf), u"beforedeep text");
+}
+
+TEST(MalformedInputTest, DeepNestingThatClosesAgainKeepsReading)
+{
+    const QString rtf = QStringLiteral("{\\rtf1 a") + QString(100000, u'{') + u'x' +
+                        QString(100000, u'}') + QStringLiteral("b\\par}");
+    EXPECT_EQ(ReadAllWays(rtf), u"axb");
+}
+
+TEST(MalformedInputTest, SkippedDestinationBeyondTheDepthLimitEndsWithItsGroup)
+{
+    QString rtf = QStringLiteral("{\\rtf1 a");
+    for (int i = 0; i < 1000; ++i) {
+        rtf += u'{';
+    }
+    rtf += QStringLiteral("{\\*\\secret {hidden} text}shown");
+    for (int i = 0; i < 1000; ++i) {
+        rtf += u'}';
+    }
+    rtf += QStringLiteral("b}");
+    EXPECT_EQ(ReadAllWays(rtf), u"ashownb");
+}
+
+TEST(MalformedInputTest, HugeBinaryCountSkipsToTheEnd)
+{
+    EXPECT_EQ(ReadAllWays(QStringLiteral("{\\rtf1 before\\bin2147483647 after}")), u"before");
+    EXPECT_EQ(ReadAllWays(QStringLiteral("{\\rtf1 before\\bin99999999999999999999 after}")),
+              u"before");
+    EXPECT_EQ(ReadAllWays(QStringLiteral("{\\rtf1 a\\bin-5 b}")), u"ab");
+}
+
+TEST(MalformedInputTest, TruncatedDocumentsYieldWhatWasRead)
+{
+    const struct
+    {
+        const char* rtf;
+        const char16_t* text;
+    } cases[] = {
+        {"{\\rtf1 abc\\b de", u"abcde"},
+        {"{\\rtf1 abc\\par de\\", u"abc\nde"},
+        {"{\\rtf1 abc\\'4", u"abc4"}, // a broken escape is no byte; what follows is text
+        {"{\\rtf1 abc\\u12", u"abc"},
+        {"{\\rtf1 abc\\u233", u"abc\u00E9"},
+        {"{\\rtf1{\\fonttbl{\\f0 Ari", u""},
+        {"{\\rtf1{\\colortbl;\\red255", u""},
+        {"{\\rtf1 x{\\field{\\*\\fldinst HYPERLINK \"http://a", u"x"},
+        {"{\\rtf1 x{\\field{\\*\\fldinst HYPERLINK \"http://a\"}{\\fldrslt li", u"xli"},
+        {"{\\rtf1 x{\\pict 0102", u"x"},
+        {"{\\rtf", u""},
+        {"{\\rtf1 \\'e9\\'", u"\u00E9"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rtf);
+        EXPECT_EQ(ReadAllWays(QString::fromUtf8(c.rtf)), QString::fromUtf16(c.text));
+    }
+}
+
+TEST(MalformedInputTest, BrokenTokensAreSkipped)
+{
+    const struct
+    {
+        const char* rtf;
+        const char16_t* text;
+    } cases[] = {
+        {"{\\rtf1 a}}}}} b", u"a"},
+        {"{\\rtf1 a\\'zzb\\'4g}", u"azzb4g"},
+        {"{\\rtf1 a\\'\\'\\'\\'b}", u"ab"},
+        {"{\\rtf1 \\fs99999999999999999 x\\fs-5 y\\f-2 z}", u"xyz"},
+        {"{\\rtf1\\uc1000000 \\u65 abc}", u"A"},
+        {"{\\rtf1\\u99999999?a\\u-99999?b}", u"ab"},
+        {"{\\rtf1\\ansicpg-1 \\'e9}", u"\u00E9"},
+        {"{\\rtf1\\cf99\\highlight-1\\cb2147483647 x}", u"x"},
+        {"{\\rtf1\\*x\\*}", u"x"},
+        {"{\\rtf1{\\*}y}", u"y"},
+        {"{\\rtf1 \\cell\\cell\\row\\cell z}", u"\tz"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rtf);
+        EXPECT_EQ(ReadAllWays(QString::fromUtf8(c.rtf)), QString::fromUtf16(c.text));
+    }
+}
+
+TEST(MalformedInputTest, OverlongControlWordIsUnknown)
+{
+    const QString rtf = QStringLiteral("{\\rtf1\\") + QString(100000, u'b') + QStringLiteral(" x}");
+    EXPECT_EQ(ReadAllWays(rtf), u"x");
+}
+
+TEST(MalformedInputTest, EveryCharacterValueIsHandled)
+{
+    QString rtf = QStringLiteral("{\\rtf1 ");
+    for (char16_t c = 1; c < 0x3000; ++c) {
+        rtf += QChar(c);
+    }
+    rtf += QChar(0xD800); // a lone surrogate
+    rtf += QChar(0xFFFF);
+    rtf += u'}';
+    const QString plain = ReadAllWays(rtf);
+    EXPECT_TRUE(plain.contains(u" !\"#$%&'()*+,-./0123456789"));
+}
+
+TEST(MalformedInputTest, ManyFieldsAndTablesStayBounded)
+{
+    QString rtf = QStringLiteral("{\\rtf1");
+    for (int i = 0; i < 20000; ++i) {
+        rtf += QStringLiteral("{\\field{\\*\\fldinst HYPERLINK \"u%1\"}{\\fldrslt x}}").arg(i % 7);
+        rtf += QStringLiteral("{\\fonttbl{\\f%1 F;}}{\\colortbl;;\\red1;}").arg(i);
+    }
+    rtf += u'}';
+    EXPECT_EQ(ReadAllWays(rtf), QString(20000, u'x'));
+}
+
+} // namespace
+} // namespace quilla::richtext
