@@ -1,5 +1,7 @@
 #include "FieldInstruction.h"
 
+#include "VisibleText.h"
+
 #include <vector>
 
 namespace quilla::richtext {
@@ -82,7 +84,7 @@ QString FieldInstruction::hyperlinkTarget(QStringView instruction)
     if (!location.isEmpty()) {
         address += u'#' + location;
     }
-    return address;
+    return VisibleText::singleLine(address);
 }
 
 QString FieldInstruction::hyperlink(QStringView target)

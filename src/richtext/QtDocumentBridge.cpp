@@ -121,7 +121,7 @@ QTextBlockFormat QtDocumentBridge::toQt(const ParagraphFormat& format)
 CharFormat QtDocumentBridge::fromQt(const QTextCharFormat& qt)
 {
     CharFormat format;
-    format.family = familyOf(qt);
+    format.family = VisibleText::fontName(familyOf(qt));
     if (qt.hasProperty(QTextFormat::FontPointSize)) {
         format.halfPoints = std::max(0, static_cast<int>(std::lround(qt.fontPointSize() * 2)));
     }
@@ -151,7 +151,7 @@ CharFormat QtDocumentBridge::fromQt(const QTextCharFormat& qt)
         format.background = qt.background().color().rgb();
     }
     if (qt.isAnchor()) {
-        format.link = qt.anchorHref();
+        format.link = VisibleText::singleLine(qt.anchorHref());
     }
     return format;
 }

@@ -186,7 +186,10 @@ void RtfParser::onWord(const RtfTokenizer::Token& token)
     const RtfKeyword keyword = entry.keyword;
     if (keyword == RtfKeyword::Binary) {
         // Binary data is never text; skip it whatever the destination.
-        star_ = false;
+        if (star_) {
+            star_ = false;
+            beginSkip();
+        }
         if (unicodeFallback_ > 0) {
             --unicodeFallback_;
         }
@@ -739,7 +742,7 @@ CharFormat RtfParser::markFormat()
 void RtfParser::finishFontName()
 {
     if (fontBeingDefined_ >= 0) {
-        fonts_[fontBeingDefined_].name = fontName_.trimmed();
+        fonts_[fontBeingDefined_].name = VisibleText::fontName(fontName_);
         cacheValid_ = false;
     }
     fontName_.clear();

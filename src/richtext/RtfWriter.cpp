@@ -2,6 +2,7 @@
 
 #include "CodePage.h"
 #include "FieldInstruction.h"
+#include "VisibleText.h"
 
 #include <algorithm>
 
@@ -32,6 +33,8 @@ QString RtfWriter::run(const RichDocument& document)
 CharFormat RtfWriter::resolved(const CharFormat& format) const
 {
     CharFormat out = format;
+    out.family = VisibleText::fontName(out.family);
+    out.link = VisibleText::singleLine(out.link);
     if (out.family.isEmpty()) {
         out.family = defaults_.family;
     }
@@ -43,6 +46,7 @@ CharFormat RtfWriter::resolved(const CharFormat& format) const
 
 void RtfWriter::collectTables(const RichDocument& document)
 {
+    defaults_.family = VisibleText::fontName(defaults_.family);
     fonts_.append(defaults_.family);
     auto note = [this](const CharFormat& raw) {
         const CharFormat format = resolved(raw);
@@ -77,9 +81,7 @@ void RtfWriter::writeHeader()
         word("f", i);
         word("fnil");
         word("fcharset", 0);
-        QString name = fonts_[i];
-        name.remove(u';'); // the separator of the table cannot be escaped
-        text(name);
+        text(fonts_[i]);
         literal(';');
         raw("}");
     }
@@ -137,10 +139,13 @@ void RtfWriter::writeParagraph(const Paragraph& paragraph, const Paragraph* prev
             word("slmult", format.lineSpacingMultiple ? 1 : 0);
         }
     }
-    const std::vector<TextRun>& runs = paragraph.runs;
+    std::vector<TextRun> runs = paragraph.runs;
+    for (TextRun& run : runs) {
+        run.format = resolved(run.format);
+    }
     for (std::size_t i = 0; i < runs.size();) {
         if (runs[i].format.link.isEmpty()) {
-            switchTo(resolved(runs[i].format));
+            switchTo(runs[i].format);
             text(runs[i].text);
             ++i;
             continue;
@@ -172,7 +177,7 @@ void RtfWriter::writeLink(const std::vector<TextRun>& runs, std::size_t begin, s
     word("fldrslt");
     raw("{");
     for (std::size_t i = begin; i < end; ++i) {
-        CharFormat format = resolved(runs[i].format);
+        CharFormat format = runs[i].format;
         format.link.clear();
         switchTo(format);
         text(runs[i].text);

@@ -35,4 +35,22 @@ void VisibleText::appendPlain(QString& out, QStringView runText)
     }
 }
 
+QString VisibleText::singleLine(QStringView text)
+{
+    QString out;
+    for (const QChar c : text) {
+        if (isKept(c.unicode()) && c != u'\t' && c != QChar::LineSeparator) {
+            out.append(c);
+        }
+    }
+    return out;
+}
+
+QString VisibleText::fontName(QStringView name)
+{
+    QString out = singleLine(name);
+    out.remove(u';');
+    return out.trimmed();
+}
+
 } // namespace quilla::richtext

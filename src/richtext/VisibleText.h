@@ -17,6 +17,14 @@ public:
     // Appends run text as plain text: line breaks become '\n', no-break spaces plain spaces.
     static void appendPlain(QString& out, QStringView runText);
 
+    // Text that must stay on one line, such as a link target: visible characters only, no tabs
+    // and no line breaks.
+    static QString singleLine(QStringView text);
+
+    // A font name as it can be written in a font table: one line, no table separator, no blanks
+    // around it.
+    static QString fontName(QStringView name);
+
     static bool isKept(char16_t c)
     {
         if (c >= 0x20 && c < 0x7F) {

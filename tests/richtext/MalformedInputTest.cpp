@@ -20,6 +20,9 @@ QString ReadAllWays(const QString& rtf)
     EXPECT_EQ(document.toPlainText(), plain);
     const QString written = ToRtf(document);
     EXPECT_EQ(PlainText(written), plain);
+    QTextDocument reread;
+    LoadIntoDocument(written, reread);
+    EXPECT_EQ(ToRtf(reread), written);
     ToMarkdown(rtf);
     ToHtml(rtf);
     return plain;
