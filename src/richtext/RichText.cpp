@@ -88,6 +88,17 @@ QString PlainText(QStringView text)
     return out;
 }
 
+bool HasPicturesOrObjects(QStringView text)
+{
+    if (!IsRtf(text)) {
+        return false;
+    }
+    PlainTextSink sink;
+    RtfParser parser(sink);
+    parser.parse(text);
+    return parser.skippedEmbedded();
+}
+
 void LoadIntoDocument(QStringView text, QTextDocument& document)
 {
     QtDocumentBridge::fill(document, ReadRichText(text));

@@ -33,6 +33,10 @@ void LoadIntoDocument(QStringView text, QTextDocument& document);
 QString ToRtf(const QTextDocument& document);
 QString ToRtf(const RichDocument& document);
 
+// True when RTF shows pictures, embedded objects or drawings. They are not read, so a text
+// saved after editing loses them: the editor can warn before it overwrites such a text.
+bool HasPicturesOrObjects(QStringView text);
+
 // Readable forms for export: Markdown, and an HTML fragment of <p> elements.
 QString ToMarkdown(QStringView text);
 QString ToHtml(QStringView text);

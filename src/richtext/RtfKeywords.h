@@ -24,7 +24,8 @@ enum class RtfKeyword : unsigned char {
     Field,
     FieldInstruction,
     FieldResult,
-    Ignored, // a destination whose text nobody sees
+    Ignored,  // a destination whose text nobody sees
+    Embedded, // a picture, object or drawing: skipped, but the user would have seen it
     // font and colour tables
     Font,
     FontCharset,

@@ -201,6 +201,7 @@ void RtfParser::onWord(const RtfTokenizer::Token& token)
     if (star_) {
         star_ = false;
         if (keyword != RtfKeyword::FieldInstruction && keyword != RtfKeyword::FieldResult) {
+            skippedEmbedded_ = skippedEmbedded_ || (keyword == RtfKeyword::Embedded && !skipping());
             beginSkip();
             return;
         }
@@ -244,6 +245,10 @@ void RtfParser::onWord(const RtfTokenizer::Token& token)
         return;
     case RtfKeyword::Unicode:
         onUnicode(token);
+        return;
+    case RtfKeyword::Embedded:
+        skippedEmbedded_ = true;
+        beginSkip();
         return;
     case RtfKeyword::Ignored:
         beginSkip();

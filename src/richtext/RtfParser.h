@@ -28,6 +28,9 @@ public:
     // Reads one document; the sink's finish() is called exactly once.
     void parse(QStringView rtf);
 
+    // True when the document showed pictures, objects or drawings, which were skipped.
+    bool skippedEmbedded() const { return skippedEmbedded_; }
+
 private:
     enum class Destination : unsigned char { Normal, Skip, FontTable, ColourTable, Instruction };
 
@@ -106,6 +109,7 @@ private:
     bool groupStart_ = false; // nothing read yet in the group just opened
     int unicodeFallback_ = 0; // characters still to skip after \u
     bool done_ = false;
+    bool skippedEmbedded_ = false;
 
     int documentCodePage_ = 1252;
     int defaultFont_ = 0;

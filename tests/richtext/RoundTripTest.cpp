@@ -88,6 +88,10 @@ TEST(RoundTripTest, ReadingWhatWeWroteAndWritingAgainGivesTheSameBytes)
         R"({\rtf1{\colortbl;\red0\green0\blue0;}\cf1 black\cf0 auto})",
         R"({\rtf1 a{\field{\*\fldinst HYPERLINK "u"}{\fldrslt b}}{\field{\*\fldinst HYPERLINK "v"}{\fldrslt c}}})",
         R"({\rtf1\pard\qj\li-100\ri31680\fi99999\sl-240 x\par\pard\sl0\slmult1 y})",
+        // Invisible characters in font names and link targets are not written, so they must
+        // not tell fonts or links apart either.
+        R"({\rtf1{\fonttbl{\f0 A\'01rial;}{\f1 Arial\tab;}}\f0 a\f1 b})",
+        R"({\rtf1{\field{\*\fldinst HYPERLINK "u\'01v"}{\fldrslt a}}{\field{\*\fldinst HYPERLINK "uv"}{\fldrslt b}}})",
         "plain\r\ntext with {braces} and \\backslashes\\",
         "",
     };

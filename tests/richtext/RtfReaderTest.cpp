@@ -219,6 +219,19 @@ TEST(RtfReaderTest, LastParagraphWithoutParTakesTheFormatAtTheEnd)
     EXPECT_EQ(document.paragraphs()[0].format.alignment, Alignment::Center);
 }
 
+TEST(RtfReaderTest, PicturesAndObjectsAreReportedSoThatSavingCanWarn)
+{
+    EXPECT_FALSE(HasPicturesOrObjects(QStringLiteral(R"({\rtf1 text{\*\generator x;}})")));
+    EXPECT_FALSE(HasPicturesOrObjects(QStringLiteral(R"({\rtf1 a{\header{\pict 00}}})")));
+    EXPECT_FALSE(HasPicturesOrObjects(QStringLiteral("plain \\pict text")));
+    EXPECT_TRUE(HasPicturesOrObjects(QStringLiteral(R"({\rtf1 a{\pict\pngblip 00}})")));
+    EXPECT_TRUE(HasPicturesOrObjects(QStringLiteral(R"({\rtf1{\object\objemb{\*\objdata 01}}})")));
+    EXPECT_TRUE(HasPicturesOrObjects(
+        QStringLiteral(R"({\rtf1{\*\shppict{\pict 00}}{\nonshppict{\pict 00}}})")));
+    EXPECT_TRUE(HasPicturesOrObjects(
+        test::ReadFixture(QStringLiteral("input/libreoffice-footnote-picture.rtf"))));
+}
+
 TEST(RtfReaderTest, RawCharactersAreTakenAsTheyCame)
 {
     // The storage has already turned stored bytes into characters.
