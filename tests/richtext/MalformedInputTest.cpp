@@ -4,8 +4,10 @@
 #include "RichTextTestSupport.h"
 #include "richtext/RichText.h"
 
+#include <QDir>
 #include <QTextDocument>
 #include <gtest/gtest.h>
+#include <random>
 
 namespace quilla::richtext {
 namespace {
@@ -143,6 +145,52 @@ TEST(MalformedInputTest, ManyFieldsAndTablesStayBounded)
     }
     rtf += u'}';
     EXPECT_EQ(ReadAllWays(rtf), QString(20000, u'x'));
+}
+
+// Mutated real documents, through every path including QTextDocument, which the fuzz target
+// cannot reach without a GUI application.
+TEST(MalformedInputTest, MutatedDocumentsKeepEveryInvariant)
+{
+    static const char* const pieces[] = {"{",          "}",           "\\par ",
+                                         "\\b ",       "\\b0 ",       "\\'e9",
+                                         "\\'8",       "\\u8364?",    "\\u-10179?",
+                                         "\\uc2 ",     "\\*",         "\\cell ",
+                                         "\\row ",     "\\line ",     "\\tab ",
+                                         "\\f1 ",      "\\fs40 ",     "\\cf1 ",
+                                         "\\fldrslt ", "\\field ",    "\\fldinst HYPERLINK \"x\" ",
+                                         "\\bin3 ",    "\\pard\\qc ", "\\sl-300 ",
+                                         "\\plain ",   "\\v ",        "\\pict ",
+                                         ";",          "\\",          "\\~"};
+    const QDir dir(test::FixtureDir() + QStringLiteral("/input"));
+    std::vector<QString> inputs;
+    for (const QString& name : dir.entryList(QDir::Files, QDir::Name)) {
+        inputs.push_back(test::ReadFixture(QStringLiteral("input/") + name));
+    }
+    ASSERT_FALSE(inputs.empty());
+    std::mt19937 random(7);
+    for (int round = 0; round < 1000; ++round) {
+        QString text = inputs[random() % inputs.size()];
+        const int edits = 1 + static_cast<int>(random() % 8);
+        for (int e = 0; e < edits && !text.isEmpty(); ++e) {
+            const auto at = static_cast<qsizetype>(random() % text.size());
+            switch (random() % 3) {
+            case 0:
+                text.insert(at, QString::fromLatin1(pieces[random() % std::size(pieces)]));
+                break;
+            case 1:
+                text.remove(at, static_cast<qsizetype>(random() % 20));
+                break;
+            default:
+                text.truncate(at + 1);
+                break;
+            }
+        }
+        SCOPED_TRACE(text.toStdString());
+        ReadAllWays(text);
+        if (HasFailure()) {
+            return; // one failing input is enough to look at
+        }
+    }
 }
 
 } // namespace
