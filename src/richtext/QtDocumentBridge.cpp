@@ -124,6 +124,9 @@ CharFormat QtDocumentBridge::fromQt(const QTextCharFormat& qt)
     format.family = VisibleText::fontName(familyOf(qt));
     if (qt.hasProperty(QTextFormat::FontPointSize)) {
         format.halfPoints = std::max(0, static_cast<int>(std::lround(qt.fontPointSize() * 2)));
+    } else if (qt.hasProperty(QTextFormat::FontPixelSize)) {
+        // Pasted HTML may size text in pixels of 1/96 inch; a point is 1/72 inch.
+        format.halfPoints = std::max(0, qt.intProperty(QTextFormat::FontPixelSize) * 3 / 2);
     }
     format.bold = qt.fontWeight() >= QFont::DemiBold;
     format.italic = qt.fontItalic();

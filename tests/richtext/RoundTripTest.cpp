@@ -79,6 +79,25 @@ TEST(RoundTripTest, EditorFormattingSurvivesWritingAndReading)
     EXPECT_EQ(ToRtf(reread), rtf);
 }
 
+TEST(RoundTripTest, PastedFormattingIsWrittenAsTheEditorWould)
+{
+    QTextDocument document;
+    document.setDefaultFont(QFont(QStringLiteral("Arial"), 12));
+    QTextCursor cursor(&document);
+    cursor.insertHtml(QStringLiteral("<span style=\"font-size:16px; font-weight:600\">big</span>"));
+    QTextCharFormat spelling;
+    spelling.setUnderlineStyle(QTextCharFormat::SpellCheckUnderline);
+    cursor.insertText(QStringLiteral(" wavy"), spelling);
+    const RichDocument read = ReadRichText(ToRtf(document));
+    const auto& runs = read.paragraphs().at(0).runs;
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_EQ(runs[0].text, u"big");
+    EXPECT_EQ(runs[0].format.halfPoints, 24); // 16 pixels are 12 points
+    EXPECT_TRUE(runs[0].format.bold);
+    EXPECT_EQ(runs[1].text, u" wavy");
+    EXPECT_FALSE(runs[1].format.underline); // a wavy line marks spelling, not formatting
+}
+
 TEST(RoundTripTest, ReadingWhatWeWroteAndWritingAgainGivesTheSameBytes)
 {
     const char* inputs[] = {
