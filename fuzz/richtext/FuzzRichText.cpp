@@ -7,7 +7,6 @@
 #include "richtext/RichText.h"
 
 #include <QString>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -34,8 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // or one character per byte, which reaches every raw character below 256.
     const char* bytes = reinterpret_cast<const char*>(data + 1);
     const auto length = static_cast<qsizetype>(size - 1);
-    const QString text = (data[0] & 1) ? QString::fromLatin1(bytes, length)
-                                       : QString::fromUtf8(bytes, length);
+    const QString text =
+        (data[0] & 1) ? QString::fromLatin1(bytes, length) : QString::fromUtf8(bytes, length);
 
     const QString plain = PlainText(text);
     const RichDocument document = ReadRichText(text);
