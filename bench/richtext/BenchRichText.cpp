@@ -5,9 +5,7 @@
 
 #include <QGuiApplication>
 #include <QTextDocument>
-
 #include <benchmark/benchmark.h>
-
 #include <random>
 #include <vector>
 
@@ -20,9 +18,10 @@ using namespace quilla::richtext;
 QString MakeEntry(std::mt19937& random)
 {
     static const char* const words[] = {
-        "today", "we", "walked", "along", "the", "river", "and", "talked", "about", "nothing",
-        "much", "weather", "was", "mild", "pain", "in", "my", "back", "eased", "after", "lunch",
-        "slept", "badly", "garden", "doctor", "tablets", "tea", "friends", "called", "tired"};
+        "today",  "we",      "walked", "along",   "the",    "river", "and",   "talked",
+        "about",  "nothing", "much",   "weather", "was",    "mild",  "pain",  "in",
+        "my",     "back",    "eased",  "after",   "lunch",  "slept", "badly", "garden",
+        "doctor", "tablets", "tea",    "friends", "called", "tired"};
     QString rtf = QStringLiteral(
         "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1033{\\fonttbl{\\f0\\fswiss\\fcharset0 "
         "Arial;}{\\f1\\froman\\fprq2\\fcharset0 Times New Roman;}}\r\n{\\colortbl "
