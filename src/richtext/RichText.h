@@ -21,7 +21,8 @@ bool IsRtf(QStringView text);
 RichDocument ReadRichText(QStringView text);
 
 // The text a user sees: paragraphs and line breaks as '\n', tabs kept, no formatting or hidden
-// text. Equal to LoadIntoDocument(text)->toPlainText(), but read without building a document.
+// text. Equal to toPlainText() of a document filled by LoadIntoDocument(), but read without
+// building one.
 QString PlainText(QStringView text);
 
 // Replaces the content of `document` with the text. The document's default font applies where
