@@ -1,0 +1,54 @@
+// Feeds arbitrary text to the rich text reader and checks what must hold for any input: the
+// streaming plain text equals the document's, and what we write reads back to the same text and
+// writes again to the same bytes. No QTextDocument here: it would need a GUI application.
+
+#include "richtext/HtmlWriter.h"
+#include "richtext/MarkdownWriter.h"
+#include "richtext/RichText.h"
+
+#include <QString>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+void Check(bool condition, const char* what)
+{
+    if (!condition) {
+        std::fprintf(stderr, "richtext invariant broken: %s\n", what);
+        std::abort();
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    using namespace quilla::richtext;
+    if (size == 0) {
+        return 0;
+    }
+    // The first byte chooses how the bytes become text: as UTF-8 (what the storage hands over)
+    // or one character per byte, which reaches every raw character below 256.
+    const char* bytes = reinterpret_cast<const char*>(data + 1);
+    const auto length = static_cast<qsizetype>(size - 1);
+    const QString text =
+        (data[0] & 1) ? QString::fromLatin1(bytes, length) : QString::fromUtf8(bytes, length);
+
+    const QString plain = PlainText(text);
+    const RichDocument document = ReadRichText(text);
+    Check(document.plainText() == plain, "streamed plain text differs from the document's");
+
+    const QString once = ToRtf(document);
+    for (const QChar c : once) {
+        Check(c.unicode() < 0x80, "written RTF is not 7-bit ASCII");
+    }
+    const RichDocument reread = ReadRichText(once);
+    Check(reread.plainText() == plain, "written RTF reads back to another text");
+    Check(ToRtf(reread) == once, "writing what was read back gives other bytes");
+
+    MarkdownWriter::write(document);
+    HtmlWriter::write(document);
+    return 0;
+}

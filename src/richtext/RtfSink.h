@@ -1,0 +1,28 @@
+#pragma once
+
+// Receives what the rich text parser reads, paragraph by paragraph.
+
+#include "CharFormat.h"
+#include "ParagraphFormat.h"
+
+#include <QStringView>
+
+namespace quilla::richtext {
+
+class RtfSink
+{
+public:
+    virtual ~RtfSink() = default;
+
+    // A sink that only wants the text is given empty formats, which spares resolving them.
+    virtual bool wantsFormats() const { return true; }
+
+    // Visible text of the current paragraph (see RichDocument for the characters it may hold).
+    virtual void text(QStringView text, const CharFormat& format) = 0;
+    // The current paragraph ends and another one follows.
+    virtual void endParagraph(const ParagraphFormat& format, const CharFormat& mark) = 0;
+    // The document ends; these are the formats of its last paragraph.
+    virtual void finish(const ParagraphFormat& format, const CharFormat& mark) = 0;
+};
+
+} // namespace quilla::richtext
