@@ -17,11 +17,14 @@ Commands:
            file, and how many bytes of the text file no current entry uses
   check    reads every record, text and voice clip and lists each problem with its place;
            exits with 1 when problems were found
-  export   writes the whole diary as one JSON document; needs the diary's password
+  export   writes the whole diary as one document (JSON unless --format says otherwise);
+           needs the diary's password
 
 Options:
   --output FILE          export: write to FILE instead of standard output; FILE is
                          replaced in one step and readable by its owner only
+  --format FORMAT        export: json (everything, the default), markdown, html or text
+                         (the entries in date order, readable anywhere)
   --password-file FILE   take the password from the first line of FILE
   -h, --help             show this text
 
@@ -121,6 +124,23 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args)
             cl.output_ = value;
             continue;
         }
+        if (!TakeValue(args, i, "--format", value, matched)) {
+            cl.error_ = "--format needs one of json, markdown, html, text";
+            return cl;
+        }
+        if (matched) {
+            if (cl.hasFormat_) {
+                cl.error_ = "--format given twice";
+                return cl;
+            }
+            if (value != "json" && value != "markdown" && value != "html" && value != "text") {
+                cl.error_ = "--format needs one of json, markdown, html, text";
+                return cl;
+            }
+            cl.hasFormat_ = true;
+            cl.format_ = value;
+            continue;
+        }
         // Only the option's name: a mistyped option may carry a password as its value.
         cl.error_ = "unknown option " + arg.substr(0, arg.find('='));
         return cl;
@@ -153,6 +173,10 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args)
     cl.diary_ = positional[1];
     if (cl.hasOutput_ && cl.command_ != Command::Export) {
         cl.error_ = "--output belongs to the export command";
+        return cl;
+    }
+    if (cl.hasFormat_ && cl.command_ != Command::Export) {
+        cl.error_ = "--format belongs to the export command";
         return cl;
     }
     return cl;

@@ -25,6 +25,8 @@ public:
     const std::string& PasswordFile() const { return passwordFile_; }
     const std::string& Output() const { return output_; }
     bool HasOutput() const { return hasOutput_; }
+    // export: "json" (the default), "markdown", "html" or "text".
+    const std::string& Format() const { return format_; }
 
 private:
     std::string error_;
@@ -34,6 +36,8 @@ private:
     std::string passwordFile_;
     std::string output_;
     bool hasOutput_ = false;
+    std::string format_ = "json";
+    bool hasFormat_ = false;
 };
 
 } // namespace quilla::ctl

@@ -35,6 +35,7 @@ int CtlApp::Run(const std::vector<std::string>& args)
         return CheckCommand::Run(diary, out_, err_);
     case CommandLine::Command::Export: {
         ExportCommand::Options options;
+        options.format = cl.Format();
         options.output = cl.Output();
         options.passwordFile = cl.PasswordFile();
         return ExportCommand::Run(diary, options, passwords_, out_, err_);

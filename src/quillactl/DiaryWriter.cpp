@@ -1,6 +1,7 @@
 #include "DiaryWriter.h"
 
 #include "JsonDiaryWriter.h"
+#include "ReadableDiaryWriter.h"
 
 namespace quilla::ctl {
 
@@ -8,6 +9,15 @@ std::unique_ptr<DiaryWriter> DiaryWriter::ForFormat(const std::string& format)
 {
     if (format == "json") {
         return std::make_unique<JsonDiaryWriter>();
+    }
+    if (format == "markdown") {
+        return std::make_unique<ReadableDiaryWriter>(ReadableDiaryWriter::Kind::Markdown);
+    }
+    if (format == "html") {
+        return std::make_unique<ReadableDiaryWriter>(ReadableDiaryWriter::Kind::Html);
+    }
+    if (format == "text") {
+        return std::make_unique<ReadableDiaryWriter>(ReadableDiaryWriter::Kind::Text);
     }
     return nullptr;
 }

@@ -4,6 +4,10 @@
 #include "LocalTime.h"
 #include "ParameterNames.h"
 
+#include "richtext/RichText.h"
+
+#include <QString>
+
 #include <cstdio>
 #include <set>
 
@@ -177,23 +181,29 @@ void JsonDiaryWriter::WriteEntry(JsonStream& json, const DiaryModel::Entry& entr
     json.Member("hasVoiceClip", r.HasVoice());
 
     // Texts are rich text as stored; null when they could not be read.
-    json.Key("text");
-    if (entry.textsRead) {
-        json.String(entry.texts[0]);
-    } else {
-        json.Null();
-    }
-    const std::array<std::string, 5> keys = DiaryTypeKeys(config);
-    json.Key("diaryTypeTexts").BeginObject();
-    for (int i = 0; i < DiaryConfig::kDiaryTypeCount; ++i) {
-        json.Key(keys[static_cast<std::size_t>(i)]);
-        if (entry.textsRead) {
-            json.String(entry.texts[static_cast<std::size_t>(i + 1)]);
-        } else {
+    // Beside each stored text, the text a reader sees.
+    auto text = [&](std::size_t i, bool plain) {
+        if (!entry.textsRead) {
             json.Null();
+        } else if (plain) {
+            json.String(richtext::PlainText(QString::fromUtf8(entry.texts[i])).toStdString());
+        } else {
+            json.String(entry.texts[i]);
         }
+    };
+    json.Key("text");
+    text(0, false);
+    json.Key("plainText");
+    text(0, true);
+    const std::array<std::string, 5> keys = DiaryTypeKeys(config);
+    for (const bool plain : {false, true}) {
+        json.Key(plain ? "diaryTypePlainTexts" : "diaryTypeTexts").BeginObject();
+        for (int i = 0; i < DiaryConfig::kDiaryTypeCount; ++i) {
+            json.Key(keys[static_cast<std::size_t>(i)]);
+            text(static_cast<std::size_t>(i + 1), plain);
+        }
+        json.EndObject();
     }
-    json.EndObject();
     json.EndObject();
 }
 

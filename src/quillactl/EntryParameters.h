@@ -1,0 +1,19 @@
+#pragma once
+
+// An entry's parameters as the user named them in the diary's configuration: only the enabled
+// ones, each with its caption and the name of its value.
+
+#include "DiaryConfig.h"
+#include "EntryRecord.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace quilla::ctl {
+
+// (caption, value) pairs in the order of the entry editor.
+std::vector<std::pair<std::string, std::string>> NamedParameters(const EntryRecord& record,
+                                                                 const DiaryConfig& config);
+
+} // namespace quilla::ctl

@@ -1,0 +1,186 @@
+#include "ReadableDiaryWriter.h"
+
+#include "EntryParameters.h"
+
+#include "richtext/RichText.h"
+
+#include <QString>
+
+#include <algorithm>
+#include <ctime>
+#include <numeric>
+
+namespace quilla::ctl {
+namespace {
+
+using Kind = ReadableDiaryWriter::Kind;
+
+std::string Strftime(std::int64_t seconds, const char* pattern)
+{
+    const std::time_t t = static_cast<std::time_t>(seconds);
+    std::tm local{};
+    if (localtime_r(&t, &local) == nullptr) {
+        return std::to_string(seconds);
+    }
+    char text[96];
+    return std::strftime(text, sizeof text, pattern, &local) > 0 ? text : std::to_string(seconds);
+}
+
+std::string EscapeHtml(const std::string& text)
+{
+    return QString::fromUtf8(text).toHtmlEscaped().toStdString();
+}
+
+// Markdown's own characters in a line of ours (dates, names) are shown as themselves.
+std::string EscapeMarkdown(const std::string& text)
+{
+    std::string out;
+    for (char c : text) {
+        if (std::string_view("\\`*_{}[]<>()#+-.!|~").find(c) != std::string_view::npos) {
+            out.push_back('\\');
+        }
+        out.push_back(c);
+    }
+    return out;
+}
+
+std::string Converted(Kind kind, const std::string& stored)
+{
+    const QString text = QString::fromUtf8(stored);
+    switch (kind) {
+    case Kind::Markdown: return richtext::ToMarkdown(text).toStdString();
+    case Kind::Html: return richtext::ToHtml(text).toStdString();
+    case Kind::Text: return richtext::PlainText(text).toStdString();
+    }
+    return {};
+}
+
+std::string TrimEnd(std::string text)
+{
+    while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) {
+        text.pop_back();
+    }
+    return text;
+}
+
+class Page
+{
+public:
+    Page(Kind kind, std::string& out) : kind_(kind), out_(out) {}
+
+    void Title(const std::string& text)
+    {
+        switch (kind_) {
+        case Kind::Markdown: out_ += "# " + EscapeMarkdown(text) + "\n\n"; break;
+        case Kind::Html: out_ += "<h1>" + EscapeHtml(text) + "</h1>\n"; break;
+        case Kind::Text: out_ += text + "\n" + std::string(std::max<std::size_t>(3, text.size()), '=') + "\n\n"; break;
+        }
+    }
+    void Heading(const std::string& text)
+    {
+        switch (kind_) {
+        case Kind::Markdown: out_ += "## " + EscapeMarkdown(text) + "\n\n"; break;
+        case Kind::Html: out_ += "<h2>" + EscapeHtml(text) + "</h2>\n"; break;
+        case Kind::Text: out_ += text + "\n" + std::string(std::max<std::size_t>(3, text.size()), '-') + "\n\n"; break;
+        }
+    }
+    void SubHeading(const std::string& text)
+    {
+        switch (kind_) {
+        case Kind::Markdown: out_ += "### " + EscapeMarkdown(text) + "\n\n"; break;
+        case Kind::Html: out_ += "<h3>" + EscapeHtml(text) + "</h3>\n"; break;
+        case Kind::Text: out_ += "[" + text + "]\n"; break;
+        }
+    }
+    void Pairs(const std::vector<std::pair<std::string, std::string>>& pairs)
+    {
+        if (pairs.empty()) {
+            return;
+        }
+        if (kind_ == Kind::Html) {
+            out_ += "<ul>\n";
+        }
+        for (const auto& [name, value] : pairs) {
+            switch (kind_) {
+            case Kind::Markdown: out_ += "- **" + EscapeMarkdown(name) + ":** " + EscapeMarkdown(value) + "\n"; break;
+            case Kind::Html: out_ += "<li><b>" + EscapeHtml(name) + ":</b> " + EscapeHtml(value) + "</li>\n"; break;
+            case Kind::Text: out_ += name + ": " + value + "\n"; break;
+            }
+        }
+        out_ += kind_ == Kind::Html ? "</ul>\n" : "\n";
+    }
+    void Body(const std::string& converted)
+    {
+        out_ += TrimEnd(converted);
+        out_ += "\n\n";
+    }
+    void Note(const std::string& text)
+    {
+        switch (kind_) {
+        case Kind::Markdown: out_ += "*" + EscapeMarkdown(text) + "*\n\n"; break;
+        case Kind::Html: out_ += "<p><em>" + EscapeHtml(text) + "</em></p>\n"; break;
+        case Kind::Text: out_ += "(" + text + ")\n\n"; break;
+        }
+    }
+
+private:
+    Kind kind_;
+    std::string& out_;
+};
+
+} // namespace
+
+std::string ReadableDiaryWriter::Write(const DiaryModel& model) const
+{
+    std::string out;
+    if (kind_ == Kind::Html) {
+        out += "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>" + EscapeHtml(model.name) +
+               "</title>\n</head>\n<body>\n";
+    }
+    Page page(kind_, out);
+    page.Title(model.name);
+
+    // Date order; entries of the same moment keep their order in the diary.
+    std::vector<std::size_t> order(model.entries.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return model.entries[a].record.DateTime() < model.entries[b].record.DateTime();
+    });
+
+    for (std::size_t i : order) {
+        const DiaryModel::Entry& entry = model.entries[i];
+        const EntryRecord& r = entry.record;
+        std::string heading = Strftime(r.DateTime(), "%d - %b - %Y, %a, %H:%M");
+        const std::string description = r.Description();
+        if (!description.empty()) {
+            heading += " - " + description;
+        }
+        page.Heading(heading);
+        page.Pairs(NamedParameters(r, model.config));
+        if (!entry.textsRead) {
+            page.Note("The texts of this entry could not be read.");
+            continue;
+        }
+        if (!entry.texts[0].empty()) {
+            page.Body(Converted(kind_, entry.texts[0]));
+        }
+        for (int t = 1; t < EntryRecord::kTextCount; ++t) {
+            const std::string& text = entry.texts[static_cast<std::size_t>(t)];
+            if (text.empty()) {
+                continue;
+            }
+            std::string name = model.config.DiaryTypeName(t - 1);
+            page.SubHeading(name.empty() ? "Diary type " + std::to_string(t) : name);
+            page.Body(Converted(kind_, text));
+        }
+    }
+    for (const std::string& problem : model.problems) {
+        page.Note(problem);
+    }
+    if (kind_ == Kind::Html) {
+        out += "</body>\n</html>\n";
+    }
+    return out;
+}
+
+} // namespace quilla::ctl
