@@ -141,9 +141,8 @@ std::uint64_t CDiaryDatabase::FileSizeOf(const std::string& path) const
 
 // ---- Shared table mechanics --------------------------------------------------------------
 
-bool CDiaryDatabase::CountTable(const TableSpec& spec, std::int32_t& count)
+bool CDiaryDatabase::OpenTable(const TableSpec& spec, OpenFile& file, std::int32_t& count)
 {
-    OpenFile file(*fs_, PathOf(spec), options_.readOnly);
     std::string error;
     if (!file.Open(error)) {
         ReportFileError(file.Path(), error);
@@ -153,16 +152,24 @@ bool CDiaryDatabase::CountTable(const TableSpec& spec, std::int32_t& count)
     return true;
 }
 
+bool CDiaryDatabase::CountTable(const TableSpec& spec, std::int32_t& count)
+{
+    OpenFile file(*fs_, PathOf(spec), options_.readOnly);
+    std::string error;
+    if (!OpenTable(spec, file, count)) {
+        return false;
+    }
+    return true;
+}
+
 bool CDiaryDatabase::ReadTable(const TableSpec& spec, std::int32_t pos, std::uint8_t* buffer,
                                std::int32_t& count)
 {
     OpenFile file(*fs_, PathOf(spec), options_.readOnly);
     std::string error;
-    if (!file.Open(error)) {
-        ReportFileError(file.Path(), error);
+    if (!OpenTable(spec, file, count)) {
         return false;
     }
-    count = CountOf(file.Size(), spec.recordSize);
     if (pos < 0 || pos >= count) {
         return false;
     }
@@ -199,11 +206,9 @@ bool CDiaryDatabase::AppendTable(const TableSpec& spec, const std::uint8_t* buff
 {
     OpenFile file(*fs_, PathOf(spec), options_.readOnly);
     std::string error;
-    if (!file.Open(error)) {
-        ReportFileError(file.Path(), error);
+    if (!OpenTable(spec, file, count)) {
         return false;
     }
-    count = CountOf(file.Size(), spec.recordSize);
     // A torn record left at the end by an interrupted write is overwritten, so that every
     // record stays at a multiple of the record size.
     const std::uint64_t sizeBefore = file.Size();
@@ -228,11 +233,9 @@ bool CDiaryDatabase::WriteTable(const TableSpec& spec, std::int32_t pos, const s
 {
     OpenFile file(*fs_, PathOf(spec), options_.readOnly);
     std::string error;
-    if (!file.Open(error)) {
-        ReportFileError(file.Path(), error);
+    if (!OpenTable(spec, file, count)) {
         return false;
     }
-    count = CountOf(file.Size(), spec.recordSize);
     if (pos < 0 || pos >= count) {
         return false;
     }
@@ -248,11 +251,9 @@ bool CDiaryDatabase::LoadTable(const TableSpec& spec, std::vector<std::uint8_t>&
 {
     OpenFile file(*fs_, PathOf(spec), options_.readOnly);
     std::string error;
-    if (!file.Open(error)) {
-        ReportFileError(file.Path(), error);
+    if (!OpenTable(spec, file, count)) {
         return false;
     }
-    count = CountOf(file.Size(), spec.recordSize);
     records.resize(static_cast<std::size_t>(count) * spec.recordSize);
     if (!file.ReadExactly(0, records.data(), records.size(), error)) {
         ReportFileError(file.Path(), error.empty() ? "The file changed while it was read." : error);

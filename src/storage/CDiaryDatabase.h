@@ -258,6 +258,8 @@ private:
     void ReportWarning(const std::string& text) const;
 
     // Shared mechanics of the fixed-record tables.
+    bool OpenTable(const TableSpec& spec, OpenFile& file, std::int32_t& count);
+    bool OpenEntryFiles(OpenFile& index, OpenFile& text);
     bool CountTable(const TableSpec& spec, std::int32_t& count);
     bool ReadTable(const TableSpec& spec, std::int32_t pos, std::uint8_t* buffer, std::int32_t& count);
     bool NextTable(const TableSpec& spec, std::int32_t& pos, std::int32_t& count, std::uint8_t* buffer);
@@ -279,6 +281,12 @@ private:
                      EntryRecord& record, std::array<std::string, EntryRecord::kTextCount>& texts);
     bool NextEntryWith(bool unprotect, bool recordOnly);
     bool EntryTextsReadable(const EntryRecord& record, std::uint64_t textLength) const;
+    // Writes a new text file with the texts of every entry, in index order, and the index
+    // pointing into it; `rewrite` may change a record and its stored texts on the way.
+    // `refusal` ends the message shown when an entry cannot be read.
+    using TextRewrite = std::function<void(EntryRecord&, std::array<std::string, EntryRecord::kTextCount>&)>;
+    bool RewriteTextFile(const char* refusal, const TextRewrite& rewrite, CompactionResult& result,
+                         const std::function<void(std::int32_t, std::int32_t)>& progress);
 
     // Single-record files.
     template <typename Record, typename Defaults>

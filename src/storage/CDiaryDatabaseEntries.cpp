@@ -47,6 +47,20 @@ void CDiaryDatabase::ClearEntry()
     }
 }
 
+bool CDiaryDatabase::OpenEntryFiles(OpenFile& index, OpenFile& text)
+{
+    std::string error;
+    if (!index.Open(error)) {
+        ReportFileError(index.Path(), error);
+        return false;
+    }
+    if (!text.Open(error)) {
+        ReportFileError(text.Path(), error);
+        return false;
+    }
+    return true;
+}
+
 bool CDiaryDatabase::EntryTextsReadable(const EntryRecord& record, std::uint64_t textLength) const
 {
     for (int i = 0; i < EntryRecord::kTextCount; ++i) {
@@ -104,15 +118,10 @@ bool CDiaryDatabase::ReadEntry(bool unprotect)
 {
     OpenFile index(*fs_, index_path_, options_.readOnly);
     OpenFile text(*fs_, CompanionPath('d'), options_.readOnly);
+    if (!OpenEntryFiles(index, text)) {
+        return false;
+    }
     std::string error;
-    if (!index.Open(error)) {
-        ReportFileError(index.Path(), error);
-        return false;
-    }
-    if (!text.Open(error)) {
-        ReportFileError(text.Path(), error);
-        return false;
-    }
     index_length = index.Size();
     text_length = text.Size();
     entry_count = EntriesIn(index_length);
@@ -218,15 +227,10 @@ bool CDiaryDatabase::AddEntry()
     }
     OpenFile index(*fs_, index_path_, false);
     OpenFile text(*fs_, CompanionPath('d'), false);
+    if (!OpenEntryFiles(index, text)) {
+        return false;
+    }
     std::string error;
-    if (!index.Open(error)) {
-        ReportFileError(index.Path(), error);
-        return false;
-    }
-    if (!text.Open(error)) {
-        ReportFileError(text.Path(), error);
-        return false;
-    }
     EntryRecord record = entry;
     const std::string password = record.PasswordBytes();
     record.Set(EntryRecord::kPasswordLength, static_cast<std::uint32_t>(password.size()));
@@ -352,15 +356,10 @@ bool CDiaryDatabase::ForEachEntry(bool unprotect, const std::function<bool()>& v
 {
     OpenFile index(*fs_, index_path_, options_.readOnly);
     OpenFile text(*fs_, CompanionPath('d'), options_.readOnly);
+    if (!OpenEntryFiles(index, text)) {
+        return false;
+    }
     std::string error;
-    if (!index.Open(error)) {
-        ReportFileError(index.Path(), error);
-        return false;
-    }
-    if (!text.Open(error)) {
-        ReportFileError(text.Path(), error);
-        return false;
-    }
     index_length = index.Size();
     text_length = text.Size();
     entry_count = EntriesIn(index_length);

@@ -67,100 +67,7 @@ bool CDiaryDatabase::RecoveryAnswersMatch(const std::array<std::string, 3>& type
     return taking > 0;
 }
 
-bool CDiaryDatabase::ChangePassword(std::string_view newPasswordUtf8)
-{
-    const std::string textPath = CompanionPath('d');
-    if (options_.readOnly) {
-        ReportFileError(index_path_, "The diary is open for reading only.");
-        return false;
-    }
-    const std::int32_t remembered = current_index;
-    std::vector<std::uint8_t> records;
-    if (!LoadTable(kEntryIndexTable, records, entry_count)) {
-        return false;
-    }
-    OpenFile text(*fs_, textPath, false);
-    std::string error;
-    if (!text.Open(error)) {
-        ReportFileError(textPath, error);
-        return false;
-    }
-    TempFile newText(*fs_, textPath, "QLD");
-    TempFile newIndex(*fs_, index_path_, "QLT");
-    if (!newText.Create(error)) {
-        ReportFileError(textPath, error);
-        return false;
-    }
-    if (!newIndex.Create(error)) {
-        ReportFileError(index_path_, error);
-        return false;
-    }
-
-    EntryRecord fresh;
-    fresh.SetPassword(newPasswordUtf8);
-    const std::string newPassword = fresh.PasswordBytes();
-    const std::uint8_t newKey = TextKey(newPassword);
-
-    TextSink sink(newText);
-    WindowedReader reader(text);
-    EntryRecord record;
-    for (std::int32_t pos = 0; pos < entry_count; ++pos) {
-        std::memcpy(record.data(), records.data() + static_cast<std::size_t>(pos) * kEntrySize, kEntrySize);
-        if (record.Version() != EntryRecord::kFormatVersion) {
-            ReportWarning(WrongVersionMessage());
-            return false;
-        }
-        if (!EntryTextsReadable(record, text.Size())) {
-            ReportFileError(textPath, "The texts of entry " + std::to_string(pos + 1) +
-                                          " lie outside the file; the password was not changed.");
-            return false;
-        }
-        // Only the password field changes; the reset questions keep their stored bytes.
-        EntryRecord clear = record;
-        ScrambleRecord(clear);
-        const std::uint8_t oldKey = TextKey(clear.PasswordBytes());
-        std::memset(record.data() + EntryRecord::kPassword.offset, 0, EntryRecord::kPassword.size);
-        std::memcpy(record.data() + EntryRecord::kPassword.offset, newPassword.data(), newPassword.size());
-        record.Set(EntryRecord::kPasswordLength, static_cast<std::uint32_t>(newPassword.size()));
-        ScrambleBytes(record.data() + EntryRecord::kPassword.offset, newPassword.size(), kPasswordMask);
-
-        for (int i = 0; i < EntryRecord::kTextCount; ++i) {
-            std::string t;
-            if (record.TextLength(i) != 0 && !reader.Read(record.TextOffset(i), record.TextLength(i), t, error)) {
-                ReportFileError(textPath, error);
-                return false;
-            }
-            if (sink.Length() + t.size() > kMaxTextFile) {
-                ReportFileError(textPath, "The diary's text file cannot grow beyond 4 GB.");
-                return false;
-            }
-            UnprotectText(oldKey, t);
-            ProtectText(newKey, t);
-            record.SetTextOffset(i, static_cast<std::uint32_t>(sink.Length()));
-            if (!sink.Append(t, error)) {
-                ReportFileError(textPath, error);
-                return false;
-            }
-        }
-        std::memcpy(records.data() + static_cast<std::size_t>(pos) * kEntrySize, record.data(), kEntrySize);
-    }
-    std::string failedPath = textPath;
-    bool ok = sink.Flush(error) && newText.Finish(error);
-    if (ok) {
-        failedPath = index_path_;
-        ok = newIndex.Append(records.data(), records.size(), error) && newIndex.Finish(error);
-    }
-    text.Close(error);
-    if (!ok || !CommitPair(*fs_, newText, newIndex, failedPath, error)) {
-        ReportFileError(failedPath, error);
-        return false;
-    }
-    text_length = newText.Length();
-    current_index = remembered;
-    return true;
-}
-
-bool CDiaryDatabase::CompactTextFile(CompactionResult& result,
+bool CDiaryDatabase::RewriteTextFile(const char* refusal, const TextRewrite& rewrite, CompactionResult& result,
                                      const std::function<void(std::int32_t, std::int32_t)>& progress)
 {
     const std::string textPath = CompanionPath('d');
@@ -182,8 +89,8 @@ bool CDiaryDatabase::CompactTextFile(CompactionResult& result,
     if (entry_count == 0) {
         return true;
     }
-    TempFile newText(*fs_, textPath, "QLE");
-    TempFile newIndex(*fs_, index_path_, "QLE");
+    TempFile newText(*fs_, textPath, "QLD");
+    TempFile newIndex(*fs_, index_path_, "QLT");
     if (!newText.Create(error)) {
         ReportFileError(textPath, error);
         return false;
@@ -195,6 +102,7 @@ bool CDiaryDatabase::CompactTextFile(CompactionResult& result,
     TextSink sink(newText);
     WindowedReader reader(text);
     EntryRecord record;
+    std::array<std::string, EntryRecord::kTextCount> texts;
     for (std::int32_t pos = 0; pos < entry_count; ++pos) {
         std::memcpy(record.data(), records.data() + static_cast<std::size_t>(pos) * kEntrySize, kEntrySize);
         if (record.Version() != EntryRecord::kFormatVersion) {
@@ -202,17 +110,28 @@ bool CDiaryDatabase::CompactTextFile(CompactionResult& result,
             return false;
         }
         if (!EntryTextsReadable(record, text.Size())) {
-            ReportFileError(textPath, "The texts of entry " + std::to_string(pos + 1) +
-                                          " lie outside the file; nothing was compacted.");
+            ReportFileError(textPath, "The texts of entry " + std::to_string(pos + 1) + " lie outside the file; " +
+                                          refusal);
             return false;
         }
-        // Texts move as stored: no password is needed.
         for (int i = 0; i < EntryRecord::kTextCount; ++i) {
-            std::string t;
+            std::string& t = texts[static_cast<std::size_t>(i)];
+            t.clear();
             if (record.TextLength(i) != 0 && !reader.Read(record.TextOffset(i), record.TextLength(i), t, error)) {
                 ReportFileError(textPath, error);
                 return false;
             }
+        }
+        if (rewrite) {
+            rewrite(record, texts);
+        }
+        for (int i = 0; i < EntryRecord::kTextCount; ++i) {
+            const std::string& t = texts[static_cast<std::size_t>(i)];
+            if (sink.Length() + t.size() > kMaxTextFile) {
+                ReportFileError(textPath, "The diary's text file cannot grow beyond 4 GB.");
+                return false;
+            }
+            // Lengths stay; offsets follow the new file. An empty text points at the end so far.
             record.SetTextOffset(i, static_cast<std::uint32_t>(sink.Length()));
             if (!sink.Append(t, error)) {
                 ReportFileError(textPath, error);
@@ -230,7 +149,8 @@ bool CDiaryDatabase::CompactTextFile(CompactionResult& result,
         failedPath = index_path_;
         ok = newIndex.Append(records.data(), records.size(), error) && newIndex.Finish(error);
     }
-    text.Close(error);
+    std::string closeError;
+    text.Close(closeError);
     if (!ok || !CommitPair(*fs_, newText, newIndex, failedPath, error)) {
         ReportFileError(failedPath, error);
         return false;
@@ -238,4 +158,40 @@ bool CDiaryDatabase::CompactTextFile(CompactionResult& result,
     result.sizeAfter = newText.Length();
     text_length = result.sizeAfter;
     return true;
+}
+
+bool CDiaryDatabase::ChangePassword(std::string_view newPasswordUtf8)
+{
+    EntryRecord fresh;
+    fresh.SetPassword(newPasswordUtf8);
+    const std::string newPassword = fresh.PasswordBytes();
+    const std::uint8_t newKey = TextKey(newPassword);
+    const std::int32_t remembered = current_index;
+    CompactionResult ignored;
+    const bool ok = RewriteTextFile(
+        "the password was not changed.",
+        [&](EntryRecord& record, std::array<std::string, EntryRecord::kTextCount>& texts) {
+            // Only the password field changes; the reset questions keep their stored bytes.
+            EntryRecord clear = record;
+            ScrambleRecord(clear);
+            const std::uint8_t oldKey = TextKey(clear.PasswordBytes());
+            std::memset(record.data() + EntryRecord::kPassword.offset, 0, EntryRecord::kPassword.size);
+            std::memcpy(record.data() + EntryRecord::kPassword.offset, newPassword.data(), newPassword.size());
+            record.Set(EntryRecord::kPasswordLength, static_cast<std::uint32_t>(newPassword.size()));
+            ScrambleBytes(record.data() + EntryRecord::kPassword.offset, newPassword.size(), kPasswordMask);
+            for (std::string& t : texts) {
+                UnprotectText(oldKey, t);
+                ProtectText(newKey, t);
+            }
+        },
+        ignored, {});
+    current_index = remembered;
+    return ok;
+}
+
+bool CDiaryDatabase::CompactTextFile(CompactionResult& result,
+                                     const std::function<void(std::int32_t, std::int32_t)>& progress)
+{
+    // Texts move as stored: no password is needed.
+    return RewriteTextFile("nothing was compacted.", {}, result, progress);
 }
