@@ -57,7 +57,7 @@ CQuillaDlg::CQuillaDlg(QWidget* parent)
     CentreOnDesktop();
 
     CQuillaDlgLogo::Advance(QStringLiteral("Computing Transparency"));
-    WindowOutline::ComputeWindowOutline(this);
+    ApplyOutline();
 
     CQuillaDlgLogo::Advance(QStringLiteral("Loading Main Buttons"));
     LoadButtonPictures();
@@ -94,6 +94,18 @@ void CQuillaDlg::CentreOnDesktop()
     QRect frame(QPoint(0, 0), size());
     frame.moveCenter(screen->availableGeometry().center());
     move(frame.topLeft());
+}
+
+void CQuillaDlg::ApplyOutline()
+{
+    // The background already holds "back_large": cut the outline from it rather than reading
+    // the picture again. Without it, the outline's own loading reports the missing picture.
+    if (Background().IsNull()) {
+        WindowOutline::ComputeWindowOutline(this);
+        return;
+    }
+    setMask(WindowOutline::Region(Background().Picture().toImage(), size(),
+                                  Skin::Colour(SkinColour::Outline).rgb()));
 }
 
 void CQuillaDlg::LoadButtonPictures()

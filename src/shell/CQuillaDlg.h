@@ -110,6 +110,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void ApplyOutline();
     void LoadButtonPictures();
     void CentreOnDesktop();
 

@@ -29,7 +29,6 @@ CQuillaDlgLogo::CQuillaDlgLogo(QWidget* parent)
         m_progress->setValue(0);
     }
     m_logo = LogoPicture::Banner(LogoRect().size(), devicePixelRatio());
-    setWindowIcon(LogoPicture::ProgramIcon());
 
     // Centred on the desktop.
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -104,10 +103,14 @@ void CQuillaDlgLogo::Step(const QString& status)
 void CQuillaDlgLogo::Repaint()
 {
     // Start-up runs its steps one after another without returning to the event loop, so the
-    // window is drawn here, or it would show the first status until the end.
-    if (isVisible()) {
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    // window is drawn here, or it would show the first status until the end. Steps come
+    // faster than a screen shows frames: drawing once a frame is enough.
+    if (!isVisible() ||
+        (m_sinceDrawn.isValid() && m_sinceDrawn.elapsed() < kFrameMs && Position() < Maximum())) {
+        return;
     }
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    m_sinceDrawn.start();
 }
 
 int CQuillaDlgLogo::Position() const

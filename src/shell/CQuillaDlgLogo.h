@@ -7,6 +7,7 @@
 
 #include "CCustomDialog.h"
 
+#include <QElapsedTimer>
 #include <QPixmap>
 #include <QPointer>
 #include <QStringList>
@@ -62,7 +63,10 @@ protected:
 private:
     void Repaint();
 
+    static constexpr int kFrameMs = 15;
+
     QProgressBar* m_progress = nullptr;
+    QElapsedTimer m_sinceDrawn;
     QPixmap m_logo;
     QStringList m_statuses;
     int m_stepDelayMs = 0;

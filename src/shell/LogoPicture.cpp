@@ -98,7 +98,8 @@ QPixmap LogoPicture::Banner(const QSize& size, qreal devicePixelRatio)
 QIcon LogoPicture::ProgramIcon()
 {
     QIcon icon;
-    for (const int side : {16, 24, 32, 48, 64, 128}) {
+    // Desktops scale the nearest size for the others.
+    for (const int side : {16, 32, 64}) {
         QPixmap pixmap(side, side);
         pixmap.fill(Qt::transparent);
         QPainter p(&pixmap);
