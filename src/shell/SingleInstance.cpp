@@ -65,7 +65,7 @@ QString SingleInstance::LockPath() const
 
 bool SingleInstance::IsFirst() const
 {
-    return m_lock != nullptr && m_lock->isLocked();
+    return m_first;
 }
 
 bool SingleInstance::AskRunningCopy() const
@@ -96,6 +96,12 @@ SingleInstance::Outcome SingleInstance::Claim()
     lock->setStaleLockTime(0);
     const QDeadlineTimer deadline(kHandOverMs);
     while (!lock->tryLock(0)) {
+        if (lock->error() != QLockFile::LockFailedError) {
+            // The folder does not take a lock file: better two copies than none at all.
+            qWarning("SingleInstance: cannot make the lock file %s", qPrintable(LockPath()));
+            m_first = true;
+            return Outcome::First;
+        }
         // Another live copy holds it; it listens a moment after taking the lock.
         if (AskRunningCopy()) {
             return Outcome::HandedOver;
@@ -106,6 +112,7 @@ SingleInstance::Outcome SingleInstance::Claim()
         QThread::msleep(100);
     }
     m_lock = std::move(lock);
+    m_first = true;
 
     // Whatever socket file is left belongs to a copy that is gone: it held the lock.
     QLocalServer::removeServer(m_name);

@@ -50,4 +50,5 @@ private:
     QString m_name;
     std::unique_ptr<QLockFile> m_lock;
     QLocalServer* m_server = nullptr;
+    bool m_first = false;
 };

@@ -1,8 +1,10 @@
 #include "CQuillaDlgLogo.h"
 
 #include "ShellScope.h"
+#include "platform/OpeningAnimation.h"
 
 #include <QProgressBar>
+#include <QTest>
 #include <gtest/gtest.h>
 
 TEST(SplashWindow, LayoutOfItsTemplate)
@@ -44,4 +46,27 @@ TEST(SplashWindow, ShownFlagFollowsTheWindowAndAdvancingStopsAtFull)
     EXPECT_FALSE(splash.isVisible());
     CQuillaDlgLogo::Advance("After the end");
     EXPECT_EQ(splash.Status(), "Step 44");
+}
+
+TEST(SplashWindow, DestroyedWindow_ShrinksToItsCentreThenDisappears)
+{
+    ShellScope scope;
+    quilla::platform::OpeningAnimation::SetEnabled(true);
+    CQuillaDlgLogo splash;
+    splash.show();
+    const QRect full = splash.rect();
+
+    splash.DestroyWindow();
+    EXPECT_FALSE(app::SplashShown); // at once, for whoever asks next
+    EXPECT_TRUE(splash.isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !splash.mask().isEmpty(); }, 1000));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            const QRect shown = splash.mask().boundingRect();
+            return shown.width() < full.width() / 2 && shown.center() == full.center();
+        },
+        1000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !splash.isVisible(); }, 1000));
+    EXPECT_TRUE(splash.mask().isEmpty()); // its own (empty) mask is back
+    quilla::platform::OpeningAnimation::SetEnabled(false);
 }

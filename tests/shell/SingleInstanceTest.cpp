@@ -128,3 +128,14 @@ TEST_F(SingleInstanceTest, LeftoversOfACrashedCopy_AreTakenOver)
     EXPECT_EQ(later.Claim(), SingleInstance::Outcome::HandedOver);
     EXPECT_TRUE(restore.wait(kPromptlyMs));
 }
+
+TEST(SingleInstance, FolderWithoutRoomForTheLock_StillLetsTheProgramRun)
+{
+    QTemporaryDir dir;
+    SingleInstance instance(dir.filePath("no such folder/Quilla v3.10"));
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(instance.Claim(), SingleInstance::Outcome::First);
+    EXPECT_TRUE(instance.IsFirst());
+    EXPECT_LT(clock.elapsed(), 2000);
+}
