@@ -12,6 +12,7 @@ namespace {
 
 bool g_enabled = true;
 const char* const kGrowerName = "quilla-opening-grower";
+const char* const kShrinkerName = "quilla-closing-shrinker";
 
 // Reveals its window from the centre and removes itself when done.
 class Grower : public QObject
@@ -91,6 +92,54 @@ private:
     QRegion lastSet_;
 };
 
+// Covers its window with ever smaller masks, then hides it and gives the mask back.
+class Shrinker : public QObject
+{
+public:
+    Shrinker(QWidget* window, std::function<void()> done, int durationMs)
+        : QObject(window), window_(window), done_(std::move(done)), original_(window->mask())
+    {
+        setObjectName(QLatin1String(kShrinkerName));
+        auto* animation = new QVariantAnimation(this);
+        animation->setStartValue(1.0);
+        animation->setEndValue(0.0);
+        animation->setDuration(durationMs);
+        connect(animation, &QVariantAnimation::valueChanged, this,
+                [this](const QVariant& value) { Cover(value.toDouble()); });
+        connect(animation, &QVariantAnimation::finished, this, [this] { Finish(); });
+        animation->start();
+    }
+
+private:
+    void Cover(double fraction)
+    {
+        const QRect full = window_->rect();
+        QRect part(0, 0, qMax(1, static_cast<int>(full.width() * fraction)),
+                   qMax(1, static_cast<int>(full.height() * fraction)));
+        part.moveCenter(full.center());
+        const QRegion region = original_.isEmpty() ? QRegion(part) : original_.intersected(part);
+        window_->setMask(region.isEmpty() ? QRegion(part) : region);
+    }
+
+    void Finish()
+    {
+        window_->hide();
+        if (original_.isEmpty()) {
+            window_->clearMask();
+        } else {
+            window_->setMask(original_);
+        }
+        deleteLater();
+        if (done_) {
+            done_();
+        }
+    }
+
+    QWidget* window_;
+    std::function<void()> done_;
+    QRegion original_;
+};
+
 } // namespace
 
 void OpeningAnimation::CentreOver(QWidget* window, QWidget* over)
@@ -130,6 +179,27 @@ void OpeningAnimation::CentreAndGrow(QWidget* window, QWidget* over)
 {
     CentreOver(window, over);
     GrowFromCentre(window);
+}
+
+void OpeningAnimation::ShrinkToCentre(QWidget* window, std::function<void()> done, int durationMs)
+{
+    if (window == nullptr) {
+        if (done) {
+            done();
+        }
+        return;
+    }
+    if (window->findChild<QObject*>(QLatin1String(kShrinkerName), Qt::FindDirectChildrenOnly)) {
+        return; // already going; its own done runs at the end
+    }
+    if (!g_enabled || durationMs <= 0 || !window->isVisible()) {
+        window->hide();
+        if (done) {
+            done();
+        }
+        return;
+    }
+    new Shrinker(window, std::move(done), durationMs);
 }
 
 void OpeningAnimation::SetEnabled(bool enabled)

@@ -1,0 +1,11 @@
+// Quilla: the diary suite's main program.
+
+#include "CQuillaApp.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv)
+{
+    QApplication qt(argc, argv);
+    return CQuillaApp().Run();
+}

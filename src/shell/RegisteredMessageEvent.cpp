@@ -1,0 +1,8 @@
+#include "RegisteredMessageEvent.h"
+
+#include "RegisteredMessages.h"
+
+QString RegisteredMessageEvent::Name() const
+{
+    return RegisteredMessages::NameOf(type());
+}

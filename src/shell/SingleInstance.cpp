@@ -1,0 +1,154 @@
+#include "SingleInstance.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFileInfo>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QLockFile>
+#include <QThread>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kConnectMs = 1000;
+// How long a later copy waits for a first copy that holds the lock but is not listening yet.
+constexpr int kHandOverMs = 3000;
+constexpr qint64 kLongestRequest = 64;
+
+// Only the same user may talk to the running copy. The socket lives in the user's private
+// runtime folder where there is one, but a name in the shared temporary folder can be reached
+// by anybody.
+bool PeerIsThisUser(const QLocalSocket& socket)
+{
+    ucred credentials{};
+    socklen_t length = sizeof credentials;
+    const int fd = static_cast<int>(socket.socketDescriptor());
+    if (fd < 0 || getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0) {
+        return false;
+    }
+    return credentials.uid == getuid();
+}
+
+} // namespace
+
+const char* const SingleInstance::kRestoreRequest = "restore";
+
+SingleInstance::SingleInstance(const QString& name, QObject* parent) : QObject(parent), m_name(name)
+{
+}
+
+SingleInstance::~SingleInstance()
+{
+    if (m_server != nullptr) {
+        m_server->close(); // removes the socket file
+    }
+}
+
+QString SingleInstance::DefaultName()
+{
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty() && QFileInfo(runtime).isDir()) {
+        return QDir(runtime).filePath(QStringLiteral("Quilla v3.10"));
+    }
+    return QStringLiteral("Quilla v3.10-%1").arg(getuid());
+}
+
+QString SingleInstance::LockPath() const
+{
+    if (QDir::isAbsolutePath(m_name)) {
+        return m_name + QStringLiteral(".lock");
+    }
+    return QDir(QDir::tempPath()).filePath(m_name + QStringLiteral(".lock"));
+}
+
+bool SingleInstance::IsFirst() const
+{
+    return m_first;
+}
+
+bool SingleInstance::AskRunningCopy() const
+{
+    QLocalSocket socket;
+    socket.connectToServer(m_name);
+    if (!socket.waitForConnected(kConnectMs)) {
+        return false;
+    }
+    socket.write(kRestoreRequest);
+    socket.write("\n");
+    const bool sent = socket.waitForBytesWritten(kConnectMs);
+    socket.disconnectFromServer();
+    return sent;
+}
+
+SingleInstance::Outcome SingleInstance::Claim()
+{
+    if (IsFirst()) {
+        return Outcome::First;
+    }
+    if (AskRunningCopy()) {
+        return Outcome::HandedOver;
+    }
+    auto lock = std::make_unique<QLockFile>(LockPath());
+    // A lock is stale only when its process is gone, never because of its age: the first
+    // copy may run for weeks.
+    lock->setStaleLockTime(0);
+    const QDeadlineTimer deadline(kHandOverMs);
+    while (!lock->tryLock(0)) {
+        if (lock->error() != QLockFile::LockFailedError) {
+            // The folder does not take a lock file: better two copies than none at all.
+            qWarning("SingleInstance: cannot make the lock file %s", qPrintable(LockPath()));
+            m_first = true;
+            return Outcome::First;
+        }
+        // Another live copy holds it; it listens a moment after taking the lock.
+        if (AskRunningCopy()) {
+            return Outcome::HandedOver;
+        }
+        if (deadline.hasExpired()) {
+            return Outcome::Unreachable;
+        }
+        QThread::msleep(100);
+    }
+    m_lock = std::move(lock);
+    m_first = true;
+
+    // Whatever socket file is left belongs to a copy that is gone: it held the lock.
+    QLocalServer::removeServer(m_name);
+    m_server = new QLocalServer(this);
+    m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    connect(m_server, &QLocalServer::newConnection, this, &SingleInstance::Accept);
+    if (!m_server->listen(m_name)) {
+        // The program still runs; later copies just cannot reach it and end by themselves.
+        qWarning("SingleInstance: cannot listen on %s: %s", qPrintable(m_name),
+                 qPrintable(m_server->errorString()));
+    }
+    return Outcome::First;
+}
+
+void SingleInstance::Accept()
+{
+    while (QLocalSocket* socket = m_server->nextPendingConnection()) {
+        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        if (!PeerIsThisUser(*socket)) {
+            socket->abort();
+            continue;
+        }
+        auto readRequest = [this, socket] {
+            if (!socket->canReadLine()) {
+                if (socket->bytesAvailable() > kLongestRequest) {
+                    socket->abort();
+                }
+                return;
+            }
+            const QByteArray line = socket->readLine(kLongestRequest).trimmed();
+            socket->disconnectFromServer();
+            if (line == kRestoreRequest) {
+                emit restoreRequested();
+            }
+        };
+        connect(socket, &QLocalSocket::readyRead, this, readRequest);
+        readRequest(); // the request may have arrived with the connection
+    }
+}

@@ -1,0 +1,141 @@
+#include "SingleInstance.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLocalSocket>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QSysInfo>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+// Real copies of the program, each with its own settings file and the test's runtime folder,
+// so that they meet each other but never a program the user runs.
+
+namespace {
+
+constexpr int kPromptlyMs = 5000;
+
+class SingleInstanceTest : public ::testing::Test
+{
+protected:
+    QString Name() const { return m_runtime.filePath(QStringLiteral("Quilla v3.10")); }
+
+    std::unique_ptr<QProcess> StartQuilla(const QString& settingsName)
+    {
+        auto process = std::make_unique<QProcess>();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("XDG_RUNTIME_DIR", m_runtime.path());
+        env.insert("QUILLA_SETTINGS_FILE", m_runtime.filePath(settingsName));
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        process->setProcessEnvironment(env);
+        process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process->start(QStringLiteral(QUILLA_TEST_PROGRAM), {});
+        EXPECT_TRUE(process->waitForStarted());
+        return process;
+    }
+
+    // Waits with the event loop running, so that a copy living in this process answers.
+    static bool WaitForEnd(QProcess& process, int ms)
+    {
+        return QTest::qWaitFor([&] { return process.state() == QProcess::NotRunning; }, ms);
+    }
+
+    QTemporaryDir m_runtime;
+};
+
+// What a crashed copy leaves: a socket file nobody listens on, and a lock of a process that
+// is gone.
+void LeaveCrashedCopyBehind(const QString& socketPath, const QString& lockPath)
+{
+    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray path = QFile::encodeName(socketPath);
+    ASSERT_LT(static_cast<std::size_t>(path.size()), sizeof address.sun_path);
+    std::memcpy(address.sun_path, path.constData(), static_cast<std::size_t>(path.size()));
+    ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    close(fd); // the file stays; connecting to it is refused
+
+    QProcess gone;
+    gone.start("true", {});
+    ASSERT_TRUE(gone.waitForFinished());
+    const qint64 pid = gone.processId() != 0 ? gone.processId() : 0;
+    QFile lock(lockPath);
+    ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+    lock.write(QByteArray::number(pid == 0 ? 999999 : pid) + "\ntrue\n" +
+               QSysInfo::machineHostName().toUtf8() + "\n");
+}
+
+} // namespace
+
+TEST_F(SingleInstanceTest, SecondStart_AsksTheFirstToRestoreAndEndsAtOnce)
+{
+    SingleInstance first(Name());
+    ASSERT_EQ(first.Claim(), SingleInstance::Outcome::First);
+    QSignalSpy restore(&first, &SingleInstance::restoreRequested);
+
+    QElapsedTimer clock;
+    clock.start();
+    auto second = StartQuilla("second.ini");
+    ASSERT_TRUE(WaitForEnd(*second, kPromptlyMs));
+    EXPECT_LT(clock.elapsed(), kPromptlyMs);
+    EXPECT_EQ(second->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second->exitCode(), 0);
+    // It ended before making any settings of its own.
+    EXPECT_FALSE(QFile::exists(m_runtime.filePath("second.ini")));
+    EXPECT_TRUE(restore.count() == 1 || restore.wait(kPromptlyMs));
+    EXPECT_EQ(restore.count(), 1);
+}
+
+TEST_F(SingleInstanceTest, TwoRealCopies_TheSecondEndsAndTheFirstRunsOn)
+{
+    auto first = StartQuilla("first.ini");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(Name()); }, 10000));
+
+    auto second = StartQuilla("second.ini");
+    ASSERT_TRUE(second->waitForFinished(kPromptlyMs));
+    EXPECT_EQ(second->exitCode(), 0);
+    EXPECT_EQ(first->state(), QProcess::Running);
+
+    // A third copy finds the first still there, however long it has run.
+    QTest::qWait(1200);
+    auto third = StartQuilla("third.ini");
+    ASSERT_TRUE(third->waitForFinished(kPromptlyMs));
+    EXPECT_EQ(third->exitCode(), 0);
+    EXPECT_EQ(first->state(), QProcess::Running);
+
+    first->kill();
+    first->waitForFinished();
+}
+
+TEST_F(SingleInstanceTest, LeftoversOfACrashedCopy_AreTakenOver)
+{
+    SingleInstance instance(Name());
+    LeaveCrashedCopyBehind(Name(), instance.LockPath());
+    ASSERT_TRUE(QFile::exists(Name()));
+
+    ASSERT_EQ(instance.Claim(), SingleInstance::Outcome::First);
+    EXPECT_TRUE(instance.IsFirst());
+
+    // It listens where the dead socket was.
+    QSignalSpy restore(&instance, &SingleInstance::restoreRequested);
+    SingleInstance later(Name());
+    EXPECT_EQ(later.Claim(), SingleInstance::Outcome::HandedOver);
+    EXPECT_TRUE(restore.wait(kPromptlyMs));
+}
+
+TEST(SingleInstance, FolderWithoutRoomForTheLock_StillLetsTheProgramRun)
+{
+    QTemporaryDir dir;
+    SingleInstance instance(dir.filePath("no such folder/Quilla v3.10"));
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(instance.Claim(), SingleInstance::Outcome::First);
+    EXPECT_TRUE(instance.IsFirst());
+    EXPECT_LT(clock.elapsed(), 2000);
+}
