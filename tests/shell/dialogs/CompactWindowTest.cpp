@@ -53,6 +53,8 @@ TEST_F(CompactWindowTest, Lines_FollowTheirFormats)
     };
     for (const Case& c :
          {Case{1000, 333, " Saved: 0KB (667 bytes) (67.0%)"},
+          // 33.7 taken as 33, so 67.0, not 66.3
+          Case{1000, 337, " Saved: 0KB (663 bytes) (67.0%)"},
           Case{5000, 5000, " Saved: 0KB (0 bytes) (0.0%)"},
           Case{204800, 102400, " Saved: 100KB (102400 bytes) (50.0%)"},
           Case{3, 1, " Saved: 0KB (2 bytes) (67.0%)"}, Case{0, 0, " Saved: 0KB (0 bytes) (0.0%)"},
