@@ -66,6 +66,13 @@ constexpr std::array kSettings{
     Int("PhoneticSuggestions", 0),
     Int("TypographicalSuggestions", 1),
     Int("AutoSpelling", 1),
+    // The maker's addresses the Tools page and About open (web pages, the support mail).
+    Text("WebSiteUrl", "https://quilla.example.org/"),
+    Text("ForumUrl", "https://quilla.example.org/forum/"),
+    Text("WishListUrl", "https://quilla.example.org/forum/wish-list/"),
+    Text("CommunityUrl", "https://quilla.example.org/forum/users/"),
+    Text("BugReportUrl", "https://quilla.example.org/forum/bug-reports/"),
+    Text("SupportEmail", "support@quilla.example"),
 };
 
 } // namespace

@@ -1,0 +1,91 @@
+#include "CQuillaDlgResetPassword.h"
+
+#include "CDiaryDatabase.h"
+#include "CQuillaDlgChangePassword.h"
+#include "ChangeDiaryPassword.h"
+#include "FirstEntryProbe.h"
+#include "MessageBoxStorageReporter.h"
+#include "ModalRunner.h"
+#include "PasswordRules.h"
+#include "TitledMessage.h"
+#include "platform/OpeningAnimation.h"
+
+#include <QLineEdit>
+
+CQuillaDlgResetPassword::CQuillaDlgResetPassword(QWidget* parent)
+    : CCustomDialog(IDD, SkinBackground::kBackAll, parent)
+{
+    for (int i = 0; i < 3; ++i) {
+        if (auto* answer = Control<QLineEdit>(kAnswer1 + i)) {
+            answer->setMaxLength(PasswordRules::kMaxChars);
+        }
+    }
+    if (!app::CurrentDiaryPath.isEmpty()) {
+        MessageBoxStorageReporter reporter(parent);
+        const FirstEntryProbe::Result first = FirstEntryProbe::ReadCurrent(&reporter);
+        if (first.state == FirstEntryProbe::State::Ok) {
+            const std::array<QString, 3> questions = FirstEntryProbe::Questions(first.record);
+            for (int i = 0; i < 3; ++i) {
+                SetItemText(kQuestion1 + i, questions[static_cast<std::size_t>(i)]);
+            }
+        }
+    }
+    quilla::platform::OpeningAnimation::CentreAndGrow(this, parent);
+}
+
+CQuillaDlgResetPassword::~CQuillaDlgResetPassword()
+{
+    for (int i = 0; i < 3; ++i) {
+        SetItemText(kAnswer1 + i, QString());
+    }
+}
+
+void CQuillaDlgResetPassword::showEvent(QShowEvent* event)
+{
+    CCustomDialog::showEvent(event);
+    if (QWidget* answer = Item(kAnswer1)) {
+        answer->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+bool CQuillaDlgResetPassword::AnswersMatch()
+{
+    if (app::CurrentDiaryPath.isEmpty()) {
+        return false;
+    }
+    std::array<std::string, 3> typed;
+    for (int i = 0; i < 3; ++i) {
+        const QString answer = ItemText(kAnswer1 + i);
+        // A character the diary cannot hold would be compared as "?".
+        if (!PasswordRules::FitsDiary(answer)) {
+            return false;
+        }
+        typed[static_cast<std::size_t>(i)] = answer.toStdString();
+    }
+    MessageBoxStorageReporter reporter(this);
+    DiaryOptions options;
+    options.readOnly = true;
+    options.reporter = &reporter;
+    CDiaryDatabase db(0, app::CurrentDiaryPath.toStdString(), app::CurrentDiaryExtLoc, options);
+    return db.FirstEntry(true) && db.RecoveryAnswersMatch(typed);
+}
+
+void CQuillaDlgResetPassword::OnOK()
+{
+    if (!AnswersMatch()) {
+        TitledMessage::Warn(this, QStringLiteral("The answers do not match!"));
+        return;
+    }
+    TitledMessage::Inform(this, QStringLiteral("You can now change your password!"));
+    CQuillaDlgChangePassword change(this);
+    const int result = ModalRunner::Exec(change);
+    app::MainShortcutsEnabled = false;
+    if (result != QDialog::Accepted) {
+        return;
+    }
+    const bool changed = ChangeDiaryPassword::Apply(this, change.NewPassword());
+    change.ForgetSecrets();
+    if (changed) {
+        CCustomDialog::OnOK();
+    }
+}

@@ -1,0 +1,116 @@
+#include "CQuillaDlgTips.h"
+
+#include "CCustomStatic.h"
+#include "ProgramFiles.h"
+#include "ProgramIcon.h"
+#include "TitledMessage.h"
+#include "platform/OpeningAnimation.h"
+#include "platform/SettingsStore.h"
+
+#include <QLabel>
+#include <climits>
+
+using quilla::platform::SettingsStore;
+
+CQuillaDlgTips::CQuillaDlgTips(QWidget* parent)
+    : CCustomDialog(IDD, SkinBackground::kBackAll, parent)
+{
+    if (auto* icon = Control<QLabel>(kIcon)) {
+        icon->setPixmap(ProgramIcon::Pixmap(32));
+        icon->setAlignment(Qt::AlignCenter);
+    }
+    if (auto* text = Control<CCustomStatic>(kTipText)) {
+        // The tip stands on white whatever the skin, so its text is dark.
+        text->SetBackgroundColour(Qt::white);
+        QPalette palette = text->palette();
+        palette.setColor(QPalette::WindowText, Qt::black);
+        text->setPalette(palette);
+        text->setWordWrap(true);
+        text->setMargin(4);
+    }
+
+    OnCommand(kNextTip, [this] { NextTip(); });
+
+    m_showAtStartup = SettingsStore::ReadSettingInt(QStringLiteral("TipsStartup")) == 0;
+    SetChecked(kShowOnStartup, m_showAtStartup);
+    qint64 position = SettingsStore::ReadSettingInt(QStringLiteral("TipsFilePos"));
+
+    if (!m_file.Open(ProgramFiles::TipsFile())) {
+        TitledMessage::Warn(parent, QStringLiteral("The TIPS.TXT file does not exist!"));
+    } else {
+        const QString stamp = m_file.TimeStamp();
+        if (stamp != SettingsStore::ReadSettingString(QStringLiteral("TipsTimeStamp"))) {
+            position = 0;
+            SettingsStore::WriteSettingString(QStringLiteral("TipsTimeStamp"), stamp);
+        }
+        if (!m_file.Seek(position)) {
+            CorruptFile();
+        } else {
+            NextTip();
+        }
+    }
+    quilla::platform::OpeningAnimation::CentreAndGrow(this, parent);
+}
+
+CQuillaDlgTips::~CQuillaDlgTips()
+{
+    if (m_file.IsOpen()) {
+        const qint64 position = m_file.Position();
+        SettingsStore::WriteSettingInt(QStringLiteral("TipsFilePos"),
+                                       position <= INT_MAX ? static_cast<int>(position) : 0);
+        m_file.Close();
+    }
+}
+
+QString CQuillaDlgTips::TipText() const
+{
+    return ItemText(kTipText);
+}
+
+void CQuillaDlgTips::CorruptFile()
+{
+    TitledMessage::Warn(parentWidget(), QStringLiteral("The TIPS.TXT file is corrupt!"));
+    m_file.Close();
+}
+
+void CQuillaDlgTips::NextTip()
+{
+    if (!m_file.IsOpen()) {
+        return;
+    }
+    QString tip;
+    switch (m_file.Next(tip)) {
+    case TipsFile::Result::Tip:
+        SetItemText(kTipText, tip);
+        break;
+    case TipsFile::Result::NoTip:
+        SetItemText(kTipText, QString());
+        break;
+    case TipsFile::Result::Corrupt:
+        CorruptFile();
+        break;
+    }
+}
+
+void CQuillaDlgTips::showEvent(QShowEvent* event)
+{
+    CCustomDialog::showEvent(event);
+    if (QWidget* next = Item(kNextTip)) {
+        next->setEnabled(m_file.IsOpen());
+    }
+    raise();
+    activateWindow();
+    setFocus(Qt::OtherFocusReason);
+}
+
+void CQuillaDlgTips::reject()
+{
+    QDialog::reject();
+}
+
+void CQuillaDlgTips::OnOK()
+{
+    SettingsStore::WriteSettingInt(QStringLiteral("TipsStartup"),
+                                   IsChecked(kShowOnStartup) ? 0 : 1);
+    CCustomDialog::OnOK();
+}

@@ -1,0 +1,92 @@
+#include "CQuillaDlgTools.h"
+
+#include "AppState.h"
+#include "CQuillaDlgCompact.h"
+#include "ChangeDiaryPassword.h"
+#include "FirstEntryProbe.h"
+#include "MakerAddresses.h"
+#include "MessageBoxStorageReporter.h"
+#include "ModalRunner.h"
+#include "ProgramFiles.h"
+#include "TitledMessage.h"
+#include "platform/MessageBox.h"
+#include "platform/ProgramLauncher.h"
+
+using namespace quilla::platform;
+
+CQuillaDlgTools::CQuillaDlgTools(QWidget* parent)
+    : CCustomDialog(IDD, SkinBackground::kBackAll, parent, true)
+{
+    using Page = MakerAddresses::Page;
+    OnCommand(kWebSite, [this] { MakerAddresses::Open(this, Page::WebSite); });
+    OnCommand(kForums, [this] { MakerAddresses::Open(this, Page::Forum); });
+    OnCommand(kWishList, [this] { MakerAddresses::Open(this, Page::WishList); });
+    OnCommand(kCommunity, [this] { MakerAddresses::Open(this, Page::Community); });
+    OnCommand(kBugReport, [this] { MakerAddresses::Open(this, Page::BugReport); });
+    OnCommand(kMail, [this] { MakerAddresses::OpenSupportMail(this); });
+    OnCommand(kConvertV2, [this] { RunConvertFromV2(); });
+    OnCommand(kConvertV3, [this] { RunConvertFromV3(); });
+    OnCommand(kBackup, [this] { NotAvailable(QStringLiteral("Backup")); });
+    OnCommand(kExport, [this] { NotAvailable(QStringLiteral("Export to text")); });
+    OnCommand(kChangePassword, [this] { ChangeDiaryPassword::Run(this); });
+    OnCommand(kCompact, [this] { RunCompact(); });
+}
+
+void CQuillaDlgTools::NotAvailable(const QString& tool)
+{
+    TitledMessage::Inform(this, QStringLiteral("\"%1\" is not available in this version of Quilla "
+                                               "Suite yet.")
+                                    .arg(tool));
+}
+
+bool CQuillaDlgTools::DiarySelected()
+{
+    if (app::CurrentDiaryPath.isEmpty()) {
+        TitledMessage::Warn(this, QStringLiteral("You must open or create a diary first!"));
+        return false;
+    }
+    return true;
+}
+
+bool CQuillaDlgTools::CheckDiaryHasEntry()
+{
+    MessageBoxStorageReporter reporter(this);
+    if (!app::CurrentDiaryPath.isEmpty() &&
+        FirstEntryProbe::ReadCurrent(&reporter).state == FirstEntryProbe::State::Ok) {
+        return true;
+    }
+    MessageBox::Show(this, {QStringLiteral("You must have at least one entry in your diary to add "
+                                           "your previous entries to it!"),
+                            QString(), MessageIcon::None, MessageButtons::Ok, false});
+    return false;
+}
+
+void CQuillaDlgTools::RunConvertFromV2()
+{
+    if (CheckDiaryHasEntry()) {
+        NotAvailable(QStringLiteral("Convert from v2.xx"));
+    }
+}
+
+void CQuillaDlgTools::RunConvertFromV3()
+{
+    if (!TitledMessage::Ask(this,
+                            QStringLiteral("If you choose 'yes' Quilla Suite will close and the "
+                                           "converter will be loaded.\n\nPlease note that you MUST "
+                                           "NOT run the converter on files created with versions "
+                                           "other than 3.00 or 3.01!\n\nContinue?"))) {
+        return;
+    }
+    // A converter that cannot be started is not reported: the program closes all the same.
+    ProgramLauncher::Start(ProgramFiles::Converter());
+    emit closeProgramRequested();
+}
+
+void CQuillaDlgTools::RunCompact()
+{
+    if (!DiarySelected()) {
+        return;
+    }
+    CQuillaDlgCompact compact(this);
+    ModalRunner::Exec(compact);
+}

@@ -1,0 +1,67 @@
+#include "FirstEntryProbe.h"
+
+#include "AppState.h"
+#include "CDiaryDatabase.h"
+#include "Cp1252.h"
+
+FirstEntryProbe::Result FirstEntryProbe::Read(const QString& indexPath, std::uint16_t extLoc,
+                                              StorageReporter* reporter)
+{
+    Result result;
+    if (indexPath.isEmpty()) {
+        return result;
+    }
+    DiaryOptions options;
+    options.readOnly = true;
+    options.reporter = reporter;
+    CDiaryDatabase db(0, indexPath.toStdString(), extLoc, options);
+    if (!db.EntryCount()) {
+        return result;
+    }
+    if (db.entry_count == 0) {
+        // A few bytes that do not make a whole record are a damaged entry, not no entry.
+        result.state = db.EntryFileSize() == 0 ? State::NoEntries : State::Unreadable;
+        return result;
+    }
+    if (!db.FirstEntry(true)) {
+        return result;
+    }
+    result.state = State::Ok;
+    result.record = db.entry;
+    return result;
+}
+
+FirstEntryProbe::Result FirstEntryProbe::ReadCurrent(StorageReporter* reporter)
+{
+    return Read(app::CurrentDiaryPath, app::CurrentDiaryExtLoc, reporter);
+}
+
+bool FirstEntryProbe::PasswordMatches(const EntryRecord& record, const QString& typed)
+{
+    return record.PasswordBytes() == quilla::storage::Cp1252FromUtf8(typed.toStdString());
+}
+
+std::array<QString, 3> FirstEntryProbe::Questions(const EntryRecord& record)
+{
+    std::array<QString, 3> questions;
+    for (int i = 0; i < EntryRecord::kQuestionCount; ++i) {
+        questions[static_cast<std::size_t>(i)] = QString::fromStdString(record.Question(i));
+    }
+    return questions;
+}
+
+bool FirstEntryProbe::HasResetQuestion(const EntryRecord& record)
+{
+    for (int i = 0; i < EntryRecord::kQuestionCount; ++i) {
+        if (!record.QuestionBytes(i).empty() && !record.AnswerBytes(i).empty()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+QString FirstEntryProbe::UnreadableMessage()
+{
+    return QStringLiteral("The first entry of this diary cannot be read, so its password cannot "
+                          "be checked. The diary was not opened and nothing in it was changed.");
+}

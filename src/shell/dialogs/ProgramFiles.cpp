@@ -1,0 +1,18 @@
+#include "ProgramFiles.h"
+
+#include "AppState.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+QString ProgramFiles::Folder()
+{
+    const QString folder =
+        app::ProgramFolder.isEmpty() ? QCoreApplication::applicationDirPath() : app::ProgramFolder;
+    return QDir::cleanPath(folder);
+}
+
+QString ProgramFiles::Path(const QString& fileName)
+{
+    return QDir(Folder()).filePath(fileName);
+}

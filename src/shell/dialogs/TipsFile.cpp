@@ -1,0 +1,111 @@
+#include "TipsFile.h"
+
+#include "Cp1252.h"
+
+#include <QFileInfo>
+#include <QLocale>
+#include <QStringDecoder>
+
+bool TipsFile::Open(const QString& path)
+{
+    m_file.close();
+    m_file.setFileName(path);
+    m_inSkippedLine = false;
+    return QFileInfo(path).isFile() && m_file.open(QIODevice::ReadOnly);
+}
+
+bool TipsFile::Seek(qint64 position)
+{
+    m_inSkippedLine = false;
+    return m_file.isOpen() && position >= 0 && m_file.seek(position);
+}
+
+bool TipsFile::ReadPiece(QByteArray& piece, bool& lineEnded)
+{
+    piece.clear();
+    lineEnded = false;
+    int chars = 0;
+    char c = 0;
+    while (m_file.getChar(&c)) {
+        if (c == '\n') {
+            lineEnded = true;
+            if (piece.endsWith('\r')) {
+                piece.chop(1);
+            }
+            return true;
+        }
+        // Count characters, not bytes: a UTF-8 sequence is one character.
+        const bool startsCharacter = (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+        if (startsCharacter && chars == kMaxPieceChars) {
+            m_file.ungetChar(c);
+            return true;
+        }
+        if (startsCharacter) {
+            ++chars;
+        }
+        piece.append(c);
+    }
+    lineEnded = true;
+    if (piece.endsWith('\r')) {
+        piece.chop(1);
+    }
+    return !piece.isEmpty();
+}
+
+QString TipsFile::Decode(const QByteArray& bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString text = utf8(bytes);
+    if (!utf8.hasError()) {
+        return text;
+    }
+    return QString::fromStdString(quilla::storage::Utf8FromCp1252(bytes.toStdString()));
+}
+
+TipsFile::Result TipsFile::Next(QString& tip)
+{
+    if (!m_file.isOpen()) {
+        return Result::Corrupt;
+    }
+    const qint64 start = m_file.pos();
+    bool wrapped = false;
+    QByteArray piece;
+    for (;;) {
+        const qint64 pieceStart = m_file.pos();
+        if (wrapped && pieceStart >= start) {
+            return Result::NoTip;
+        }
+        bool lineEnded = false;
+        if (!ReadPiece(piece, lineEnded)) {
+            if (m_file.error() != QFileDevice::NoError && !m_file.atEnd()) {
+                return Result::Corrupt;
+            }
+            if (wrapped || !m_file.seek(0)) {
+                return wrapped ? Result::NoTip : Result::Corrupt;
+            }
+            wrapped = true;
+            m_inSkippedLine = false;
+            continue;
+        }
+        const bool continuation = m_inSkippedLine;
+        const char first = piece.isEmpty() ? '\n' : piece.front();
+        const bool comment =
+            continuation || first == '\t' || first == ' ' || first == ';' || first == '\n';
+        m_inSkippedLine = comment && !lineEnded;
+        if (!comment) {
+            tip = Decode(piece);
+            return Result::Tip;
+        }
+    }
+}
+
+QString TipsFile::TimeStamp() const
+{
+    return TimeStampOf(QFileInfo(m_file.fileName()).lastModified());
+}
+
+QString TipsFile::TimeStampOf(const QDateTime& modified)
+{
+    return QLocale::c().toString(modified.toLocalTime(),
+                                 QStringLiteral("ddd MMM dd HH:mm:ss yyyy"));
+}

@@ -1,0 +1,237 @@
+#include "AppState.h"
+#include "CQuillaDlgChangePassword.h"
+#include "CQuillaDlgResetPassword.h"
+#include "ChangeDiaryPassword.h"
+#include "DialogTest.h"
+#include "FirstEntryProbe.h"
+
+namespace {
+
+using Change = CQuillaDlgChangePassword;
+using Reset = CQuillaDlgResetPassword;
+
+const QString kChanged = QStringLiteral("The password has been changed successfully!");
+const QString kNotChanged = QStringLiteral("The password was not changed!");
+const QString kNoMatch = QStringLiteral("The answers do not match!");
+
+class PasswordChangeTest : public DialogTest
+{
+protected:
+    struct Stored
+    {
+        std::string password;
+        std::array<std::string, 6> texts;
+    };
+    // Every entry as the storage reads it back with the password in its own record.
+    std::vector<Stored> ReadAll()
+    {
+        std::vector<Stored> all;
+        auto db = Open();
+        EXPECT_TRUE(db->ForEachEntry(true, [&] {
+            Stored s;
+            s.password = db->entry.Password();
+            for (int i = 0; i < 6; ++i) {
+                s.texts[static_cast<std::size_t>(i)] = db->EntryText(i);
+            }
+            all.push_back(s);
+            return true;
+        }));
+        return all;
+    }
+
+    static void TypeNewPassword(Change& c, const QString& password, const QString& confirmation)
+    {
+        c.SetItemText(Change::kNewBox, password);
+        c.SetItemText(Change::kConfirmBox, confirmation);
+        c.Command(Change::kIdOK);
+    }
+
+    void ExpectEveryEntryUnder(const std::string& password, const std::vector<Stored>& before)
+    {
+        const std::vector<Stored> after = ReadAll();
+        ASSERT_EQ(after.size(), before.size());
+        for (std::size_t i = 0; i < after.size(); ++i) {
+            EXPECT_EQ(after[i].password, password) << "entry " << i;
+            EXPECT_EQ(after[i].texts, before[i].texts) << "entry " << i;
+        }
+        const FirstEntryProbe::Result first = FirstEntryProbe::ReadCurrent();
+        ASSERT_EQ(first.state, FirstEntryProbe::State::Ok);
+        EXPECT_TRUE(
+            FirstEntryProbe::PasswordMatches(first.record, QString::fromStdString(password)));
+    }
+};
+
+} // namespace
+
+TEST_F(PasswordChangeTest, ChangeWindow_RefusesShortAndDifferingPasswords)
+{
+    struct Case
+    {
+        QString typed;
+        QString confirmation;
+        QString message; // empty: accepted
+    };
+    const QString differ = QStringLiteral(
+        "The passwords do not match! Please remember that the passwords are case SeNsItIvE!");
+    for (const Case& c : {Case{QStringLiteral("ab"), QStringLiteral("ab"),
+                               QStringLiteral("You must enter at least 3 characters!")},
+                          Case{QStringLiteral("abcd"), QStringLiteral("ab"),
+                               QStringLiteral("You must enter at least 3 characters!")},
+                          Case{QStringLiteral("Abcd"), QStringLiteral("abcd"), differ},
+                          Case{QStringLiteral("abc"), QStringLiteral("abc"), QString()}}) {
+        ClearMessages();
+        Change change;
+        change.show();
+        EXPECT_EQ(Edit(change, Change::kNewBox)->echoMode(), QLineEdit::Password);
+        EXPECT_EQ(Edit(change, Change::kConfirmBox)->echoMode(), QLineEdit::Password);
+        TypeNewPassword(change, c.typed, c.confirmation);
+        if (c.message.isEmpty()) {
+            EXPECT_EQ(change.result(), QDialog::Accepted);
+            EXPECT_EQ(change.NewPassword(), c.typed);
+        } else {
+            EXPECT_TRUE(change.isVisible());
+            EXPECT_EQ(Messages(), QStringList{c.message});
+        }
+    }
+}
+
+TEST_F(PasswordChangeTest, ChangeDiaryPassword_EveryEntryReadableWithTheNewPasswordOnly)
+{
+    AddThreeEntries();
+    const std::vector<Stored> before = ReadAll();
+    app::DiaryLoaded = true;
+    Next<Change>([](Change& c) {
+        TypeNewPassword(c, QStringLiteral("N3w pass"), QStringLiteral("N3w pass"));
+    });
+
+    EXPECT_TRUE(ChangeDiaryPassword::Run(nullptr));
+
+    EXPECT_EQ(Messages(), QStringList{kChanged});
+    ExpectEveryEntryUnder("N3w pass", before);
+    const FirstEntryProbe::Result first = FirstEntryProbe::ReadCurrent();
+    EXPECT_FALSE(FirstEntryProbe::PasswordMatches(first.record, QStringLiteral("secret")));
+    // The reset questions stay with the diary.
+    EXPECT_EQ(first.record.Question(0), "Pet?");
+    EXPECT_EQ(first.record.Answer(0), "Rex");
+}
+
+TEST_F(PasswordChangeTest, ChangeDiaryPassword_DiscardOrNoDiary_ChangesNothing)
+{
+    AddThreeEntries();
+    app::DiaryLoaded = true;
+    const auto files = Snapshot(folder);
+    Next<Change>([](Change& c) { c.Command(2); });
+    EXPECT_FALSE(ChangeDiaryPassword::Run(nullptr));
+
+    app::CurrentDiaryPath.clear();
+    EXPECT_FALSE(ChangeDiaryPassword::Run(nullptr));
+    EXPECT_EQ(ModalRunner::Ran().size(), 1); // no window without a diary
+    EXPECT_TRUE(Messages().isEmpty());
+    EXPECT_EQ(Snapshot(folder), files);
+}
+
+TEST_F(PasswordChangeTest, ChangeDiaryPassword_DiaryNotOpenedWithItsPassword_IsRefused)
+{
+    AddThreeEntries();
+    const auto files = Snapshot(folder);
+    app::DiaryLoaded = false;
+    EXPECT_FALSE(ChangeDiaryPassword::Run(nullptr));
+    EXPECT_TRUE(ModalRunner::Ran().isEmpty());
+    ASSERT_EQ(Messages().size(), 1);
+    EXPECT_EQ(Snapshot(folder), files);
+}
+
+TEST_F(PasswordChangeTest, ChangeDiaryPassword_DiaryWithoutEntries_HasNoPasswordToChange)
+{
+    app::DiaryLoaded = true;
+    EXPECT_FALSE(ChangeDiaryPassword::Run(nullptr));
+    EXPECT_TRUE(ModalRunner::Ran().isEmpty());
+    ASSERT_EQ(Messages().size(), 1);
+    EXPECT_TRUE(Messages().front().contains(QStringLiteral("no entries")));
+}
+
+TEST_F(PasswordChangeTest, ChangeDiaryPassword_UnreadableEntry_ReportsAndLeavesTheDiaryAsItWas)
+{
+    AddThreeEntries();
+    PointTextPastTheEnd(indexPath, 2);
+    const auto files = Snapshot(folder);
+    app::DiaryLoaded = true;
+    Next<Change>(
+        [](Change& c) { TypeNewPassword(c, QStringLiteral("other"), QStringLiteral("other")); });
+
+    EXPECT_FALSE(ChangeDiaryPassword::Run(nullptr));
+
+    ASSERT_FALSE(Messages().isEmpty());
+    EXPECT_EQ(Messages().back(), kNotChanged);
+    EXPECT_EQ(Snapshot(folder), files);
+}
+
+TEST_F(PasswordChangeTest, Reset_RightAnswers_SetsTheNewPasswordOnEveryEntry)
+{
+    AddThreeEntries();
+    const std::vector<Stored> before = ReadAll();
+    Reset reset;
+    reset.show();
+    EXPECT_EQ(reset.ItemText(Reset::kQuestion1), QStringLiteral("Pet?"));
+    EXPECT_TRUE(reset.ItemText(Reset::kAnswer1).isEmpty());
+    EXPECT_TRUE(Edit(reset, Reset::kQuestion1)->isReadOnly());
+    Set(reset, Reset::kAnswer1, QStringLiteral("Rex"));
+    Next<Change>(
+        [](Change& c) { TypeNewPassword(c, QStringLiteral("fresh"), QStringLiteral("fresh")); });
+
+    reset.Command(Reset::kIdOK);
+
+    EXPECT_EQ(reset.result(), QDialog::Accepted);
+    EXPECT_EQ(Messages(),
+              (QStringList{QStringLiteral("You can now change your password!"), kChanged}));
+    ExpectEveryEntryUnder("fresh", before);
+}
+
+TEST_F(PasswordChangeTest, Reset_WrongAnswersOrNoStoredQuestion_AreRefused)
+{
+    using Pairs = std::array<std::pair<std::string, std::string>, 3>;
+    using Answers = std::array<QString, 3>;
+    struct Case
+    {
+        Pairs stored;
+        Answers typed;
+    };
+    const std::pair<std::string, std::string> none;
+    const std::vector<Case> cases = {
+        {Pairs{{{"Pet?", "Rex"}, none, none}}, Answers{QStringLiteral("rex")}}, // letter case
+        {Pairs{{{"Pet?", "Rex"}, {"Town?", "Oslo"}, none}},
+         Answers{QStringLiteral("Rex"), QStringLiteral("Bergen")}},
+        {Pairs{}, Answers{}}, // nothing stored
+        {Pairs{}, Answers{QStringLiteral("Rex")}},
+        {Pairs{{{"Pet?", ""}, {"", "Oslo"}, none}}, Answers{QString(), QStringLiteral("Oslo")}},
+    };
+    for (const Case& c : cases) {
+        TearDown();
+        SetUp();
+        AddSecuredEntry(1'700'000'000, "secret", c.stored, "Text");
+        const auto files = Snapshot(folder);
+        Reset reset;
+        reset.show();
+        for (int i = 0; i < 3; ++i) {
+            Set(reset, Reset::kAnswer1 + i, c.typed[static_cast<std::size_t>(i)]);
+        }
+        reset.Command(Reset::kIdOK);
+        EXPECT_TRUE(reset.isVisible());
+        EXPECT_EQ(Messages(), QStringList{kNoMatch});
+        EXPECT_TRUE(ModalRunner::Ran().isEmpty());
+        EXPECT_EQ(Snapshot(folder), files);
+    }
+}
+
+TEST_F(PasswordChangeTest, Reset_NewPasswordDiscarded_WindowStaysAndDiaryIsUnchanged)
+{
+    AddThreeEntries();
+    const auto files = Snapshot(folder);
+    Reset reset;
+    reset.show();
+    Set(reset, Reset::kAnswer1, QStringLiteral("Rex"));
+    Next<Change>([](Change& c) { c.Command(2); });
+    reset.Command(Reset::kIdOK);
+    EXPECT_TRUE(reset.isVisible());
+    EXPECT_EQ(Snapshot(folder), files);
+}
