@@ -5,23 +5,36 @@
 #include "platform/MessageBox.h"
 
 #include <QApplication>
-#include <QWidget>
 
 using namespace quilla::platform;
 
-namespace {
-
-// The window the box belongs to: the modal window in front, else the active one.
-QWidget* Owner()
+MessageBoxStorageReporter::MessageBoxStorageReporter(QWidget* owner) : m_owner(owner), m_hasOwner(owner != nullptr)
 {
+}
+
+QWidget* MessageBoxStorageReporter::Owner() const
+{
+    if (m_hasOwner) {
+        return m_owner;
+    }
     QWidget* owner = QApplication::activeModalWidget();
     return owner != nullptr ? owner : QApplication::activeWindow();
 }
 
-} // namespace
+QString MessageBoxStorageReporter::TextOf(const StorageReport& report)
+{
+    const QString text = QString::fromStdString(report.text);
+    if (report.kind == StorageReportKind::FileError) {
+        return FileErrorMessage::Text(QString::fromStdString(report.path), text);
+    }
+    return text;
+}
 
 void MessageBoxStorageReporter::Report(const StorageReport& report)
 {
+    if (m_hasOwner) {
+        m_shown << TextOf(report); // a window's own reporter lives only as long as its work
+    }
     const QString text = QString::fromStdString(report.text);
     switch (report.kind) {
     case StorageReportKind::FileError:
@@ -31,8 +44,7 @@ void MessageBoxStorageReporter::Report(const StorageReport& report)
         MessageBox::Show(Owner(), {text, QString(), MessageIcon::None, MessageButtons::Ok, false});
         return;
     case StorageReportKind::Warning:
-        MessageBox::Show(Owner(), {text, AppIdentity::AppTitle(), MessageIcon::Warning,
-                                   MessageButtons::Ok, true});
+        MessageBox::Show(Owner(), {text, AppIdentity::AppTitle(), MessageIcon::Warning, MessageButtons::Ok, true});
         return;
     }
 }

@@ -101,6 +101,12 @@ const std::vector<std::pair<const char*, Default>> kExpectedDefaults = {
     {"PhoneticSuggestions", 0},
     {"TypographicalSuggestions", 1},
     {"AutoSpelling", 1},
+    {"WebSiteUrl", "https://quilla.example.org/"},
+    {"ForumUrl", "https://quilla.example.org/forum/"},
+    {"WishListUrl", "https://quilla.example.org/forum/wish-list/"},
+    {"CommunityUrl", "https://quilla.example.org/forum/users/"},
+    {"BugReportUrl", "https://quilla.example.org/forum/bug-reports/"},
+    {"SupportEmail", "support@quilla.example"},
 };
 
 } // namespace
