@@ -15,6 +15,19 @@ constexpr int kSeparatorGap = 2;    // a column's separator stands this far left
 constexpr int kRowShift = 2;        // row texts after the first column start this far right
 constexpr int kColumnLineWidth = 3; // the black line under the column headers
 
+// Where a column's text goes: from its left edge (plus shift) over its width, clipped at the
+// printable width. Texts keep a little room from the separators around them: a quarter
+// character after the separator on the left, half a character before the next one for
+// right-aligned columns (the spare character of each width leaves room for the rest).
+QRect TextBox(const CPrintListCtrl::Column& column, bool first, int x, int shift, int y,
+              const PrintPager& pager)
+{
+    const int left = x + shift + (first ? 0 : pager.CharWidth() / 4);
+    const int room = column.alignment == Qt::AlignRight ? pager.CharWidth() / 2 : 0;
+    const int right = std::min(x + shift + column.width - room, pager.PrintableWidth());
+    return QRect(left, y, right - left, pager.BodyHeight());
+}
+
 } // namespace
 
 CPrintListCtrl::CPrintListCtrl() : m_settings(PrintPager::Settings::Read())
@@ -116,8 +129,10 @@ int CPrintListCtrl::PrintColumnHeader(PrintPager& pager, const std::vector<Colum
                              y + height + PrintPager::kAfterColumnHeader);
         }
         painter.setPen(Qt::black);
-        const QRect box(x, y, std::min(c.width, pager.PrintableWidth() - x), height);
-        painter.drawText(box, c.alignment | Qt::AlignVCenter | Qt::TextSingleLine, c.header);
+        const QRect box = TextBox(c, i == 0, x, 0, y, pager);
+        if (box.width() > 0) {
+            painter.drawText(box, c.alignment | Qt::AlignVCenter | Qt::TextSingleLine, c.header);
+        }
         x += c.width;
     }
     const int lineY = y + height + PrintPager::kAfterColumnHeader / 2;
@@ -143,8 +158,7 @@ void CPrintListCtrl::PrintRow(PrintPager& pager, const std::vector<Column>& colu
                              y + height + PrintPager::kAfterRow);
         }
         painter.setPen(Qt::black);
-        const int right = std::min(x + shift + c.width, pager.PrintableWidth());
-        const QRect box(x + shift, y, right - x - shift, height);
+        const QRect box = TextBox(c, i == 0, x, shift, y, pager);
         if (box.width() > 0) {
             painter.drawText(box, c.alignment | Qt::AlignVCenter | Qt::TextSingleLine,
                              m_list->GetCellText(row, c.column));

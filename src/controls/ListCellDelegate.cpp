@@ -143,29 +143,30 @@ void ListCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     switch (cell->kind) {
     case ListCellKind::Plain: {
         const bool selected = (option.state & QStyle::State_Selected) != 0;
-        PaintPlain(*painter, option, rect, text, row, selected && (m_fullRowSelect || column == 0));
+        PaintPlain(*painter, option, index, rect, text,
+                   selected && (m_fullRowSelect || column == 0));
         break;
     }
     case ListCellKind::Edit:
-        PaintEdit(*painter, option, rect, *cell, text);
+        PaintEdit(*painter, index, rect, *cell, text);
         break;
     case ListCellKind::Combo:
-        PaintCombo(*painter, option, rect, *cell, text);
+        PaintCombo(*painter, index, rect, *cell, text);
         break;
     case ListCellKind::Spin:
-        PaintSpin(*painter, option, rect, *cell, text);
+        PaintSpin(*painter, rect, *cell, text);
         break;
     }
     painter->restore();
 }
 
 void ListCellDelegate::PaintPlain(QPainter& painter, const QStyleOptionViewItem& option,
-                                  const QRect& rect, const QString& text, int row,
+                                  const QModelIndex& index, const QRect& rect, const QString& text,
                                   bool highlighted) const
 {
     QColor foreground;
     QColor background;
-    RowColours(row, &foreground, &background);
+    RowColours(index.row(), &foreground, &background);
     if (highlighted) {
         const QPalette::ColorGroup group =
             (option.state & QStyle::State_Active) ? QPalette::Active : QPalette::Inactive;
@@ -173,23 +174,27 @@ void ListCellDelegate::PaintPlain(QPainter& painter, const QStyleOptionViewItem&
         foreground = option.palette.color(group, QPalette::HighlightedText);
     }
     painter.fillRect(rect, background);
-    DrawText(painter, rect.adjusted(kPlainInset, 0, -kPlainInset, 0), ColumnAlignment(option.index),
-             text, foreground);
+    DrawText(painter, rect.adjusted(kPlainInset, 0, -kPlainInset, 0), ColumnAlignment(index), text,
+             foreground);
+    if (option.state & QStyle::State_HasFocus) {
+        // The focused row's dotted frame, as list views draw it.
+        painter.setPen(QPen(foreground, 0, Qt::DotLine));
+        painter.drawRect(rect.adjusted(0, 0, -1, -1));
+    }
 }
 
-void ListCellDelegate::PaintEdit(QPainter& painter, const QStyleOptionViewItem& option,
-                                 const QRect& rect, const ListCell& cell, const QString& text) const
+void ListCellDelegate::PaintEdit(QPainter& painter, const QModelIndex& index, const QRect& rect,
+                                 const ListCell& cell, const QString& text) const
 {
     painter.fillRect(rect, cell.background.isValid() ? cell.background : m_colours.listBackground);
     PaintSunkenOutline(painter, rect, m_colours);
     DrawText(painter, rect.adjusted(kEditInsetX, kEditInsetY, -kEditInsetX, -kEditInsetY),
-             ColumnAlignment(option.index), text,
+             ColumnAlignment(index), text,
              cell.foreground.isValid() ? cell.foreground : m_colours.listText);
 }
 
-void ListCellDelegate::PaintCombo(QPainter& painter, const QStyleOptionViewItem& option,
-                                  const QRect& rect, const ListCell& cell,
-                                  const QString& text) const
+void ListCellDelegate::PaintCombo(QPainter& painter, const QModelIndex& index, const QRect& rect,
+                                  const ListCell& cell, const QString& text) const
 {
     painter.fillRect(rect, cell.background.isValid() ? cell.background : m_colours.listBackground);
     PaintSunkenOutline(painter, rect, m_colours);
@@ -198,12 +203,12 @@ void ListCellDelegate::PaintCombo(QPainter& painter, const QStyleOptionViewItem&
     PaintArrowSquare(painter, square, Qt::DownArrow, false, m_colours);
     QRect textRect = rect.adjusted(kEditInsetX, kEditInsetY, 0, -kEditInsetY);
     textRect.setRight(square.left() - 2);
-    DrawText(painter, textRect, ColumnAlignment(option.index), text,
+    DrawText(painter, textRect, ColumnAlignment(index), text,
              cell.foreground.isValid() ? cell.foreground : m_colours.listText);
 }
 
-void ListCellDelegate::PaintSpin(QPainter& painter, const QStyleOptionViewItem&, const QRect& rect,
-                                 const ListCell& cell, const QString& text) const
+void ListCellDelegate::PaintSpin(QPainter& painter, const QRect& rect, const ListCell& cell,
+                                 const QString& text) const
 {
     const int side = rect.height();
     const QRect left(rect.left(), rect.top(), side, side);

@@ -58,14 +58,14 @@ public:
                      const QModelIndex& index) override;
 
 private:
-    void PaintPlain(QPainter& painter, const QStyleOptionViewItem& option, const QRect& rect,
-                    const QString& text, int row, bool highlighted) const;
-    void PaintEdit(QPainter& painter, const QStyleOptionViewItem& option, const QRect& rect,
+    void PaintPlain(QPainter& painter, const QStyleOptionViewItem& option, const QModelIndex& index,
+                    const QRect& rect, const QString& text, bool highlighted) const;
+    void PaintEdit(QPainter& painter, const QModelIndex& index, const QRect& rect,
                    const ListCell& cell, const QString& text) const;
-    void PaintCombo(QPainter& painter, const QStyleOptionViewItem& option, const QRect& rect,
+    void PaintCombo(QPainter& painter, const QModelIndex& index, const QRect& rect,
                     const ListCell& cell, const QString& text) const;
-    void PaintSpin(QPainter& painter, const QStyleOptionViewItem& option, const QRect& rect,
-                   const ListCell& cell, const QString& text) const;
+    void PaintSpin(QPainter& painter, const QRect& rect, const ListCell& cell,
+                   const QString& text) const;
     void PaintCheckBox(QPainter& painter, const QRect& cellRect, int row) const;
 
     const ListRowsModel* m_model;
