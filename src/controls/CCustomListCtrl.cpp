@@ -8,6 +8,7 @@
 #include "SkinBackground.h"
 #include "SkinPalette.h"
 
+#include <QAbstractItemView>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -514,6 +515,9 @@ bool CCustomListCtrl::OpenEditor(const QModelIndex& clicked, QMouseEvent* event)
     }
     case ListCellKind::Combo: {
         auto* combo = new CInPlaceCombo(viewport(), cell.labels, cell.value);
+        // The dropped-down list is a window of its own and would not take the skin's colours.
+        combo->view()->window()->setPalette(palette());
+        combo->view()->setPalette(palette());
         connect(combo, &CInPlaceCombo::chosen, this, result);
         connect(combo, &CInPlaceCombo::finished, this,
                 [this, combo, result](bool hasText, const QString& text, int value) {

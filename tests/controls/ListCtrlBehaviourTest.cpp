@@ -285,8 +285,10 @@ TEST(ListOperationsTest, SelectionAndCheckStates_AsOwnersReadThem)
     ASSERT_TRUE(list.DeleteRow(0));
     EXPECT_TRUE(list.GetCheck(1)) << "the state moves with its row";
     EXPECT_EQ(list.GetRowValue(1), 102);
+    list.SetColumnWidth(0, 77);
     ASSERT_TRUE(list.DeleteAllRows());
     EXPECT_EQ(list.GetRowCount(), 0);
+    EXPECT_EQ(list.GetColumnWidth(0), 77) << "emptying keeps the columns as they are";
 }
 
 TEST(ListRowsModelTest, PassesTheModelTesterThroughEveryChange)
