@@ -472,7 +472,8 @@ bool CCustomListCtrl::OpenEditor(const QModelIndex& clicked, QMouseEvent* event)
         return false;
     }
     const QPersistentModelIndex target(clicked);
-    const QPoint clickPos = event->position().toPoint();
+    // Where in the cell the click landed, before any scrolling moves the cell.
+    const QPoint inCell = event->position().toPoint() - visualRect(clicked).topLeft();
     // At most one editor: the previous one ends first (and its owner may change the rows).
     EndEditing();
     if (!target.isValid()) {
@@ -485,6 +486,15 @@ bool CCustomListCtrl::OpenEditor(const QModelIndex& clicked, QMouseEvent* event)
     const ListCellDelegate::Colours& colours = m_delegate->Palette();
     auto result = [this, target](bool hasText, const QString& text, int value) {
         OnEditResult(target, hasText, text, value);
+    };
+    // The end of the edit: the editor is no longer the open one, and its result is stored.
+    auto ended = [this, result](QWidget* ending) {
+        return [this, ending, result](bool hasText, const QString& text, int value) {
+            if (m_editor == ending) {
+                m_editor = nullptr;
+            }
+            result(hasText, text, value);
+        };
     };
 
     QWidget* editor = nullptr;
@@ -503,13 +513,7 @@ bool CCustomListCtrl::OpenEditor(const QModelIndex& clicked, QMouseEvent* event)
         palette.setColor(QPalette::Base, colours.editorBackground);
         palette.setColor(QPalette::Text, colours.editorText);
         edit->setPalette(palette);
-        connect(edit, &CInPlaceEdit::finished, this,
-                [this, edit, result](bool hasText, const QString& text, int value) {
-                    if (m_editor == edit) {
-                        m_editor = nullptr;
-                    }
-                    result(hasText, text, value);
-                });
+        connect(edit, &CInPlaceEdit::finished, this, ended(edit));
         editor = edit;
         break;
     }
@@ -519,13 +523,7 @@ bool CCustomListCtrl::OpenEditor(const QModelIndex& clicked, QMouseEvent* event)
         combo->view()->window()->setPalette(palette());
         combo->view()->setPalette(palette());
         connect(combo, &CInPlaceCombo::chosen, this, result);
-        connect(combo, &CInPlaceCombo::finished, this,
-                [this, combo, result](bool hasText, const QString& text, int value) {
-                    if (m_editor == combo) {
-                        m_editor = nullptr;
-                    }
-                    result(hasText, text, value);
-                });
+        connect(combo, &CInPlaceCombo::finished, this, ended(combo));
         editor = combo;
         break;
     }
@@ -540,13 +538,7 @@ bool CCustomListCtrl::OpenEditor(const QModelIndex& clicked, QMouseEvent* event)
                 QTimer::singleShot(kSpinPressedMs, this, [this] { ClearSpinPressed(); });
             }
         });
-        connect(spin, &CInPlaceSpin::finished, this,
-                [this, spin, result](bool hasText, const QString& text, int value) {
-                    if (m_editor == spin) {
-                        m_editor = nullptr;
-                    }
-                    result(hasText, text, value);
-                });
+        connect(spin, &CInPlaceSpin::finished, this, ended(spin));
         editor = spin;
         break;
     }
@@ -565,7 +557,7 @@ bool CCustomListCtrl::OpenEditor(const QModelIndex& clicked, QMouseEvent* event)
         combo->showPopup();
     } else if (auto* spin = qobject_cast<CInPlaceSpin*>(editor)) {
         // The click that opened the stepping editor already steps it.
-        spin->Click(spin->mapFrom(viewport(), clickPos));
+        spin->Click(inCell);
     }
     return true;
 }
