@@ -1,8 +1,9 @@
-// quilla_controls_demo [--skin NAME] [--show gallery|sheet|main] [--grab FILE]
-//                      [--quit-after MS] [--hover BUTTON-TEXT]
+// quilla_controls_demo [--skin NAME] [--show gallery|sheet|main|list] [--grab FILE]
+//                      [--quit-after MS] [--print-pdf FILE]
 // Loads a skin from the build's program folder and shows one demo window.
 
 #include "ControlsDemo.h"
+#include "ListDemo.h"
 #include "SkinLoader.h"
 
 #include <QApplication>
@@ -17,12 +18,15 @@ int main(int argc, char** argv)
     parser.addHelpOption();
     parser.addOption({QStringLiteral("skin"), QStringLiteral("Skin to load."),
                       QStringLiteral("name"), SkinLoader::kDefaultSkin});
-    parser.addOption({QStringLiteral("show"), QStringLiteral("gallery, sheet or main."),
+    parser.addOption({QStringLiteral("show"), QStringLiteral("gallery, sheet, main or list."),
                       QStringLiteral("window"), QStringLiteral("gallery")});
     parser.addOption({QStringLiteral("grab"), QStringLiteral("Save the window as PNG and quit."),
                       QStringLiteral("file")});
     parser.addOption({QStringLiteral("quit-after"), QStringLiteral("Quit after this many ms."),
                       QStringLiteral("ms")});
+    parser.addOption({QStringLiteral("print-pdf"),
+                      QStringLiteral("With --show list: print the list to this PDF and quit."),
+                      QStringLiteral("file")});
     parser.process(app);
 
     SkinLoader loader(QStringLiteral(QUILLA_DEMO_PROGRAM_DIR));
@@ -33,10 +37,15 @@ int main(int argc, char** argv)
     std::unique_ptr<QWidget> window = show == QLatin1String("sheet") ? ControlsDemo::Sheet()
                                       : show == QLatin1String("main")
                                           ? ControlsDemo::MainWindowFace()
-                                          : ControlsDemo::Gallery();
+                                      : show == QLatin1String("list") ? ListDemo::Window()
+                                                                      : ControlsDemo::Gallery();
     window->move(0, 0);
     window->show();
 
+    if (parser.isSet(QStringLiteral("print-pdf"))) {
+        return ListDemo::PrintToPdf(window.get(), parser.value(QStringLiteral("print-pdf"))) ? 0
+                                                                                             : 1;
+    }
     if (parser.isSet(QStringLiteral("grab"))) {
         QTimer::singleShot(300, &app, [&] {
             const bool saved = window->grab().save(parser.value(QStringLiteral("grab")));

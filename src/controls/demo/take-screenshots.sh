@@ -8,7 +8,7 @@ build=${1:-build}
 out=${2:-screenshots}
 mkdir -p "$out"
 for skin in "Quilla Windows" "Quilla Night"; do
-  for window in main gallery sheet; do
+  for window in main gallery sheet list; do
     "$build/tools/quilla_controls_demo" --skin "$skin" --show "$window" --quit-after 4000 &
     pid=$!
     sleep 2
