@@ -44,12 +44,23 @@ inline bool StartupRemindersPending = true;
 inline bool EntryListRefreshPending = false;
 
 // Windows that must not let the main window's shortcut keys through while they exist hold one
-// of these: it clears the flag when made and sets it again when it goes.
+// of these: it clears the flag when made, and the last one to go sets it again, so a window
+// opened over another does not switch the keys back on under it.
+inline int ShortcutSuspensions = 0;
 class ShortcutSuspension
 {
 public:
-    ShortcutSuspension() { MainShortcutsEnabled = false; }
-    ~ShortcutSuspension() { MainShortcutsEnabled = true; }
+    ShortcutSuspension()
+    {
+        ++ShortcutSuspensions;
+        MainShortcutsEnabled = false;
+    }
+    ~ShortcutSuspension()
+    {
+        if (--ShortcutSuspensions == 0) {
+            MainShortcutsEnabled = true;
+        }
+    }
     ShortcutSuspension(const ShortcutSuspension&) = delete;
     ShortcutSuspension& operator=(const ShortcutSuspension&) = delete;
 };
