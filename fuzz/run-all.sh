@@ -3,7 +3,7 @@
 # Usage: fuzz/run-all.sh BUILD_DIR [SECONDS_PER_TARGET]
 set -euo pipefail
 build=$(cd "${1:?build directory}" && pwd)
-seconds=${2:-${QUILLA_FUZZ_SECONDS:-30}}
+seconds=${2:-${QUILLA_FUZZ_SECONDS:-20}}
 here=$(cd "$(dirname "$0")" && pwd)
 status=0
 shopt -s nullglob

@@ -108,15 +108,22 @@ void Run(int entries)
     const std::string indexPath = (dir / "Bench.qli").string();
     const std::string textPath = (dir / "Bench" / "Bench.qld").string();
     BuildDiary(indexPath, textPath, entries);
+    ::sync(); // measure the engine, not the write-back of the freshly built files
     const auto open = [&] {
         return CDiaryDatabase(0, indexPath, static_cast<std::uint16_t>(indexPath.size() - 3), {false, &g_reporter});
     };
     std::printf("%d entries: index %.1f MB, texts %.1f MB\n", entries, fs::file_size(indexPath) / 1e6,
                 fs::file_size(textPath) / 1e6);
 
+    // The yardstick reads into buffers that are already allocated and touched, so that it
+    // measures reading alone.
+    std::string indexBytes(fs::file_size(indexPath), '\1');
+    std::string textBytes(fs::file_size(textPath), '\1');
     auto start = Clock::now();
-    std::size_t plainBytes = Read(indexPath).size() + Read(textPath).size();
+    std::ifstream(indexPath, std::ios::binary).read(indexBytes.data(), static_cast<std::streamsize>(indexBytes.size()));
+    std::ifstream(textPath, std::ios::binary).read(textBytes.data(), static_cast<std::streamsize>(textBytes.size()));
     const double plainRead = Seconds(start);
+    std::size_t plainBytes = indexBytes.size() + textBytes.size();
     Row("plain read of index and text files", plainRead, 0);
 
     start = Clock::now();
@@ -152,10 +159,11 @@ void Run(int entries)
         if (!db.SortEntries()) {
             std::exit(1);
         }
-        std::printf("  %-44s %9.2f ms\n", "  of which AddEntry", add * 1000);
-        return Seconds(t);
+        const double total = Seconds(t);
+        std::printf("  %-44s %9.2f ms, SortEntries %.2f ms\n", "  AddEntry", add * 1000, (total - add) * 1000);
+        return total;
     };
-    Row("add one entry, newest date, with its sort", addOne(4'000'000'000LL), 0);
+    Row("add one entry, newest date, with its sort", addOne(1'600'000'000LL + 86'400LL * (entries + 1)), 0);
     Row("add one entry, oldest date, with its sort", addOne(0), 0);
 
     start = Clock::now();
@@ -190,7 +198,9 @@ void Run(int entries)
     std::printf("\n");
     (void)plainBytes;
     (void)seen;
-    fs::remove_all(dir);
+    if (std::getenv("QUILLA_BENCH_KEEP") == nullptr) {
+        fs::remove_all(dir);
+    }
 }
 
 } // namespace

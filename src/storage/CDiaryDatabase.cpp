@@ -262,7 +262,7 @@ bool CDiaryDatabase::LoadTable(const TableSpec& spec, std::vector<std::uint8_t>&
     return true;
 }
 
-bool CDiaryDatabase::ReplaceTable(const TableSpec& spec, const std::vector<std::uint8_t>& records,
+bool CDiaryDatabase::ReplaceTable(const TableSpec& spec, const std::uint8_t* records, std::size_t n,
                                   std::int32_t& count)
 {
     const std::string path = PathOf(spec);
@@ -271,11 +271,11 @@ bool CDiaryDatabase::ReplaceTable(const TableSpec& spec, const std::vector<std::
         ReportFileError(path, "The diary is open for reading only.");
         return false;
     }
-    if (!ReplaceFileContents(*fs_, path, spec.tempPrefix, records.data(), records.size(), error)) {
+    if (!ReplaceFileContents(*fs_, path, spec.tempPrefix, records, n, error)) {
         ReportFileError(path, error);
         return false;
     }
-    count = CountOf(records.size(), spec.recordSize);
+    count = CountOf(n, spec.recordSize);
     return true;
 }
 
@@ -303,24 +303,29 @@ bool CDiaryDatabase::RewriteTable(const TableSpec& spec, std::int32_t& count, st
     if (!LoadTable(spec, records, count)) {
         return false;
     }
-    const std::vector<std::uint8_t> original = records;
-    std::vector<std::uint8_t> kept;
-    kept.reserve(records.size());
+    // Kept records move forward in place: a large table is never held twice.
+    const std::size_t size = spec.recordSize;
+    bool changed = records.size() != FileSizeOf(PathOf(spec));
+    std::vector<std::uint8_t> record(size);
+    std::size_t kept = 0;
     for (std::int32_t i = 0; i < count; ++i) {
-        std::uint8_t* record = records.data() + static_cast<std::size_t>(i) * spec.recordSize;
-        if (keep(i, record)) {
-            kept.insert(kept.end(), record, record + spec.recordSize);
+        const std::uint8_t* at = records.data() + static_cast<std::size_t>(i) * size;
+        std::copy_n(at, size, record.begin());
+        if (!keep(i, record.data())) {
+            changed = true;
+            continue;
         }
-    }
-    if (kept == original && kept.size() == FileSizeOf(PathOf(spec))) {
-        pos = 0;
-        return true; // nothing to change: leave the file alone
-    }
-    if (!ReplaceTable(spec, kept, count)) {
-        return false;
+        if (!std::equal(record.begin(), record.end(), at)) {
+            changed = true;
+        }
+        std::copy(record.begin(), record.end(), records.begin() + static_cast<std::ptrdiff_t>(kept * size));
+        ++kept;
     }
     pos = 0;
-    return true;
+    if (!changed) {
+        return true; // nothing to change: leave the file alone
+    }
+    return ReplaceTable(spec, records.data(), kept * size, count);
 }
 
 bool CDiaryDatabase::DeleteFromTable(const TableSpec& spec, std::int32_t i, std::int32_t& count, std::int32_t& pos)
@@ -365,7 +370,7 @@ bool CDiaryDatabase::SortTableByName(const TableSpec& spec, std::size_t nameOffs
         const std::uint8_t* r = records.data() + i * spec.recordSize;
         sorted.insert(sorted.end(), r, r + spec.recordSize);
     }
-    return ReplaceTable(spec, sorted, count);
+    return ReplaceTable(spec, sorted.data(), sorted.size(), count);
 }
 
 // ---- Single-record files -----------------------------------------------------------------

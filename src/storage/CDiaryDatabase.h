@@ -268,7 +268,7 @@ private:
     // Loads every whole record of the table into `records`.
     bool LoadTable(const TableSpec& spec, std::vector<std::uint8_t>& records, std::int32_t& count);
     // Replaces the table with `records` (whole records); an empty result removes the file.
-    bool ReplaceTable(const TableSpec& spec, const std::vector<std::uint8_t>& records, std::int32_t& count);
+    bool ReplaceTable(const TableSpec& spec, const std::uint8_t* records, std::size_t n, std::int32_t& count);
     bool DeleteFromTable(const TableSpec& spec, std::int32_t i, std::int32_t& count, std::int32_t& pos);
     bool SortTableByName(const TableSpec& spec, std::size_t nameOffset, std::size_t nameSize, std::int32_t& count);
     bool RemoveTableFile(const TableSpec& spec, std::int32_t& count);

@@ -320,36 +320,62 @@ bool CDiaryDatabase::DeleteEntry(std::int32_t i)
 
 bool CDiaryDatabase::SortEntries()
 {
+    // Usually the newest entry was added last and the index is already in order: find that out
+    // from the dates alone, reading through a small window, before touching anything.
+    std::vector<std::int64_t> dates;
+    {
+        OpenFile index(*fs_, index_path_, options_.readOnly);
+        if (!OpenTable(kIndexRecordTable, index, entry_count)) {
+            return false;
+        }
+        if (entry_count < 2) {
+            return true;
+        }
+        dates.resize(static_cast<std::size_t>(entry_count));
+        WindowedReader reader(index);
+        std::string raw;
+        std::string error;
+        EntryRecord probe;
+        for (std::size_t i = 0; i < dates.size(); ++i) {
+            if (!reader.Read(i * kEntrySize, kEntrySize, raw, error)) {
+                ReportFileError(index.Path(), error.empty() ? "The file changed while it was read." : error);
+                return false;
+            }
+            std::copy(raw.begin(), raw.end(), probe.bytes.begin());
+            dates[i] = probe.DateTime();
+        }
+        if (std::is_sorted(dates.begin(), dates.end()) && index.Size() == dates.size() * kEntrySize) {
+            return true;
+        }
+    }
     std::vector<std::uint8_t> records;
-    if (!LoadTable(kIndexRecordTable, records, entry_count)) {
+    if (!LoadTable(kIndexRecordTable, records, entry_count) ||
+        static_cast<std::size_t>(entry_count) != dates.size()) {
         return false;
     }
-    if (entry_count < 2) {
-        return true;
-    }
-    const std::size_t n = static_cast<std::size_t>(entry_count);
-    std::vector<std::int64_t> dates(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        std::uint64_t u = 0;
-        for (std::size_t b = 0; b < 8; ++b) {
-            u |= static_cast<std::uint64_t>(records[i * kEntrySize + EntryRecord::kDateTime.offset + b]) << (8 * b);
-        }
-        dates[i] = static_cast<std::int64_t>(u);
-    }
-    if (std::is_sorted(dates.begin(), dates.end()) && records.size() == EntryFileSize()) {
-        return true; // the usual case after adding the newest entry: nothing to rewrite
-    }
-    std::vector<std::size_t> order(n);
+    std::vector<std::size_t> order(dates.size());
     std::iota(order.begin(), order.end(), 0);
     // Stable: entries of the same date and time keep the order they were added in.
     std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return dates[a] < dates[b]; });
-    std::vector<std::uint8_t> sorted;
-    sorted.reserve(records.size());
-    for (std::size_t i : order) {
-        const std::uint8_t* r = records.data() + i * kEntrySize;
-        sorted.insert(sorted.end(), r, r + kEntrySize);
+    // Written out through a small buffer, so a large index is never held twice.
+    TempFile temp(*fs_, index_path_, kIndexRecordTable.tempPrefix);
+    std::string error;
+    std::vector<std::uint8_t> chunk;
+    chunk.reserve(2048 * kEntrySize);
+    bool ok = !options_.readOnly && temp.Create(error);
+    for (std::size_t k = 0; ok && k < order.size(); ++k) {
+        const std::uint8_t* r = records.data() + order[k] * kEntrySize;
+        chunk.insert(chunk.end(), r, r + kEntrySize);
+        if (chunk.size() == chunk.capacity() || k + 1 == order.size()) {
+            ok = temp.Append(chunk.data(), chunk.size(), error);
+            chunk.clear();
+        }
     }
-    return ReplaceTable(kIndexRecordTable, sorted, entry_count);
+    if (!ok || !temp.Finish(error) || !temp.Commit(error)) {
+        ReportFileError(index_path_, options_.readOnly ? "The diary is open for reading only." : error);
+        return false;
+    }
+    return true;
 }
 
 bool CDiaryDatabase::ForEachEntry(bool unprotect, const std::function<bool()>& visit)

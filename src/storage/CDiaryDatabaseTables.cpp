@@ -83,7 +83,7 @@ bool CDiaryDatabase::SortReminderTable()
     if (sorted == records && records.size() == ReminderFileSize()) {
         return true;
     }
-    return ReplaceTable(kReminderTable, sorted, reminder_count);
+    return ReplaceTable(kReminderTable, sorted.data(), sorted.size(), reminder_count);
 }
 
 // ---- Planner -----------------------------------------------------------------------------
