@@ -11,7 +11,11 @@ CModulePlaceholderPage::CModulePlaceholderPage(const QString& moduleName, QWidge
     ControlId::Set(m_caption, kIdCaption);
     m_caption->setAlignment(Qt::AlignCenter);
     QFont font = m_caption->font();
-    font.setPointSizeF(font.pointSizeF() * 2.0);
+    if (font.pixelSize() > 0) {
+        font.setPixelSize(font.pixelSize() * 2);
+    } else {
+        font.setPointSizeF(font.pointSizeF() * 2.0);
+    }
     font.setBold(true);
     m_caption->setFont(font);
 }
