@@ -11,7 +11,7 @@ class CModulePlaceholderPage : public CCustomDialog
 {
     Q_OBJECT
 public:
-    enum { kIdCaption = 2800 };
+    enum { kIdCaption = 2800, kIdNote = 2801 };
 
     CModulePlaceholderPage(const QString& moduleName, QWidget* parent = nullptr);
 
@@ -23,4 +23,5 @@ protected:
 private:
     QString m_moduleName;
     CCustomStatic* m_caption = nullptr;
+    CCustomStatic* m_note = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "CQuillaApp.h"
 
 #include "AppState.h"
+#include "CCustomHHCtrl.h"
 #include "CQuillaDlg.h"
 #include "CQuillaDlgLogo.h"
 #include "CQuillaDlgSec.h"
@@ -56,6 +57,7 @@ CQuillaApp::~CQuillaApp()
         qApp->removeEventFilter(m_shortcuts);
     }
     PlatformBridge::Uninstall();
+    CCustomHHCtrl::SetHelpFolder(QString());
 }
 
 CQuillaApp* CQuillaApp::Current()
@@ -156,6 +158,8 @@ bool CQuillaApp::InitInstance()
     if (!app::ProgramFolder.endsWith(QLatin1Char('/'))) {
         app::ProgramFolder += QLatin1Char('/');
     }
+    // The help pages lie in the program folder too.
+    CCustomHHCtrl::SetHelpFolder(app::ProgramFolder);
     PlatformBridge::Install();
 
     // One copy per user: a later one hands over to the running one and ends.
@@ -270,6 +274,7 @@ int CQuillaApp::ExitInstance()
         m_shortcuts->SetMainWindow(nullptr);
     }
     app::InstalledFonts.clear();
+    CCustomHHCtrl::SetHelpFolder(QString());
     SettingsStore::Flush();
     PlatformBridge::Uninstall();
     return m_exitCode;

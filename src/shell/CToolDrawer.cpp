@@ -2,6 +2,7 @@
 
 #include "AppState.h"
 #include "CCalculatorTitleBar.h"
+#include "CCustomStatic.h"
 #include "CNavigatorTitleBar.h"
 #include "CScratchPadTitleBar.h"
 #include "ControlId.h"
@@ -10,7 +11,7 @@
 #include <QMouseEvent>
 
 CToolDrawer::CToolDrawer(Kind kind, QWidget* parent)
-    : CCustomDialog(0, SkinBackground::kBackAll, parent), m_kind(kind)
+    : CCustomDialog(0, SkinBackground::kBackAll, parent, true), m_kind(kind)
 {
     switch (kind) {
     case Kind::Navigator:
@@ -28,6 +29,10 @@ CToolDrawer::CToolDrawer(Kind kind, QWidget* parent)
     m_strip->setCursor(Qt::PointingHandCursor);
     m_strip->installEventFilter(this);
     setWindowTitle(StripTextOf(kind));
+    m_note = new CCustomStatic(
+        QStringLiteral("This tool is not available in this version of Quilla Suite yet."), this);
+    m_note->setWordWrap(true);
+    m_note->setAlignment(Qt::AlignCenter);
 
     m_hover.setSingleShot(true);
     m_hover.setInterval(kHoverMs);
@@ -142,4 +147,6 @@ void CToolDrawer::resizeEvent(QResizeEvent* event)
 {
     CCustomDialog::resizeEvent(event);
     m_strip->setGeometry(0, 0, width(), kStripHeight);
+    m_note->setGeometry(8, kStripHeight + 8, width() - 16, height() - kStripHeight - 16);
+    m_note->setVisible(height() > kStripHeight);
 }

@@ -4,13 +4,14 @@
 // its drawer: a skinned panel whose top 15 pixels are its title strip, all that shows while the
 // drawer is closed. Clicking the strip toggles the drawer; resting the mouse on it opens the
 // drawer (the navigator's only while no entry editor is open, all of them only after the
-// first password prompt closed). The tool's own contents come with the tool windows.
+// first password prompt closed). Until the tools themselves are built, the drawer says so.
 
 #include "CCustomDialog.h"
 
 #include <QTimer>
 #include <functional>
 
+class CCustomStatic;
 class CCustomTitleBar;
 
 class CToolDrawer : public CCustomDialog
@@ -47,6 +48,7 @@ protected:
 private:
     Kind m_kind;
     CCustomTitleBar* m_strip = nullptr;
+    CCustomStatic* m_note = nullptr;
     QTimer m_hover;
     std::function<void()> m_toggle;
     std::function<void()> m_open;
