@@ -11,6 +11,7 @@
 #include "DiaryOpener.h"
 #include "HelpViewer.h"
 #include "LogoPicture.h"
+#include "MainWindowLook.h"
 #include "ModalRunner.h"
 #include "ModulePages.h"
 #include "NavigatorItems.h"
@@ -20,9 +21,9 @@
 #include "ReminderTicker.h"
 #include "Skin.h"
 #include "StartupShortcut.h"
+#include "SurfaceDrag.h"
 #include "TitledMessage.h"
 #include "TrayIcon.h"
-#include "WindowOutline.h"
 #include "platform/AppIdentity.h"
 #include "platform/Attention.h"
 #include "platform/MessageBox.h"
@@ -30,10 +31,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
-#include <QMouseEvent>
-#include <QScreen>
 #include <QSessionManager>
-#include <QWindow>
 #include <QWindowStateChangeEvent>
 #include <limits>
 
@@ -82,13 +80,13 @@ CQuillaDlg::CQuillaDlg(QWidget* parent)
         title->resize(TitleStripPlace().size());
     }
     setFixedSize(WindowSize(m_buttonHeight));
-    CentreOnDesktop();
+    MainWindowLook::CentreOnDesktop(*this);
 
     CQuillaDlgLogo::Advance(QStringLiteral("Computing Transparency"));
-    ApplyOutline();
+    MainWindowLook::ApplyOutline(*this);
 
     CQuillaDlgLogo::Advance(QStringLiteral("Loading Main Buttons"));
-    LoadButtonPictures();
+    MainWindowLook::LoadButtonPictures(*this, m_buttonHeight);
 
     setWindowIcon(LogoPicture::ProgramIcon());
     CQuillaDlgLogo::Advance(QStringLiteral("Creating Main Windows"));
@@ -123,6 +121,7 @@ CQuillaDlg::CQuillaDlg(QWidget* parent)
     app::NewDiaryNeedsPassword = false;
     m_start.deferredOpenPending = true;
 
+    new SurfaceDrag(this);
     connect(qApp, &QGuiApplication::commitDataRequest, this,
             [this](QSessionManager&) { OnEndSession(); });
 }
@@ -180,51 +179,6 @@ CCustomTitleBar* CQuillaDlg::TitleStrip() const
 CCustomButton* CQuillaDlg::Button(int id) const
 {
     return Control<CCustomButton>(id);
-}
-
-void CQuillaDlg::CentreOnDesktop()
-{
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    if (screen == nullptr) {
-        return;
-    }
-    QRect frame(QPoint(0, 0), size());
-    frame.moveCenter(screen->availableGeometry().center());
-    move(frame.topLeft());
-}
-
-void CQuillaDlg::ApplyOutline()
-{
-    // The background already holds "back_large": cut the outline from it rather than reading
-    // the picture again. Without it, the outline's own loading reports the missing picture.
-    if (Background().IsNull()) {
-        WindowOutline::ComputeWindowOutline(this);
-        return;
-    }
-    setMask(WindowOutline::Region(Background().Picture().toImage(), size(),
-                                  Skin::Colour(SkinColour::Outline).rgb()));
-}
-
-void CQuillaDlg::LoadButtonPictures()
-{
-    const QColor transparency = Skin::Colour(SkinColour::PictureTransparency);
-    for (const ButtonPlace& place : ButtonPlaces(m_buttonHeight)) {
-        CCustomButton* button = Button(place.id);
-        if (button == nullptr) {
-            continue;
-        }
-        button->resize(place.rect.size());
-        const QString base = QString::fromLatin1(place.picture);
-        button->LoadPictures(base + QStringLiteral("_normal.qls"),
-                             base + QStringLiteral("_pushed.qls"), transparency);
-        button->SetPictureAlignment(CCustomButton::kPictureCentreTop);
-        button->SetShiftWhenPushed(false);
-        button->SetShowFocus(false);
-        button->setFocusPolicy(Qt::NoFocus);
-        // The window has no default button: Enter presses nothing.
-        button->setAutoDefault(false);
-        button->setDefault(false);
-    }
 }
 
 void CQuillaDlg::PlaceControls()
@@ -406,34 +360,31 @@ void CQuillaDlg::OnGraph()
 
 bool CQuillaDlg::OnCommand(int id)
 {
+    // The module buttons and their keys (F2 to F8, Graph apart).
+    static constexpr std::array<std::pair<int, int>, 12> kModules = {{
+        {kIdDiary, 1},
+        {kIdKeyDiary, 1},
+        {kIdReminders, 2},
+        {kIdKeyReminders, 2},
+        {kIdPlanner, 3},
+        {kIdKeyPlanner, 3},
+        {kIdContacts, 4},
+        {kIdKeyContacts, 4},
+        {kIdCookbook, 5},
+        {kIdKeyCookbook, 5},
+        {kIdTools, 7},
+        {kIdKeyTools, 7},
+    }};
+    for (const auto& [command, page] : kModules) {
+        if (command == id) {
+            OnModuleButton(page);
+            return true;
+        }
+    }
     switch (id) {
-    case kIdDiary:
-    case kIdKeyDiary:
-        OnModuleButton(1);
-        return true;
-    case kIdReminders:
-    case kIdKeyReminders:
-        OnModuleButton(2);
-        return true;
-    case kIdPlanner:
-    case kIdKeyPlanner:
-        OnModuleButton(3);
-        return true;
-    case kIdContacts:
-    case kIdKeyContacts:
-        OnModuleButton(4);
-        return true;
-    case kIdCookbook:
-    case kIdKeyCookbook:
-        OnModuleButton(5);
-        return true;
     case kIdGraph:
     case kIdKeyGraph:
         OnGraph();
-        return true;
-    case kIdTools:
-    case kIdKeyTools:
-        OnModuleButton(7);
         return true;
     case kIdToggleCalculator:
     case kIdToggleNavigator:
@@ -526,22 +477,9 @@ void CQuillaDlg::OnOptions()
                                                "Quilla Suite yet."));
 }
 
-void CQuillaDlg::ApplyAlwaysOnTop()
-{
-    const bool onTop = ReadInt("AlwaysOnTop") == 1;
-    if (onTop == bool(windowFlags() & Qt::WindowStaysOnTopHint)) {
-        return;
-    }
-    const bool visible = isVisible();
-    setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
-    if (visible) {
-        show();
-    }
-}
-
 void CQuillaDlg::ApplySavedOptions(bool skinChanged)
 {
-    ApplyAlwaysOnTop();
+    MainWindowLook::ApplyAlwaysOnTop(*this);
     if (ReadInt("LoadAtWinStartup") != 0) {
         StartupShortcut::Create(QCoreApplication::applicationFilePath(), AppIdentity::AppTitle());
     } else {
@@ -561,19 +499,9 @@ void CQuillaDlg::ApplySavedOptions(bool skinChanged)
 
 void CQuillaDlg::RestartForNewSkin()
 {
-    if (!TitledMessage::Ask(this, QStringLiteral("Quilla Suite needs to restart! Would you like "
-                                                 "to restart it now?"))) {
-        return;
+    if (ProgramRestart::AskAndStart(this)) {
+        EndDialog(kIdExit);
     }
-    QString reason;
-    if (!ProgramRestart::Start(&reason)) {
-        TitledMessage::Warn(this, QStringLiteral("Quilla Suite could not restart itself (%1). The "
-                                                 "new skin will be used the next time Quilla "
-                                                 "Suite starts.")
-                                      .arg(reason));
-        return;
-    }
-    EndDialog(kIdExit);
 }
 
 void CQuillaDlg::OnHelp()
@@ -797,61 +725,36 @@ void CQuillaDlg::OnNavigatorItem(QChar code)
 {
     m_drawers->Close(DrawerController::Kind::Navigator);
     const NavigatorItems::Item item = NavigatorItems::ForCode(code);
-    CQuillaDlgTools* tools = m_pages->ToolsPage();
     using Action = NavigatorItems::Action;
     switch (item.action) {
     case Action::None:
-        return;
+        break;
     case Action::ModuleButton:
         OnModuleButton(item.page);
-        return;
+        break;
     case Action::DiaryTab:
+        // Page 1 must show, not toggle back to page 0.
         if (m_currentPage == 1) {
             m_currentPage = 0;
         }
         OnModuleButton(1);
         m_pages->SelectDiaryViewerTab(item.tab);
-        return;
+        break;
     case Action::NutritionTab:
         m_currentPage = 0;
         OnModuleButton(5);
         m_pages->SelectNutritionTab(item.tab);
-        return;
+        break;
     case Action::Graph:
         OnGraph();
-        return;
+        break;
+    case Action::ToolsCommand:
+        if (CQuillaDlgTools* tools = m_pages->ToolsPage()) {
+            tools->Command(item.command);
+        }
+        break;
     case Action::Options:
         OnOptions();
-        return;
-    default:
-        break;
-    }
-    if (tools == nullptr) {
-        return;
-    }
-    switch (item.action) {
-    case Action::CompactEntries:
-        tools->CompactEntries();
-        break;
-    case Action::WebSite:
-        tools->VisitWebSite();
-        break;
-    case Action::Forums:
-        tools->VisitForums();
-        break;
-    case Action::WishList:
-        tools->VisitWishList();
-        break;
-    case Action::ChangePassword:
-        tools->ChangePassword();
-        break;
-    case Action::Backup:
-        tools->Backup();
-        break;
-    case Action::ExportToText:
-        tools->ExportToText();
-        break;
-    default:
         break;
     }
 }
@@ -893,40 +796,4 @@ void CQuillaDlg::keyPressEvent(QKeyEvent* event)
         break;
     }
     CCustomDialog::keyPressEvent(event);
-}
-
-void CQuillaDlg::mousePressEvent(QMouseEvent* event)
-{
-    // A press on the window's own surface moves it, as a press on a caption would.
-    if (event->button() != Qt::LeftButton || childAt(event->position().toPoint()) != nullptr) {
-        CCustomDialog::mousePressEvent(event);
-        return;
-    }
-    event->accept();
-    if (windowHandle() != nullptr && windowHandle()->startSystemMove()) {
-        return;
-    }
-    // Without a window manager that moves windows for us, follow the mouse ourselves.
-    m_dragging = true;
-    m_dragOffset = event->globalPosition().toPoint() - frameGeometry().topLeft();
-}
-
-void CQuillaDlg::mouseMoveEvent(QMouseEvent* event)
-{
-    if (m_dragging && (event->buttons() & Qt::LeftButton)) {
-        move(event->globalPosition().toPoint() - m_dragOffset);
-        event->accept();
-        return;
-    }
-    CCustomDialog::mouseMoveEvent(event);
-}
-
-void CQuillaDlg::mouseReleaseEvent(QMouseEvent* event)
-{
-    if (m_dragging && event->button() == Qt::LeftButton) {
-        m_dragging = false;
-        event->accept();
-        return;
-    }
-    CCustomDialog::mouseReleaseEvent(event);
 }

@@ -173,16 +173,10 @@ protected:
     void OnCancel() override;
     void customEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
-    void ApplyOutline();
-    void LoadButtonPictures();
-    void CentreOnDesktop();
     void CreateTools();
     bool ShowRequestAllowed() const;
     void OnMoving();
@@ -190,7 +184,6 @@ private:
     qintptr OnNotifyIcon(qintptr mouseMessage);
     void AfterDiarySelected(int outcome, bool created);
     void RememberDiary();
-    void ApplyAlwaysOnTop();
     static int FirstShowPage();
 
     int m_buttonHeight;
@@ -206,6 +199,4 @@ private:
     ReminderTicker* m_reminders = nullptr;
     MoodFaces m_faces;
     QTimer m_minimizeTimer;
-    bool m_dragging = false;
-    QPoint m_dragOffset;
 };

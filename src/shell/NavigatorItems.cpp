@@ -1,23 +1,34 @@
 #include "NavigatorItems.h"
 
+#include "CQuillaDlgTools.h"
+
+namespace {
+
+NavigatorItems::Item Tools(int command)
+{
+    return {NavigatorItems::Action::ToolsCommand, 7, 0, command};
+}
+
+} // namespace
+
 NavigatorItems::Item NavigatorItems::ForCode(QChar code)
 {
     switch (code.unicode()) {
     case u'e':
-        return {Action::ModuleButton, 1, 0};
+        return {Action::ModuleButton, 1};
     case u'f':
     case u'g':
     case u'h':
     case u'i':
         return {Action::DiaryTab, 1, code.unicode() - u'f'};
     case u'j':
-        return {Action::ModuleButton, 2, 0};
+        return {Action::ModuleButton, 2};
     case u'k':
-        return {Action::ModuleButton, 3, 0};
+        return {Action::ModuleButton, 3};
     case u'l':
-        return {Action::ModuleButton, 4, 0};
+        return {Action::ModuleButton, 4};
     case u'm':
-        return {Action::ModuleButton, 5, 0};
+        return {Action::ModuleButton, 5};
     case u'n':
     case u'o':
     case u'p':
@@ -25,25 +36,25 @@ NavigatorItems::Item NavigatorItems::ForCode(QChar code)
     case u'r':
         return {Action::NutritionTab, 5, code.unicode() - u'n'};
     case u's':
-        return {Action::Graph, 6, 0};
+        return {Action::Graph, 6};
     case u't':
-        return {Action::ModuleButton, 7, 0};
+        return {Action::ModuleButton, 7};
     case u'u':
-        return {Action::CompactEntries, 7, 0};
+        return Tools(CQuillaDlgTools::kCompact);
     case u'x':
-        return {Action::WebSite, 7, 0};
+        return Tools(CQuillaDlgTools::kWebSite);
     case u'y':
-        return {Action::Forums, 7, 0};
+        return Tools(CQuillaDlgTools::kForums);
     case u'z':
-        return {Action::WishList, 7, 0};
+        return Tools(CQuillaDlgTools::kWishList);
     case u'{':
-        return {Action::ChangePassword, 7, 0};
+        return Tools(CQuillaDlgTools::kChangePassword);
     case u'|':
-        return {Action::Backup, 7, 0};
+        return Tools(CQuillaDlgTools::kBackup);
     case u'}':
-        return {Action::ExportToText, 7, 0};
+        return Tools(CQuillaDlgTools::kExport);
     case u'~':
-        return {Action::Options, 0, 0};
+        return {Action::Options};
     default:
         return {};
     }

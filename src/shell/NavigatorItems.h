@@ -14,13 +14,7 @@ public:
         DiaryTab,     // show page 1 and select tab `tab` of the entry viewer
         NutritionTab, // show page 5 and select tab `tab` of the nutrition sheet
         Graph,
-        CompactEntries, // the Tools page's actions
-        WebSite,
-        Forums,
-        WishList,
-        ChangePassword,
-        Backup,
-        ExportToText,
+        ToolsCommand, // the Tools page's action bound to `command`
         Options,
     };
     struct Item
@@ -28,6 +22,7 @@ public:
         Action action = Action::None;
         int page = 0;
         int tab = 0;
+        int command = 0;
     };
 
     static Item ForCode(QChar code);

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+class QWidget;
+
 class ProgramRestart
 {
 public:
@@ -16,4 +18,7 @@ public:
     static QStringList HelperArguments();
     // Starts the helper; false with the reason when it could not be started.
     static bool Start(QString* reason = nullptr);
+    // Asks whether to restart now; on Yes starts the helper. True when the program should now
+    // close; a helper that cannot start is reported and the program goes on.
+    static bool AskAndStart(QWidget* parent);
 };

@@ -92,8 +92,6 @@ QString DrivenProgram::Exchange(const QString& line)
     }
     m_socket.write(line.toUtf8() + '\n');
     m_socket.flush();
-    QElapsedTimer clock;
-    clock.start();
     while (!m_socket.canReadLine()) {
         if (!m_socket.waitForReadyRead(kPatienceMs) && !m_socket.canReadLine()) {
             return QStringLiteral("error\tno answer");

@@ -3,12 +3,15 @@
 #include "CModulePlaceholderPage.h"
 #include "CQuillaDlgFirst.h"
 #include "CQuillaDlgTools.h"
+#include "HelpViewer.h"
 #include "MainWindowFixture.h"
 #include "ModalRunner.h"
 #include "ModulePages.h"
 #include "platform/AddressOpener.h"
 #include "platform/MessageBox.h"
+#include "platform/ProgramLauncher.h"
 
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace quilla::platform;
@@ -177,4 +180,24 @@ TEST_F(MainWindowPages, FunctionKeysAndNavigatorItems_ReachThePagesLikeTheButton
     EXPECT_TRUE(ModalRunner::Ran().isEmpty());
     ASSERT_EQ(Messages().size(), 2);
     EXPECT_TRUE(Messages()[1].contains("no entries yet"));
+}
+
+TEST_F(MainWindowPages, HelpAboutAndTheConverter_OpenTheirWindowsOrCloseTheProgram)
+{
+    CQuillaDlg& window = MakeWindow();
+    QTest::keyClick(&window, Qt::Key_F1);
+    ASSERT_NE(HelpViewer::View(), nullptr);
+    EXPECT_EQ(HelpViewer::View()->source().fileName(), "HIDD_ROOT_DIALOG.htm");
+    HelpViewer::Close();
+
+    window.OnCommand(CQuillaDlg::kIdAbout);
+    ASSERT_EQ(ModalRunner::Ran().size(), 1);
+    EXPECT_TRUE(ModalRunner::Ran()[0].startsWith("About Quilla"));
+
+    // "Convert from v3.0x" on the Tools page starts the converter and closes the program.
+    QSignalSpy finished(&window, &QDialog::finished);
+    MessageBox::QueueAnswer(MessageAnswer::Yes);
+    window.Pages().ToolsPage()->ConvertFromV3();
+    EXPECT_EQ(ProgramLauncher::Starts().size(), 1u);
+    EXPECT_EQ(finished.count(), 1);
 }

@@ -59,19 +59,31 @@ TEST(NavigatorCodes, EveryItemCodeNamesItsAction)
         A action;
         int page;
         int tab;
+        int command;
     } cases[] = {
-        {'e', A::ModuleButton, 1, 0}, {'f', A::DiaryTab, 1, 0},
-        {'i', A::DiaryTab, 1, 3},     {'j', A::ModuleButton, 2, 0},
-        {'k', A::ModuleButton, 3, 0}, {'l', A::ModuleButton, 4, 0},
-        {'m', A::ModuleButton, 5, 0}, {'n', A::NutritionTab, 5, 0},
-        {'r', A::NutritionTab, 5, 4}, {'s', A::Graph, 6, 0},
-        {'t', A::ModuleButton, 7, 0}, {'u', A::CompactEntries, 7, 0},
-        {'x', A::WebSite, 7, 0},      {'y', A::Forums, 7, 0},
-        {'z', A::WishList, 7, 0},     {'{', A::ChangePassword, 7, 0},
-        {'|', A::Backup, 7, 0},       {'}', A::ExportToText, 7, 0},
-        {'~', A::Options, 0, 0},      {'v', A::None, 0, 0},
-        {'w', A::None, 0, 0},         {'d', A::None, 0, 0},
-        {'\x7f', A::None, 0, 0},
+        {'e', A::ModuleButton, 1, 0, 0},
+        {'f', A::DiaryTab, 1, 0, 0},
+        {'i', A::DiaryTab, 1, 3, 0},
+        {'j', A::ModuleButton, 2, 0, 0},
+        {'k', A::ModuleButton, 3, 0, 0},
+        {'l', A::ModuleButton, 4, 0, 0},
+        {'m', A::ModuleButton, 5, 0, 0},
+        {'n', A::NutritionTab, 5, 0, 0},
+        {'r', A::NutritionTab, 5, 4, 0},
+        {'s', A::Graph, 6, 0, 0},
+        {'t', A::ModuleButton, 7, 0, 0},
+        {'u', A::ToolsCommand, 7, 0, 2016},
+        {'x', A::ToolsCommand, 7, 0, 2021},
+        {'y', A::ToolsCommand, 7, 0, 2020},
+        {'z', A::ToolsCommand, 7, 0, 2023},
+        {'{', A::ToolsCommand, 7, 0, 2015},
+        {'|', A::ToolsCommand, 7, 0, 2014},
+        {'}', A::ToolsCommand, 7, 0, 2017},
+        {'~', A::Options, 0, 0, 0},
+        {'v', A::None, 0, 0, 0},
+        {'w', A::None, 0, 0, 0},
+        {'d', A::None, 0, 0, 0},
+        {'\x7f', A::None, 0, 0, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.code);
@@ -79,5 +91,6 @@ TEST(NavigatorCodes, EveryItemCodeNamesItsAction)
         EXPECT_EQ(item.action, c.action);
         EXPECT_EQ(item.page, c.page);
         EXPECT_EQ(item.tab, c.tab);
+        EXPECT_EQ(item.command, c.command);
     }
 }
