@@ -140,6 +140,26 @@ TEST_F(MainWindowSize, MinimisedStartToTheIcon_AsksTheLastDiarysPasswordAtTheFir
     EXPECT_EQ(window.CurrentPage(), 2);
 }
 
+TEST_F(MainWindowSize, MinimisedStartToTheTaskBar_ShowsMinimisedAndOpensAtTheFirstRestore)
+{
+    AddSecuredEntry("Secret");
+    RememberAsLastDiary();
+    Set("MinimizeOnLoad", 1);
+    Set("OpenLastDiary", 1);
+    CQuillaDlg& window = MakeWindow();
+    EXPECT_FALSE(window.isVisible());
+    window.OnMinimizeTimer();
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_TRUE(window.isMinimized());
+    EXPECT_TRUE(ModalRunner::Ran().isEmpty());
+
+    AnswerPrompt("Secret");
+    window.showNormal();
+    EXPECT_TRUE(app::DiaryLoaded);
+    EXPECT_FALSE(window.isMinimized());
+    EXPECT_FALSE(window.Start().startHidden);
+}
+
 TEST_F(MainWindowSize, AfterRestoreOne_AsksThePasswordAgainAtEveryRestore)
 {
     AddSecuredEntry("Secret");
