@@ -6,7 +6,6 @@
 
 #include <QString>
 #include <QStringList>
-
 #include <array>
 #include <cstdint>
 
@@ -22,11 +21,11 @@ inline QStringList InstalledFonts;
 inline QString ProgramFolder;
 
 // ---- The open diary (owned by the main window, read by every window) -------------------
-inline QString CurrentDiaryPath;          // index file of the selected diary; empty: none
+inline QString CurrentDiaryPath;             // index file of the selected diary; empty: none
 inline std::uint16_t CurrentDiaryExtLoc = 0; // position of the extension in that path
-inline bool DiaryLoaded = false;           // its password was accepted and its entries listed
-inline bool NewDiaryNeedsPassword = true;  // it has no entries yet, so no password
-inline bool FirstPromptClosed = false;     // the first password prompt of this run was closed
+inline bool DiaryLoaded = false;             // its password was accepted and its entries listed
+inline bool NewDiaryNeedsPassword = true;    // it has no entries yet, so no password
+inline bool FirstPromptClosed = false;       // the first password prompt of this run was closed
 inline bool EntryEditorOpen = false;
 
 // ---- Drawers of the tool windows -----------------------------------------------------------
@@ -35,8 +34,8 @@ inline bool NavigatorOpen = false;
 inline bool ScratchPadOpen = false;
 
 // ---- Per-diary texts loaded with the diary --------------------------------------------------
-inline std::array<QString, 5> ShortcutTexts;  // pasted with Alt+1..Alt+5
-inline std::array<QString, 7> PainKindNames;  // index 1..6 used: "Shooting".."Pinning"
+inline std::array<QString, 5> ShortcutTexts; // pasted with Alt+1..Alt+5
+inline std::array<QString, 7> PainKindNames; // index 1..6 used: "Shooting".."Pinning"
 
 // ---- Reminders and entries -------------------------------------------------------------------
 inline bool ReminderAlarmPending = false;

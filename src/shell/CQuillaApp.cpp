@@ -1,8 +1,10 @@
 #include "CQuillaApp.h"
 
 #include "AppState.h"
+#include "CCustomHHCtrl.h"
 #include "CQuillaDlg.h"
 #include "CQuillaDlgLogo.h"
+#include "CQuillaDlgSec.h"
 #include "MainShortcutFilter.h"
 #include "PlatformBridge.h"
 #include "PlatformSkinReporter.h"
@@ -29,6 +31,7 @@ namespace {
 QPointer<CQuillaApp> g_current;
 
 constexpr int kSplashWaitMs = 2000;
+constexpr int kDismissMs = 20;
 
 } // namespace
 
@@ -54,6 +57,7 @@ CQuillaApp::~CQuillaApp()
         qApp->removeEventFilter(m_shortcuts);
     }
     PlatformBridge::Uninstall();
+    CCustomHHCtrl::SetHelpFolder(QString());
 }
 
 CQuillaApp* CQuillaApp::Current()
@@ -154,6 +158,8 @@ bool CQuillaApp::InitInstance()
     if (!app::ProgramFolder.endsWith(QLatin1Char('/'))) {
         app::ProgramFolder += QLatin1Char('/');
     }
+    // The help pages lie in the program folder too.
+    CCustomHHCtrl::SetHelpFolder(app::ProgramFolder);
     PlatformBridge::Install();
 
     // One copy per user: a later one hands over to the running one and ends.
@@ -190,6 +196,12 @@ bool CQuillaApp::InitInstance()
 
     m_shortcuts = new MainShortcutFilter(this);
     qApp->installEventFilter(m_shortcuts);
+    // A password prompt that appears while the splash still shows takes the splash down.
+    CQuillaDlgSec::SetSplashDismisser([] {
+        if (CQuillaDlgLogo* splash = CQuillaDlgLogo::Current()) {
+            splash->DestroyWindow();
+        }
+    });
 
     CreateMainWindow();
     m_exitCode = kExitNormal;
@@ -203,7 +215,20 @@ void CQuillaApp::CreateMainWindow()
     connect(m_mainWindow.get(), &QDialog::finished, this, &CQuillaApp::OnMainWindowFinished);
     if (m_options.quitWhenPainted) {
         m_mainWindow->installEventFilter(this);
+        // Windows that the start-up shows before the main window (the tip of the day) would
+        // wait for a person: close each as it comes, as Escape would.
+        auto* dismiss = new QTimer(this);
+        connect(dismiss, &QTimer::timeout, this, [this, dismiss] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (modal != nullptr && modal != m_mainWindow.get()) {
+                modal->close();
+            } else if (m_painted) {
+                dismiss->stop();
+            }
+        });
+        dismiss->start(kDismissMs);
     }
+    // The first showing runs the rest of the main window's initialisation.
     m_mainWindow->show();
 }
 
@@ -234,6 +259,7 @@ void CQuillaApp::OnRestoreRequested()
 void CQuillaApp::OnMainWindowFinished()
 {
     m_exitCode = kExitNormal;
+    m_finished = true;
     if (m_running) {
         QCoreApplication::exit(m_exitCode);
     }
@@ -248,6 +274,7 @@ int CQuillaApp::ExitInstance()
         m_shortcuts->SetMainWindow(nullptr);
     }
     app::InstalledFonts.clear();
+    CCustomHHCtrl::SetHelpFolder(QString());
     SettingsStore::Flush();
     PlatformBridge::Uninstall();
     return m_exitCode;
@@ -255,9 +282,11 @@ int CQuillaApp::ExitInstance()
 
 int CQuillaApp::Run()
 {
-    if (InitInstance()) {
-        // The main window's end ends the program; hiding it (to the tray) must not.
-        QGuiApplication::setQuitOnLastWindowClosed(false);
+    // The main window's end ends the program; hiding it (to the tray) must not.
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+    if (InitInstance() && !m_finished) {
+        // (The main window may already have ended during its initialisation, when the
+        // converter was started or the session ended from a window of the start-up.)
         m_running = true;
         QCoreApplication::exec();
         m_running = false;

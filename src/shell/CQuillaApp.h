@@ -80,6 +80,7 @@ private:
     void OnMainWindowFinished();
 
     bool m_painted = false;
+    bool m_finished = false;
     Options m_options;
     int m_exitCode = kExitNotStarted;
     bool m_running = false;

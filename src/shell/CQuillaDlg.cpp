@@ -3,24 +3,50 @@
 #include "AppState.h"
 #include "CCustomButton.h"
 #include "CCustomTitleBar.h"
+#include "CQuillaDlgAbout.h"
+#include "CQuillaDlgFirst.h"
 #include "CQuillaDlgLogo.h"
+#include "CQuillaDlgTips.h"
+#include "CQuillaDlgTools.h"
+#include "DiaryOpener.h"
+#include "HelpViewer.h"
 #include "LogoPicture.h"
+#include "MainWindowLook.h"
+#include "ModalRunner.h"
+#include "ModulePages.h"
+#include "NavigatorItems.h"
+#include "ProgramFiles.h"
+#include "ProgramRestart.h"
 #include "RegisteredMessageEvent.h"
+#include "ReminderTicker.h"
 #include "Skin.h"
-#include "WindowOutline.h"
+#include "StartupShortcut.h"
+#include "SurfaceDrag.h"
+#include "TitledMessage.h"
+#include "TrayIcon.h"
 #include "platform/AppIdentity.h"
 #include "platform/Attention.h"
+#include "platform/MessageBox.h"
 #include "platform/SettingsStore.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QKeyEvent>
-#include <QMouseEvent>
-#include <QScreen>
-#include <QWindow>
+#include <QSessionManager>
+#include <QWindowStateChangeEvent>
+#include <limits>
 
 using quilla::platform::AppIdentity;
 using quilla::platform::Attention;
 using quilla::platform::SettingsStore;
+
+namespace {
+
+int ReadInt(const char* name)
+{
+    return SettingsStore::ReadSettingInt(QLatin1String(name));
+}
+
+} // namespace
 
 std::array<CQuillaDlg::ButtonPlace, 14> CQuillaDlg::ButtonPlaces(int h)
 {
@@ -54,26 +80,96 @@ CQuillaDlg::CQuillaDlg(QWidget* parent)
         title->resize(TitleStripPlace().size());
     }
     setFixedSize(WindowSize(m_buttonHeight));
-    CentreOnDesktop();
+    MainWindowLook::CentreOnDesktop(*this);
 
     CQuillaDlgLogo::Advance(QStringLiteral("Computing Transparency"));
-    ApplyOutline();
+    MainWindowLook::ApplyOutline(*this);
 
     CQuillaDlgLogo::Advance(QStringLiteral("Loading Main Buttons"));
-    LoadButtonPictures();
+    MainWindowLook::LoadButtonPictures(*this, m_buttonHeight);
 
     setWindowIcon(LogoPicture::ProgramIcon());
     CQuillaDlgLogo::Advance(QStringLiteral("Creating Main Windows"));
+    CreateTools();
 
-    PlaceControls();
+    m_lastPosition.reset();
+    OnMoving();
     for (const ButtonPlace& place : ButtonPlaces(m_buttonHeight)) {
         const int id = place.id;
         CCustomDialog::OnCommand(id, [this, id] { OnCommand(id); });
     }
+
+    m_faces.Load(ProgramFiles::Folder());
+    DiaryOpener::LoadDiaryNames(this);
     UpdateTitles();
+
+    if (ReadInt("AlwaysOnTop") == 1) {
+        setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    }
+    m_start.minimizeAtStart = ReadInt("MinimizeOnLoad") != 0;
+    m_start.openAtStart = ReadInt("PasswordCheck") == 0;
+
+    m_pages->EmptyAndDisableEntries();
+    const int extLoc = ReadInt("ExtLoc");
+    app::CurrentDiaryPath = SettingsStore::ReadSettingString(QStringLiteral("DiaryFile"));
+    app::CurrentDiaryExtLoc = extLoc > 0 && extLoc <= std::numeric_limits<std::uint16_t>::max()
+                                  ? static_cast<std::uint16_t>(extLoc)
+                                  : std::uint16_t{0};
+    // The last diary is only a candidate until its password is given: nothing of it shows,
+    // not even as a diary without entries, before UnlockDiary has looked at it.
+    app::DiaryLoaded = false;
+    app::NewDiaryNeedsPassword = false;
+    m_start.deferredOpenPending = true;
+
+    new SurfaceDrag(this);
+    connect(qApp, &QGuiApplication::commitDataRequest, this,
+            [this](QSessionManager&) { OnEndSession(); });
 }
 
-CQuillaDlg::~CQuillaDlg() = default;
+CQuillaDlg::~CQuillaDlg()
+{
+    m_minimizeTimer.stop();
+    if (m_reminders != nullptr) {
+        m_reminders->Stop();
+    }
+    if (m_tray != nullptr) {
+        m_tray->Remove();
+    }
+    if (m_drawers != nullptr) {
+        m_drawers->HideAll();
+    }
+    CCustomDialog::setVisible(false);
+    m_faces.Release();
+}
+
+void CQuillaDlg::CreateTools()
+{
+    m_pages = std::make_unique<ModulePages>(this, m_buttonHeight);
+    m_pages->Create();
+    if (CQuillaDlgTools* tools = m_pages->ToolsPage()) {
+        // The version converter was started: the program closes for it.
+        connect(tools, &CQuillaDlgTools::closeProgramRequested, this,
+                [this] { EndDialog(kIdExit); });
+    }
+    m_drawers = std::make_unique<DrawerController>(this, m_buttonHeight);
+    m_drawers->Create();
+    for (const DrawerController::Kind kind : DrawerController::kAll) {
+        CToolDrawer* drawer = m_drawers->Window(kind);
+        const int command = CToolDrawer::ToggleCommandOf(kind);
+        drawer->SetToggleHandler([this, command] { OnCommand(command); });
+        const QString open = CToolDrawer::OpenMessageOf(kind);
+        drawer->SetOpenHandler([this, open] { RegisteredMessages::Post(this, open); });
+    }
+    m_opener = std::make_unique<DiaryOpener>(this, *m_pages);
+
+    m_tray = new TrayIcon(this);
+    connect(m_tray, &TrayIcon::mouseMessage, this, [this](int message) {
+        RegisteredMessages::Post(this, QStringLiteral("QLSNotifyIcon"), TrayIcon::kIconId, message);
+    });
+    m_reminders = new ReminderTicker(this);
+    m_minimizeTimer.setSingleShot(true);
+    connect(&m_minimizeTimer, &QTimer::timeout, this, &CQuillaDlg::OnMinimizeTimer);
+}
 
 CCustomTitleBar* CQuillaDlg::TitleStrip() const
 {
@@ -85,51 +181,6 @@ CCustomButton* CQuillaDlg::Button(int id) const
     return Control<CCustomButton>(id);
 }
 
-void CQuillaDlg::CentreOnDesktop()
-{
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    if (screen == nullptr) {
-        return;
-    }
-    QRect frame(QPoint(0, 0), size());
-    frame.moveCenter(screen->availableGeometry().center());
-    move(frame.topLeft());
-}
-
-void CQuillaDlg::ApplyOutline()
-{
-    // The background already holds "back_large": cut the outline from it rather than reading
-    // the picture again. Without it, the outline's own loading reports the missing picture.
-    if (Background().IsNull()) {
-        WindowOutline::ComputeWindowOutline(this);
-        return;
-    }
-    setMask(WindowOutline::Region(Background().Picture().toImage(), size(),
-                                  Skin::Colour(SkinColour::Outline).rgb()));
-}
-
-void CQuillaDlg::LoadButtonPictures()
-{
-    const QColor transparency = Skin::Colour(SkinColour::PictureTransparency);
-    for (const ButtonPlace& place : ButtonPlaces(m_buttonHeight)) {
-        CCustomButton* button = Button(place.id);
-        if (button == nullptr) {
-            continue;
-        }
-        button->resize(place.rect.size());
-        const QString base = QString::fromLatin1(place.picture);
-        button->LoadPictures(base + QStringLiteral("_normal.qls"),
-                             base + QStringLiteral("_pushed.qls"), transparency);
-        button->SetPictureAlignment(CCustomButton::kPictureCentreTop);
-        button->SetShiftWhenPushed(false);
-        button->SetShowFocus(false);
-        button->setFocusPolicy(Qt::NoFocus);
-        // The window has no default button: Enter presses nothing.
-        button->setAutoDefault(false);
-        button->setDefault(false);
-    }
-}
-
 void CQuillaDlg::PlaceControls()
 {
     if (CCustomTitleBar* title = TitleStrip()) {
@@ -139,6 +190,12 @@ void CQuillaDlg::PlaceControls()
         if (CCustomButton* button = Button(place.id)) {
             button->move(place.rect.topLeft());
         }
+    }
+    if (m_pages != nullptr) {
+        m_pages->Place();
+    }
+    if (m_drawers != nullptr) {
+        m_drawers->PlaceStrips();
     }
 }
 
@@ -158,36 +215,176 @@ void CQuillaDlg::UpdateTitles()
     title->repaint();
 }
 
+// ---- Initialisation ------------------------------------------------------------------------
+
+int CQuillaDlg::FirstShowPage()
+{
+    const int page = ReadInt("FirstShow");
+    return page >= 0 && page < ModulePages::kCount ? page : 0;
+}
+
+void CQuillaDlg::OnInitDialog()
+{
+    m_initialised = true;
+    CQuillaDlgLogo::DestroyIfShown();
+    show(); // dropped until start-up allows it
+
+    // The tip of the day; its position is kept when it goes, at the end of initialisation.
+    auto tips = std::make_unique<CQuillaDlgTips>(this);
+    if (tips->ShowAtStartup()) {
+        ModalRunner::Exec(*tips);
+    }
+
+    m_reminders->Start(ReadInt("ShowReminderOnStart") != 0 ? ReminderTicker::kStartupPeriodMs
+                                                           : ReminderTicker::kPeriodMs);
+    if (m_start.minimizeAtStart) {
+        m_start.openAtStart = false;
+    } else if (ReadInt("OpenLastDiary") != 0) {
+        m_start.openAtStart = true;
+    }
+
+    if (m_start.openAtStart) {
+        m_start.showAllowed = true;
+        m_start.startHidden = false;
+        if (ReadInt("OpenLastDiary") != 0 && !app::CurrentDiaryPath.isEmpty() &&
+            app::CurrentDiaryExtLoc > 0) {
+            setAttribute(Qt::WA_ShowWithoutActivating, true);
+            show();
+            setAttribute(Qt::WA_ShowWithoutActivating, false);
+            const DiaryOpener::Outcome outcome = m_opener->UnlockDiary();
+            RegisteredMessages::Post(this, QStringLiteral("QLSSetText"));
+            if (outcome != DiaryOpener::Outcome::Opened) {
+                ShowPage(0);
+                return;
+            }
+        }
+        m_pages->ShowEntryOfRow(0);
+        m_currentPage = FirstShowPage();
+        ShowPage(m_currentPage);
+        return;
+    }
+    m_currentPage = FirstShowPage();
+    if (m_start.minimizeAtStart) {
+        m_minimizeTimer.start(kMinimizeDelayMs);
+        return;
+    }
+    // Nothing opens at start and the window does not start minimised: it shows now, or it
+    // would stay hidden with no way to reach it.
+    m_start.showAllowed = true;
+    m_start.startHidden = false;
+    ShowPage(m_currentPage);
+}
+
+void CQuillaDlg::OnMinimizeTimer()
+{
+    m_minimizeTimer.stop();
+    showMinimized();
+}
+
+bool CQuillaDlg::ShowRequestAllowed() const
+{
+    if (windowState() & Qt::WindowMinimized) {
+        // Minimised to the notification area, the window stays hidden.
+        return !m_tray->IsShown();
+    }
+    if (!m_start.showAllowed) {
+        return false;
+    }
+    return !(m_start.minimizeAtStart && m_start.startHidden);
+}
+
+void CQuillaDlg::setVisible(bool visible)
+{
+    if (visible && !m_initialised) {
+        OnInitDialog();
+    }
+    if (visible && !ShowRequestAllowed()) {
+        return;
+    }
+    CCustomDialog::setVisible(visible);
+}
+
+// ---- Pages ---------------------------------------------------------------------------------
+
+void CQuillaDlg::ShowPage(int n)
+{
+    if (app::CurrentDiaryPath.isEmpty() || n < 0 || n >= ModulePages::kCount) {
+        n = 0;
+    }
+    if (m_start.startHidden) {
+        return;
+    }
+    if (!app::DiaryLoaded && !app::NewDiaryNeedsPassword) {
+        n = 0;
+    }
+    if (!m_pages->AllExist()) {
+        return;
+    }
+    CQuillaDlgLogo::DestroyIfShown();
+    m_pages->ShowOnly(n);
+    m_currentPage = n;
+    if (CQuillaDlgFirst* first = m_pages->FirstTimePage()) {
+        first->SetLastPage(n);
+    }
+}
+
+void CQuillaDlg::PressModuleButton(int page)
+{
+    OnModuleButton(page);
+}
+
+void CQuillaDlg::OnModuleButton(int page)
+{
+    if (app::CurrentDiaryPath.isEmpty()) {
+        TitledMessage::Warn(this, QStringLiteral("You must open or create a diary first!"));
+        return;
+    }
+    ShowPage(m_currentPage == page ? 0 : page);
+}
+
+void CQuillaDlg::OnGraph()
+{
+    if (app::CurrentDiaryPath.isEmpty()) {
+        TitledMessage::Warn(this, QStringLiteral("You must open or create a diary first!"));
+        return;
+    }
+    if (m_currentPage == kGraphPage) {
+        ShowPage(0);
+        return;
+    }
+    RegisteredMessages::Post(this, QStringLiteral("QLSListTrnsfr"));
+    ShowPage(kGraphPage);
+}
+
+// ---- Commands ------------------------------------------------------------------------------
+
 bool CQuillaDlg::OnCommand(int id)
 {
+    // The module buttons and their keys (F2 to F8, Graph apart).
+    static constexpr std::array<std::pair<int, int>, 12> kModules = {{
+        {kIdDiary, 1},
+        {kIdKeyDiary, 1},
+        {kIdReminders, 2},
+        {kIdKeyReminders, 2},
+        {kIdPlanner, 3},
+        {kIdKeyPlanner, 3},
+        {kIdContacts, 4},
+        {kIdKeyContacts, 4},
+        {kIdCookbook, 5},
+        {kIdKeyCookbook, 5},
+        {kIdTools, 7},
+        {kIdKeyTools, 7},
+    }};
+    for (const auto& [command, page] : kModules) {
+        if (command == id) {
+            OnModuleButton(page);
+            return true;
+        }
+    }
     switch (id) {
-    case kIdDiary:
-    case kIdKeyDiary:
-        OnModuleButton(1);
-        return true;
-    case kIdReminders:
-    case kIdKeyReminders:
-        OnModuleButton(2);
-        return true;
-    case kIdPlanner:
-    case kIdKeyPlanner:
-        OnModuleButton(3);
-        return true;
-    case kIdContacts:
-    case kIdKeyContacts:
-        OnModuleButton(4);
-        return true;
-    case kIdCookbook:
-    case kIdKeyCookbook:
-        OnModuleButton(5);
-        return true;
     case kIdGraph:
     case kIdKeyGraph:
         OnGraph();
-        return true;
-    case kIdTools:
-    case kIdKeyTools:
-        OnModuleButton(7);
         return true;
     case kIdToggleCalculator:
     case kIdToggleNavigator:
@@ -221,36 +418,110 @@ bool CQuillaDlg::OnCommand(int id)
     }
 }
 
-// The module pages, drawers, diary handling and the windows they open come with their
-// modules; until then these commands do nothing.
-void CQuillaDlg::OnModuleButton(int)
+void CQuillaDlg::OnToggleDrawer(int command)
 {
+    if (const auto kind = DrawerController::ForCommand(command)) {
+        m_drawers->Toggle(*kind);
+    }
 }
-void CQuillaDlg::OnGraph()
-{
-}
-void CQuillaDlg::OnToggleDrawer(int)
-{
-}
+
 void CQuillaDlg::OnOpen()
 {
+    if (!m_opener->ChooseDiaryFile()) {
+        return;
+    }
+    AfterDiarySelected(static_cast<int>(m_opener->UnlockDiary()), false);
 }
+
 void CQuillaDlg::OnCreate()
 {
+    if (!m_opener->CreateDiary()) {
+        return;
+    }
+    AfterDiarySelected(static_cast<int>(m_opener->UnlockDiary()), true);
 }
+
+void CQuillaDlg::AfterDiarySelected(int result, bool created)
+{
+    const auto outcome = static_cast<DiaryOpener::Outcome>(result);
+    if (outcome == DiaryOpener::Outcome::Opened) {
+        if (m_currentPage != 1) {
+            OnModuleButton(1);
+        }
+        m_pages->SelectLastEntry();
+    } else {
+        ShowPage(0);
+    }
+    // A new diary has no entries, hence no password, until its first entry: it is remembered
+    // all the same, or creating it would be forgotten at the next start.
+    if (outcome == DiaryOpener::Outcome::Opened ||
+        (created && outcome == DiaryOpener::Outcome::NoEntries)) {
+        if (created) {
+            m_pages->ShowBanner(DiaryOpener::Banner());
+        }
+        RememberDiary();
+    }
+    RegisteredMessages::Post(this, QStringLiteral("QLSSetText"));
+}
+
+void CQuillaDlg::RememberDiary()
+{
+    SettingsStore::WriteSettingString(QStringLiteral("DiaryFile"), app::CurrentDiaryPath);
+    SettingsStore::WriteSettingInt(QStringLiteral("ExtLoc"), app::CurrentDiaryExtLoc);
+}
+
 void CQuillaDlg::OnOptions()
 {
+    // The options sheet comes with its own module; ApplySavedOptions is what follows its OK.
+    TitledMessage::Inform(this, QStringLiteral("\"Options\" is not available in this version of "
+                                               "Quilla Suite yet."));
 }
+
+void CQuillaDlg::ApplySavedOptions(bool skinChanged)
+{
+    MainWindowLook::ApplyAlwaysOnTop(*this);
+    if (ReadInt("LoadAtWinStartup") != 0) {
+        StartupShortcut::Create(QCoreApplication::applicationFilePath(), AppIdentity::AppTitle());
+    } else {
+        StartupShortcut::Remove();
+    }
+    if (!app::CurrentDiaryPath.isEmpty()) {
+        DiaryOpener::LoadDiaryNames(this);
+    }
+    m_pages->ShowSelectedEntry();
+    if (m_currentPage == kGraphPage) {
+        m_pages->PostDrawGraph();
+    }
+    if (skinChanged) {
+        RestartForNewSkin();
+    }
+}
+
+void CQuillaDlg::RestartForNewSkin()
+{
+    if (ProgramRestart::AskAndStart(this)) {
+        EndDialog(kIdExit);
+    }
+}
+
 void CQuillaDlg::OnHelp()
 {
+    HelpViewer::ShowTopic(QLatin1String(HelpViewer::kMainTopic));
 }
+
 void CQuillaDlg::OnAbout()
 {
+    CQuillaDlgAbout about(this);
+    ModalRunner::Exec(about);
 }
 
 void CQuillaDlg::OnExit()
 {
-    EndDialog(kIdExit);
+    if (ReadInt("ExitOption") == 0) {
+        EndDialog(kIdExit);
+        return;
+    }
+    showMinimized();
 }
 
 void CQuillaDlg::OnMinimize()
@@ -260,24 +531,232 @@ void CQuillaDlg::OnMinimize()
 
 void CQuillaDlg::OnCancel()
 {
-    // The close request of the desktop (there is no close box) ends the program like Exit.
-    EndDialog(kIdCancel);
+    // The desktop's close request (there is no close box) follows "ExitOption" like Exit.
+    if (ReadInt("ExitOption") == 0) {
+        EndDialog(kIdCancel);
+        return;
+    }
+    showMinimized();
+}
+
+void CQuillaDlg::OnEndSession()
+{
+    EndDialog(kIdExit);
 }
 
 void CQuillaDlg::RestoreForOtherInstance()
 {
+    m_tray->Remove();
     showNormal();
     raise();
     Attention::Beep();
     Attention::FlashCaption(this);
 }
 
+// ---- Size changes --------------------------------------------------------------------------
+
+void CQuillaDlg::OnSizeChanged(SizeState state)
+{
+    if (ReadInt("OpenLastDiary") == 0) {
+        SettingsStore::WriteSettingString(QStringLiteral("DiaryFile"), QString());
+    }
+    if (state == SizeState::Minimized) {
+        if (ReadInt("MinimizeLocation") != 0) {
+            if (m_tray->Add(LogoPicture::ProgramIcon(), AppIdentity::AppTitle())) {
+                CCustomDialog::setVisible(false);
+            } else {
+                quilla::platform::MessageBox::Show(
+                    this, {QStringLiteral("Error while creating the taskbar icon!"), QString(),
+                           quilla::platform::MessageIcon::None,
+                           quilla::platform::MessageButtons::Ok, false});
+            }
+        }
+        if (ReadInt("afterRestore") == 1) {
+            m_start.deferredOpenPending = false;
+        }
+        m_savedPage = m_currentPage;
+        return;
+    }
+
+    ShowPage(0);
+    if (m_start.openAtStart) {
+        m_start.deferredOpenPending = false;
+    }
+    m_start.showAllowed = true;
+    // Restored from the notification area or from a hidden start, the window shows before any
+    // password prompt appears over it.
+    const auto showFirst = [this] {
+        if (!isVisible()) {
+            show();
+        }
+    };
+    if (m_start.deferredOpenPending) {
+        m_start.startHidden = false;
+        m_start.deferredOpenPending = false;
+        showFirst();
+        m_pages->EmptyAndDisableEntries();
+        const int extLoc = ReadInt("ExtLoc");
+        app::CurrentDiaryPath = SettingsStore::ReadSettingString(QStringLiteral("DiaryFile"));
+        app::CurrentDiaryExtLoc = extLoc > 0 && extLoc <= std::numeric_limits<std::uint16_t>::max()
+                                      ? static_cast<std::uint16_t>(extLoc)
+                                      : std::uint16_t{0};
+        if (!app::CurrentDiaryPath.isEmpty() && app::CurrentDiaryExtLoc > 0) {
+            if (m_opener->UnlockDiary() == DiaryOpener::Outcome::Opened) {
+                m_currentPage = m_savedPage = FirstShowPage();
+            } else {
+                m_currentPage = 0;
+            }
+        }
+    } else {
+        showFirst();
+        raise();
+        ShowPage(0);
+        if (ReadInt("afterRestore") == 1) {
+            m_pages->EmptyAndDisableEntries();
+            if (!app::CurrentDiaryPath.isEmpty() && app::CurrentDiaryExtLoc > 0) {
+                m_opener->UnlockDiary();
+            } else if (app::CurrentDiaryPath.isEmpty()) {
+                app::DiaryLoaded = false;
+                app::CurrentDiaryPath.clear();
+                m_currentPage = 0;
+            }
+        }
+        // Without "afterRestore" the diary stays as it was: a restore never opens a diary
+        // whose password was not given.
+    }
+    if (!app::DiaryLoaded || app::CurrentDiaryPath.isEmpty()) {
+        m_currentPage = m_savedPage = 0;
+    }
+    m_start.startHidden = false;
+    ShowPage(m_savedPage);
+    RegisteredMessages::Post(this, QStringLiteral("QLSSetText"));
+}
+
+void CQuillaDlg::changeEvent(QEvent* event)
+{
+    CCustomDialog::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange) {
+        const auto* change = static_cast<QWindowStateChangeEvent*>(event);
+        const bool was = change->oldState() & Qt::WindowMinimized;
+        const bool now = windowState() & Qt::WindowMinimized;
+        if (now && !was) {
+            OnSizeChanged(SizeState::Minimized);
+        } else if (was && !now) {
+            OnSizeChanged(SizeState::Restored);
+        }
+    } else if (event->type() == QEvent::ActivationChange) {
+        if (isActiveWindow()) {
+            m_drawers->RaiseAll();
+        } else {
+            for (const auto kind :
+                 {DrawerController::Kind::Calculator, DrawerController::Kind::Navigator,
+                  DrawerController::Kind::ScratchPad}) {
+                RegisteredMessages::Post(this, DrawerController::CloseMessageOf(kind));
+            }
+        }
+    }
+}
+
+// ---- Moving --------------------------------------------------------------------------------
+
+void CQuillaDlg::moveEvent(QMoveEvent* event)
+{
+    CCustomDialog::moveEvent(event);
+    OnMoving();
+}
+
+void CQuillaDlg::OnMoving()
+{
+    if (m_pages == nullptr || !m_pages->AllExist()) {
+        return;
+    }
+    const QPoint origin = geometry().topLeft();
+    if (m_lastPosition == origin) {
+        return;
+    }
+    for (const DrawerController::Kind kind : DrawerController::kAll) {
+        if (DrawerController::IsOpen(kind)) {
+            RegisteredMessages::Send(this, DrawerController::CloseMessageOf(kind));
+        }
+    }
+    PlaceControls();
+    m_lastPosition = origin;
+}
+
+// ---- Registered messages -------------------------------------------------------------------
+
 qintptr CQuillaDlg::OnRegisteredMessage(const RegisteredMessages::Message& message)
 {
-    if (message.name == QLatin1String("QLSSetText")) {
+    const QString& name = message.name;
+    if (name == QLatin1String("QLSNotifyIcon")) {
+        return OnNotifyIcon(message.lParam);
+    }
+    if (name == QLatin1String("QLSSetText")) {
         UpdateTitles();
+    } else if (name == QLatin1String("QLSListTrnsfr")) {
+        m_pages->RefillGraphEntries();
+    } else if (name == QLatin1String("QLSDrawGraph")) {
+        m_pages->PostDrawGraph();
+    } else if (name == QLatin1String("QLSNavigatorSel")) {
+        OnNavigatorItem(QChar(static_cast<char16_t>(message.wParam)));
+    } else if (const auto kind = DrawerController::ForMessage(name)) {
+        if (name.endsWith(QLatin1String("In"))) {
+            m_drawers->Open(*kind);
+        } else {
+            m_drawers->Close(*kind);
+        }
     }
     return 0;
+}
+
+qintptr CQuillaDlg::OnNotifyIcon(qintptr mouseMessage)
+{
+    if (mouseMessage != TrayIcon::kLeftButtonDown && mouseMessage != TrayIcon::kRightButtonDown) {
+        return -1;
+    }
+    m_tray->Remove();
+    showNormal();
+    raise();
+    activateWindow();
+    return 0;
+}
+
+void CQuillaDlg::OnNavigatorItem(QChar code)
+{
+    m_drawers->Close(DrawerController::Kind::Navigator);
+    const NavigatorItems::Item item = NavigatorItems::ForCode(code);
+    using Action = NavigatorItems::Action;
+    switch (item.action) {
+    case Action::None:
+        break;
+    case Action::ModuleButton:
+        OnModuleButton(item.page);
+        break;
+    case Action::DiaryTab:
+        // Page 1 must show, not toggle back to page 0.
+        if (m_currentPage == 1) {
+            m_currentPage = 0;
+        }
+        OnModuleButton(1);
+        m_pages->SelectDiaryViewerTab(item.tab);
+        break;
+    case Action::NutritionTab:
+        m_currentPage = 0;
+        OnModuleButton(5);
+        m_pages->SelectNutritionTab(item.tab);
+        break;
+    case Action::Graph:
+        OnGraph();
+        break;
+    case Action::ToolsCommand:
+        if (CQuillaDlgTools* tools = m_pages->ToolsPage()) {
+            tools->Command(item.command);
+        }
+        break;
+    case Action::Options:
+        OnOptions();
+        break;
+    }
 }
 
 void CQuillaDlg::customEvent(QEvent* event)
@@ -293,6 +772,8 @@ void CQuillaDlg::customEvent(QEvent* event)
     }
 }
 
+// ---- Keys and mouse ------------------------------------------------------------------------
+
 void CQuillaDlg::keyPressEvent(QKeyEvent* event)
 {
     switch (event->key()) {
@@ -304,52 +785,15 @@ void CQuillaDlg::keyPressEvent(QKeyEvent* event)
     case Qt::Key_Enter:
         event->accept(); // no default button
         return;
+    case Qt::Key_F1:
+        if (event->modifiers() == Qt::NoModifier) {
+            OnHelp();
+            event->accept();
+            return;
+        }
+        break;
     default:
-        CCustomDialog::keyPressEvent(event);
+        break;
     }
-}
-
-void CQuillaDlg::mousePressEvent(QMouseEvent* event)
-{
-    // A press on the window's own surface moves it, as a press on a caption would.
-    if (event->button() != Qt::LeftButton || childAt(event->position().toPoint()) != nullptr) {
-        CCustomDialog::mousePressEvent(event);
-        return;
-    }
-    event->accept();
-    if (windowHandle() != nullptr && windowHandle()->startSystemMove()) {
-        return;
-    }
-    // Without a window manager that moves windows for us, follow the mouse ourselves.
-    m_dragging = true;
-    m_dragOffset = event->globalPosition().toPoint() - frameGeometry().topLeft();
-}
-
-void CQuillaDlg::mouseMoveEvent(QMouseEvent* event)
-{
-    if (m_dragging && (event->buttons() & Qt::LeftButton)) {
-        move(event->globalPosition().toPoint() - m_dragOffset);
-        event->accept();
-        return;
-    }
-    CCustomDialog::mouseMoveEvent(event);
-}
-
-void CQuillaDlg::mouseReleaseEvent(QMouseEvent* event)
-{
-    if (m_dragging && event->button() == Qt::LeftButton) {
-        m_dragging = false;
-        event->accept();
-        return;
-    }
-    CCustomDialog::mouseReleaseEvent(event);
-}
-
-void CQuillaDlg::showEvent(QShowEvent* event)
-{
-    CCustomDialog::showEvent(event);
-    if (!m_shownOnce) {
-        m_shownOnce = true;
-        CQuillaDlgLogo::DestroyIfShown();
-    }
+    CCustomDialog::keyPressEvent(event);
 }

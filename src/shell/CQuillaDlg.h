@@ -1,19 +1,35 @@
 #pragma once
 
-// The program's main window: caption-less, shaped by the skin's "back_large" picture, with
-// the title strip, seven module buttons, three title buttons and four side buttons. Every
-// button and shortcut key arrives as a command in OnCommand; registered messages arrive in
-// OnRegisteredMessage. The module pages, drawers, tray icon and timers are added here later.
+// The program's main window: caption-less, shaped by the skin's "back_large" picture, with the
+// title strip, seven module buttons, three title buttons and four side buttons, the eight
+// module pages over its module area (one shown at a time, ShowPage) and the three tool
+// windows as drawers below it. It owns the open diary (app::CurrentDiaryPath and friends):
+// Open, Create and UnlockDiary select a diary and ask its password. Every button and shortcut
+// key arrives as a command in OnCommand; registered messages arrive in OnRegisteredMessage.
+//
+// Creation builds the window; the rest of the initialisation (tip of the day, reminder timer,
+// opening the last diary, a minimised start) runs when it is first shown. Until start-up
+// allows it, requests to show the window are dropped, so a hidden or minimised start never
+// flashes the window; the first restore then opens the last diary.
 
 #include "CCustomDialog.h"
+#include "DrawerController.h"
+#include "MoodFaces.h"
 #include "RegisteredMessages.h"
 
 #include <QPoint>
 #include <QRect>
+#include <QTimer>
 #include <array>
+#include <memory>
+#include <optional>
 
 class CCustomButton;
 class CCustomTitleBar;
+class DiaryOpener;
+class ModulePages;
+class ReminderTicker;
+class TrayIcon;
 
 class CQuillaDlg : public CCustomDialog
 {
@@ -22,6 +38,7 @@ public:
     enum {
         kTemplateId = 313,
         kIdTitleStrip = 2790,
+        kIconId = 350,
         // Buttons.
         kIdExit = 1,
         kIdHelp = 9,
@@ -49,9 +66,13 @@ public:
         kIdToggleCalculator = 3810,
         kIdToggleNavigator = 3812,
         kIdToggleScratchPad = 3813,
+        // Timers.
+        kTimerMinimize = 997,
     };
     static constexpr int kWidth = 780;
     static constexpr int kHeightBesideButtons = 540; // the window is H + 540 high
+    static constexpr int kMinimizeDelayMs = 200;
+    static constexpr int kGraphPage = 6;
 
     struct ButtonPlace
     {
@@ -63,6 +84,16 @@ public:
     static std::array<ButtonPlace, 14> ButtonPlaces(int h);
     static QRect TitleStripPlace() { return {30, 30, 419, 20}; }
     static QSize WindowSize(int h) { return {kWidth, h + kHeightBesideButtons}; }
+
+    // The start-up state of the window.
+    struct StartState
+    {
+        bool startHidden = true;          // ShowPage does nothing until start-up releases it
+        bool deferredOpenPending = false; // the last diary opens at the first restore
+        bool showAllowed = false;         // requests to show the window are dropped until set
+        bool minimizeAtStart = false;     // "MinimizeOnLoad" at creation
+        bool openAtStart = false;         // the last diary opens during initialisation
+    };
 
     // Builds the window for the loaded skin; the splash shows each step of it.
     explicit CQuillaDlg(QWidget* parent = nullptr);
@@ -80,16 +111,54 @@ public:
 
     CCustomTitleBar* TitleStrip() const;
     CCustomButton* Button(int id) const;
-    // Puts the buttons and the title strip at their places.
+    // Puts the buttons, the title strip, the pages and the tool strips at their places.
     void PlaceControls();
     // Recomposes the title strip's text from the open diary.
     void UpdateTitles();
+
+    // ---- Pages ---------------------------------------------------------------------------
+    // Shows module page n (0 without a diary, or while the diary is not open) and hides the
+    // others; does nothing while start-up keeps the window hidden.
+    void ShowPage(int n);
+    int CurrentPage() const { return m_currentPage; }
+    int SavedPage() const { return m_savedPage; }
+    ModulePages& Pages() const { return *m_pages; }
+    DrawerController& Drawers() const { return *m_drawers; }
+    TrayIcon& Tray() const { return *m_tray; }
+    ReminderTicker& Reminders() const { return *m_reminders; }
+    const MoodFaces& Faces() const { return m_faces; }
+    const StartState& Start() const { return m_start; }
+    QPoint LastPosition() const { return m_lastPosition.value_or(QPoint()); }
+
+    // ---- Operations offered to the pages and tool windows ---------------------------------
+    // A module button: page n, or page 0 when n is shown already; a warning without a diary.
+    void PressModuleButton(int page);
+    // After the options sheet was saved (its pages' settings written): topmost, the start-up
+    // shortcut, the diary's names, the shown entry and graph, and a restart for a new skin.
+    void ApplySavedOptions(bool skinChanged);
+    // Asks whether to restart now; on Yes starts the restart helper and closes.
+    void RestartForNewSkin();
+    // The desktop session ends: the program ends, whatever "ExitOption" says.
+    void OnEndSession();
+
+    // ---- Initialisation and size changes ---------------------------------------------------
+    // The initialisation that follows creation; runs once, when the window is first shown.
+    void OnInitDialog();
+    bool Initialised() const { return m_initialised; }
+    enum class SizeState { Minimized, Restored };
+    // The window was minimised, or restored from minimised.
+    void OnSizeChanged(SizeState state);
+    // Timer 997: minimises the window shortly after a minimised start.
+    bool MinimizeTimerActive() const { return m_minimizeTimer.isActive(); }
+    void OnMinimizeTimer();
+
+    void setVisible(bool visible) override;
 
 protected:
     // Registered messages sent or posted to this window; gives the answer of a sent one.
     virtual qintptr OnRegisteredMessage(const RegisteredMessages::Message& message);
 
-    // Handlers of the commands, filled in with the pages, drawers and diary handling.
+    // Handlers of the commands.
     virtual void OnModuleButton(int page);
     virtual void OnGraph();
     virtual void OnToggleDrawer(int command);
@@ -104,18 +173,30 @@ protected:
     void OnCancel() override;
     void customEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
-    void ApplyOutline();
-    void LoadButtonPictures();
-    void CentreOnDesktop();
+    void CreateTools();
+    bool ShowRequestAllowed() const;
+    void OnMoving();
+    void OnNavigatorItem(QChar code);
+    qintptr OnNotifyIcon(qintptr mouseMessage);
+    void AfterDiarySelected(int outcome, bool created);
+    void RememberDiary();
+    static int FirstShowPage();
 
     int m_buttonHeight;
-    bool m_shownOnce = false;
-    bool m_dragging = false;
-    QPoint m_dragOffset;
+    int m_currentPage = 0;
+    int m_savedPage = 0;
+    StartState m_start;
+    bool m_initialised = false;
+    std::optional<QPoint> m_lastPosition;
+    std::unique_ptr<ModulePages> m_pages;
+    std::unique_ptr<DrawerController> m_drawers;
+    std::unique_ptr<DiaryOpener> m_opener;
+    TrayIcon* m_tray = nullptr;
+    ReminderTicker* m_reminders = nullptr;
+    MoodFaces m_faces;
+    QTimer m_minimizeTimer;
 };

@@ -8,7 +8,8 @@
 
 using namespace quilla::platform;
 
-MessageBoxStorageReporter::MessageBoxStorageReporter(QWidget* owner) : m_owner(owner), m_hasOwner(owner != nullptr)
+MessageBoxStorageReporter::MessageBoxStorageReporter(QWidget* owner)
+    : m_owner(owner), m_hasOwner(owner != nullptr)
 {
 }
 
@@ -44,7 +45,8 @@ void MessageBoxStorageReporter::Report(const StorageReport& report)
         MessageBox::Show(Owner(), {text, QString(), MessageIcon::None, MessageButtons::Ok, false});
         return;
     case StorageReportKind::Warning:
-        MessageBox::Show(Owner(), {text, AppIdentity::AppTitle(), MessageIcon::Warning, MessageButtons::Ok, true});
+        MessageBox::Show(Owner(), {text, AppIdentity::AppTitle(), MessageIcon::Warning,
+                                   MessageButtons::Ok, true});
         return;
     }
 }

@@ -1,11 +1,14 @@
 #pragma once
 
-// What a shell test needs around it: every platform seam on with a fresh settings file, the
-// process-wide values of a run at their start values, no skin, and a private folder for the
-// single-instance socket. Everything is put back at the end.
+// What a shell test needs around it: every platform seam on with a fresh settings file, modal
+// windows run by scripts (ModalRunner), the process-wide values of a run at their start values,
+// no skin, and a private folder for the single-instance socket. Everything is put back at the
+// end.
 
 #include "AppState.h"
+#include "ModalRunner.h"
 #include "Skin.h"
+#include "TrayIcon.h"
 #include "platform/PlatformTestMode.h"
 
 #include <QTemporaryDir>
@@ -13,8 +16,16 @@
 class ShellScope
 {
 public:
-    ShellScope() { Reset(); }
-    ~ShellScope() { Reset(); }
+    ShellScope()
+    {
+        Reset();
+        ModalRunner::SetSeamEnabled(true);
+    }
+    ~ShellScope()
+    {
+        ModalRunner::SetSeamEnabled(false);
+        Reset();
+    }
     ShellScope(const ShellScope&) = delete;
     ShellScope& operator=(const ShellScope&) = delete;
 
@@ -34,6 +45,16 @@ private:
         app::InstalledFonts.clear();
         app::ProgramFolder.clear();
         app::CurrentDiaryPath.clear();
+        app::CurrentDiaryExtLoc = 0;
+        app::DiaryLoaded = false;
+        app::NewDiaryNeedsPassword = true;
+        app::FirstPromptClosed = false;
+        app::EntryEditorOpen = false;
+        app::CalculatorOpen = app::NavigatorOpen = app::ScratchPadOpen = false;
+        app::ReminderAlarmPending = false;
+        app::StartupRemindersPending = true;
+        ModalRunner::ClearSeam();
+        TrayIcon::SetAvailableForTests(std::nullopt);
     }
 
     quilla::platform::PlatformTestMode m_platform;

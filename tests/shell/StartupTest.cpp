@@ -10,6 +10,7 @@
 #include "platform/SettingsStore.h"
 
 #include <QDir>
+#include <QFile>
 #include <QSet>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -27,6 +28,14 @@ protected:
         options.programFolder = programFolder;
         options.instanceName = m_scope.InstanceName();
         return options;
+    }
+
+    // A program folder of the fixture also needs its tips, or start-up says they are missing.
+    static void WriteTips(const SkinFixture& fixture)
+    {
+        QFile tips(fixture.ProgramFolder() + "TIPS.TXT");
+        ASSERT_TRUE(tips.open(QIODevice::WriteOnly));
+        tips.write("A tip.\n");
     }
 
     static QString WhichSkin()
@@ -142,6 +151,7 @@ TEST_F(StartupTest, RandomSkin_PicksAmongTheSkinsOfTheFolderAndStartsWithIt)
     }
     EXPECT_EQ(picked, QSet<QString>({"Alpha", "Beta", "Gamma"}));
 
+    WriteTips(fixture);
     CQuillaApp app(Options(fixture.ProgramFolder()));
     ASSERT_TRUE(app.InitInstance());
     EXPECT_EQ(Skin::Folder(), fixture.SkinFolder(WhichSkin()));
@@ -154,6 +164,7 @@ TEST_F(StartupTest, BrokenChosenSkin_FallsBackToTheDefaultAndStarts)
     fixture.WriteSkin("Broken", SkinFixtureOptions().Without("graph_pushed"));
     fixture.WriteSkin(SkinLoader::kDefaultSkin);
     SettingsStore::WriteSettingString("whichSkin", "Broken");
+    WriteTips(fixture);
 
     CQuillaApp app(Options(fixture.ProgramFolder()));
     ASSERT_TRUE(app.InitInstance());

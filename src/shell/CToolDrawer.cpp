@@ -1,0 +1,152 @@
+#include "CToolDrawer.h"
+
+#include "AppState.h"
+#include "CCalculatorTitleBar.h"
+#include "CCustomStatic.h"
+#include "CNavigatorTitleBar.h"
+#include "CScratchPadTitleBar.h"
+#include "ControlId.h"
+
+#include <QEvent>
+#include <QMouseEvent>
+
+CToolDrawer::CToolDrawer(Kind kind, QWidget* parent)
+    : CCustomDialog(0, SkinBackground::kBackAll, parent, true), m_kind(kind)
+{
+    switch (kind) {
+    case Kind::Navigator:
+        m_strip = new CNavigatorTitleBar(this);
+        break;
+    case Kind::Calculator:
+        m_strip = new CCalculatorTitleBar(this);
+        break;
+    case Kind::ScratchPad:
+        m_strip = new CScratchPadTitleBar(this);
+        break;
+    }
+    ControlId::Set(m_strip, StripIdOf(kind));
+    m_strip->setText(StripTextOf(kind));
+    m_strip->setCursor(Qt::PointingHandCursor);
+    m_strip->installEventFilter(this);
+    setWindowTitle(StripTextOf(kind));
+    m_note = new CCustomStatic(
+        QStringLiteral("This tool is not available in this version of Quilla Suite yet."), this);
+    m_note->setWordWrap(true);
+    m_note->setAlignment(Qt::AlignCenter);
+
+    m_hover.setSingleShot(true);
+    m_hover.setInterval(kHoverMs);
+    connect(&m_hover, &QTimer::timeout, this, [this] {
+        if (StripReacts() && m_open) {
+            m_open();
+        }
+    });
+}
+
+int CToolDrawer::TemplateOf(Kind kind)
+{
+    switch (kind) {
+    case Kind::Navigator:
+        return 389;
+    case Kind::Calculator:
+        return 388;
+    case Kind::ScratchPad:
+        return 392;
+    }
+    return 0;
+}
+
+int CToolDrawer::StripIdOf(Kind kind)
+{
+    switch (kind) {
+    case Kind::Navigator:
+        return 2903;
+    case Kind::Calculator:
+        return 2904;
+    case Kind::ScratchPad:
+        return 2910;
+    }
+    return 0;
+}
+
+QString CToolDrawer::StripTextOf(Kind kind)
+{
+    switch (kind) {
+    case Kind::Navigator:
+        return QStringLiteral("Easy Access Navigator");
+    case Kind::Calculator:
+        return QStringLiteral("Calculator");
+    case Kind::ScratchPad:
+        return QStringLiteral("Scratch Pad");
+    }
+    return QString();
+}
+
+int CToolDrawer::ToggleCommandOf(Kind kind)
+{
+    switch (kind) {
+    case Kind::Navigator:
+        return 3812;
+    case Kind::Calculator:
+        return 3810;
+    case Kind::ScratchPad:
+        return 3813;
+    }
+    return 0;
+}
+
+QString CToolDrawer::OpenMessageOf(Kind kind)
+{
+    switch (kind) {
+    case Kind::Navigator:
+        return QStringLiteral("QLSNavigatorIn");
+    case Kind::Calculator:
+        return QStringLiteral("QLSCalculatorIn");
+    case Kind::ScratchPad:
+        return QStringLiteral("QLSScratchPadIn");
+    }
+    return QString();
+}
+
+bool CToolDrawer::StripReacts() const
+{
+    if (!app::FirstPromptClosed) {
+        return false;
+    }
+    return m_kind != Kind::Navigator || !app::EntryEditorOpen;
+}
+
+bool CToolDrawer::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != m_strip) {
+        return CCustomDialog::eventFilter(watched, event);
+    }
+    switch (event->type()) {
+    case QEvent::Enter:
+        m_hover.start();
+        break;
+    case QEvent::Leave:
+        m_hover.stop();
+        break;
+    case QEvent::MouseButtonRelease:
+        if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+            m_hover.stop();
+            if (m_toggle) {
+                m_toggle();
+            }
+            return true;
+        }
+        break;
+    default:
+        break;
+    }
+    return CCustomDialog::eventFilter(watched, event);
+}
+
+void CToolDrawer::resizeEvent(QResizeEvent* event)
+{
+    CCustomDialog::resizeEvent(event);
+    m_strip->setGeometry(0, 0, width(), kStripHeight);
+    m_note->setGeometry(8, kStripHeight + 8, width() - 16, height() - kStripHeight - 16);
+    m_note->setVisible(height() > kStripHeight);
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+// Selecting and unlocking a diary for the main window: the file to open, the new diary of the
+// create window, and UnlockDiary, which asks for the password and opens the diary only when
+// it matches the first entry's. A diary without entries has no password yet: it stays
+// selected without one. A diary whose first entry cannot be read is never opened, since its
+// password cannot be checked. The open-diary state is app::CurrentDiaryPath and its friends.
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+
+class ModulePages;
+class QWidget;
+
+class DiaryOpener
+{
+public:
+    enum class Outcome {
+        Opened,    // the password matched: app::DiaryLoaded is set
+        NoEntries, // selected without a password: app::NewDiaryNeedsPassword is set
+        NotOpened, // cancelled, wrong password or unreadable: nothing is selected any more
+    };
+
+    static QString WrongPasswordMessage();
+    // The four lines put into the entry viewer when a diary has been created.
+    static QStringList Banner();
+
+    DiaryOpener(QWidget* owner, ModulePages& pages);
+
+    // Asks for a diary file ("Open an existing diary file"). On a choice, empties the entries
+    // list and selects the file: the path, its extension position and "shortFile". False on
+    // Cancel (nothing changes).
+    bool ChooseDiaryFile();
+    // Runs the create window; on OK, empties the entries list and selects the new diary.
+    bool CreateDiary();
+
+    // Reads the diary's names, then its first entry, then asks for the password.
+    Outcome UnlockDiary();
+
+    // Copies the five shortcut texts of the selected diary's configuration (emptied first)
+    // and sets the six pain-kind names.
+    static void LoadDiaryNames(QWidget* owner = nullptr);
+
+private:
+    Outcome Deselect();
+    void Select(const QString& path, std::uint16_t extLoc, const QString& shortName);
+
+    QWidget* m_owner;
+    ModulePages& m_pages;
+};

@@ -1,0 +1,166 @@
+#include "ModulePages.h"
+
+#include "CModulePlaceholderPage.h"
+#include "CQuillaDlgFirst.h"
+#include "CQuillaDlgTools.h"
+#include "RegisteredMessages.h"
+
+#include <QWidget>
+
+namespace {
+
+constexpr int kGraphPage = 6;
+
+} // namespace
+
+QString ModulePages::ModuleName(int page)
+{
+    static const std::array<const char*, kCount> kNames = {
+        "First-time help", "Diary",    "Reminders", "Planner",
+        "Contacts",        "Cookbook", "Graph",     "Tools"};
+    if (page < 0 || page >= kCount) {
+        return QString();
+    }
+    return QLatin1String(kNames[static_cast<std::size_t>(page)]);
+}
+
+ModulePages::ModulePages(QWidget* host, int buttonHeight)
+    : m_host(host), m_buttonHeight(buttonHeight)
+{
+}
+
+void ModulePages::Create()
+{
+    for (int n = 0; n < kCount; ++n) {
+        if (m_pages[static_cast<std::size_t>(n)] != nullptr) {
+            continue;
+        }
+        CCustomDialog* page = nullptr;
+        if (n == 0) {
+            page = new CQuillaDlgFirst(m_host);
+        } else if (n == 7) {
+            page = new CQuillaDlgTools(m_host);
+        } else {
+            page = new CModulePlaceholderPage(ModuleName(n), m_host);
+        }
+        SetPage(n, page);
+    }
+}
+
+void ModulePages::SetPage(int n, CCustomDialog* page)
+{
+    if (n < 0 || n >= kCount || page == nullptr) {
+        return;
+    }
+    QPointer<CCustomDialog>& slot = m_pages[static_cast<std::size_t>(n)];
+    const bool wasVisible = slot != nullptr && slot->isVisible();
+    if (slot != nullptr && slot != page) {
+        slot->deleteLater();
+    }
+    page->EmbedIn(m_host);
+    page->setGeometry(AreaFor(m_buttonHeight));
+    page->setVisible(wasVisible);
+    slot = page;
+}
+
+bool ModulePages::AllExist() const
+{
+    for (const auto& page : m_pages) {
+        if (page == nullptr) {
+            return false;
+        }
+    }
+    return true;
+}
+
+CCustomDialog* ModulePages::Page(int n) const
+{
+    if (n < 0 || n >= kCount) {
+        return nullptr;
+    }
+    return m_pages[static_cast<std::size_t>(n)].data();
+}
+
+CQuillaDlgFirst* ModulePages::FirstTimePage() const
+{
+    return dynamic_cast<CQuillaDlgFirst*>(Page(0));
+}
+
+CQuillaDlgTools* ModulePages::ToolsPage() const
+{
+    return dynamic_cast<CQuillaDlgTools*>(Page(7));
+}
+
+void ModulePages::Place()
+{
+    for (const auto& page : m_pages) {
+        if (page != nullptr) {
+            page->move(AreaFor(m_buttonHeight).topLeft());
+        }
+    }
+}
+
+void ModulePages::ShowOnly(int n)
+{
+    for (int other = 0; other < kCount; ++other) {
+        if (other != n && Page(other) != nullptr) {
+            Page(other)->hide();
+        }
+    }
+    if (CCustomDialog* page = Page(n)) {
+        page->show();
+        page->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void ModulePages::HideAll()
+{
+    for (const auto& page : m_pages) {
+        if (page != nullptr) {
+            page->hide();
+        }
+    }
+}
+
+// Until the entries list, the entry viewer, the nutrition sheet and the graph page exist, the
+// calls below have nothing to act on.
+void ModulePages::EmptyAndDisableEntries()
+{
+}
+
+void ModulePages::EnableAndFillEntries()
+{
+}
+
+void ModulePages::SelectLastEntry()
+{
+}
+
+void ModulePages::ShowEntryOfRow(int)
+{
+}
+
+void ModulePages::ShowSelectedEntry()
+{
+}
+
+void ModulePages::ShowBanner(const QStringList&)
+{
+}
+
+void ModulePages::SelectDiaryViewerTab(int)
+{
+}
+
+void ModulePages::SelectNutritionTab(int)
+{
+}
+
+void ModulePages::RefillGraphEntries()
+{
+}
+
+void ModulePages::PostDrawGraph()
+{
+    RegisteredMessages::Post(Page(kGraphPage), QStringLiteral("QLSDrawGraph"));
+}

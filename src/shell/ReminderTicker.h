@@ -1,0 +1,46 @@
+#pragma once
+
+// The main window's reminder timer (999). Each tick computes the due reminders and checks the
+// alarm; when the alarm is pending, or at the first tick after start-up with
+// "ShowReminderOnStart" set and a diary open, it stops, flashes the main window, shows the
+// current reminders and restarts with a full minute. The reminders module installs the three
+// steps as hooks; without them a tick does nothing.
+
+#include <QObject>
+#include <QTimer>
+#include <functional>
+
+class QWidget;
+
+class ReminderTicker : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr int kTimerId = 999;
+    static constexpr int kStartupPeriodMs = 100;
+    static constexpr int kPeriodMs = 60000;
+
+    struct Hooks
+    {
+        std::function<void()> computeDueReminders;
+        std::function<void()> checkReminderAlarm;
+        // Shows the current reminders modally over the main window.
+        std::function<void(QWidget*)> showCurrentReminders;
+    };
+    static void SetHooks(Hooks hooks);
+    static const Hooks& CurrentHooks();
+
+    explicit ReminderTicker(QWidget* mainWindow);
+
+    void Start(int periodMs);
+    void Stop();
+    bool IsActive() const { return m_timer.isActive(); }
+    int Interval() const { return m_timer.interval(); }
+
+    // One tick (the timer calls it).
+    void Tick();
+
+private:
+    QWidget* m_mainWindow;
+    QTimer m_timer;
+};
