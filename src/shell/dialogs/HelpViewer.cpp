@@ -2,7 +2,11 @@
 
 #include "CCustomHHCtrl.h"
 
+#include <algorithm>
+
+#include <QApplication>
 #include <QPointer>
+#include <QScreen>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -34,6 +38,7 @@ CCustomHHCtrl* HelpViewer::ShowTopic(const QString& topic)
         UsePageColours(view);
         layout->addWidget(view);
         window->resize(760, 560);
+        PlaceOverActiveWindow(window);
         Window() = window;
     }
     CCustomHHCtrl* view = View();
@@ -52,6 +57,22 @@ void HelpViewer::UsePageColours(CCustomHHCtrl* view)
         palette.setColor(group, QPalette::Text, QColor(0x1E, 0x2A, 0x38));
     }
     view->setPalette(palette);
+}
+
+void HelpViewer::PlaceOverActiveWindow(QWidget* window)
+{
+    // Without this a desktop without window manager puts help in the corner, away from the user's eyes.
+    const QWidget* over = QApplication::activeWindow();
+    const QScreen* screen = over != nullptr ? over->screen() : QGuiApplication::primaryScreen();
+    if (screen == nullptr) {
+        return;
+    }
+    const QRect area = screen->availableGeometry();
+    QRect placed(QPoint(0, 0), window->size());
+    placed.moveCenter(over != nullptr ? over->frameGeometry().center() : area.center());
+    placed.moveLeft(std::clamp(placed.left(), area.left(), std::max(area.left(), area.right() - placed.width())));
+    placed.moveTop(std::clamp(placed.top(), area.top(), std::max(area.top(), area.bottom() - placed.height())));
+    window->move(placed.topLeft());
 }
 
 void HelpViewer::Close()

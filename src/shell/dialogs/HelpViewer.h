@@ -22,4 +22,7 @@ public:
     // The help pages are dark text on white: the view keeps those colours under any skin, or a
     // dark skin's light text colour would hide the list bullets.
     static void UsePageColours(CCustomHHCtrl* view);
+
+private:
+    static void PlaceOverActiveWindow(QWidget* window);
 };
