@@ -28,7 +28,8 @@ QString DiaryOpener::WrongPasswordMessage()
 QStringList DiaryOpener::Banner()
 {
     return {QStringLiteral("Quilla Suite v3.10 - Copyright (C) Tessaly. All rights reserved."),
-            QStringLiteral("support@quilla.example"), QStringLiteral("https://quilla.example/"),
+            SettingsStore::ReadSettingString(QStringLiteral("SupportEmail")),
+            SettingsStore::ReadSettingString(QStringLiteral("WebSiteUrl")),
             QStringLiteral("Enjoy!")};
 }
 

@@ -2,6 +2,7 @@
 
 #include "Skin.h"
 #include "SkinReporter.h"
+#include "platform/SettingsStore.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -11,7 +12,11 @@
 #include <QImageReader>
 
 const QString SkinLoader::kDefaultSkin = QStringLiteral("Quilla Windows");
-const QString SkinLoader::kMakerWebSite = QStringLiteral("https://quilla.example.org");
+
+QString SkinLoader::MakerWebSite()
+{
+    return quilla::platform::SettingsStore::ReadSettingString(QStringLiteral("WebSiteUrl"));
+}
 
 SkinLoader::SkinLoader(const QString& programFolder, SkinReporter* reporter)
     : m_programFolder(programFolder), m_reporter(reporter)
@@ -139,7 +144,7 @@ bool SkinLoader::LoadSkinWithFallback(const QString& name)
     SkinMessage failure;
     failure.text = QStringLiteral("Quilla was unable to load its default skin. Please check the "
                                   "/QLSkins directory and visit ") +
-                   kMakerWebSite + QStringLiteral(" to download more skins.");
+                   MakerWebSite() + QStringLiteral(" to download more skins.");
     failure.caption = SkinCaption::AppTitle;
     failure.icon = SkinIcon::Error;
     failure.taskModal = true;

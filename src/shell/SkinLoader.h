@@ -22,7 +22,8 @@ public:
     static constexpr int kMinButtonHeight = 20;
     static constexpr int kMaxButtonHeight = 200;
     static const QString kDefaultSkin; // "Quilla Windows"
-    static const QString kMakerWebSite;
+    // The maker's site named in the messages: the same setting the Tools page opens.
+    static QString MakerWebSite();
 
     // programFolder: the folder of the program and its data, with or without a final "/".
     // reporter: nullptr uses SkinReporter::Current().
