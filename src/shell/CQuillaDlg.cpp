@@ -33,7 +33,6 @@
 #include <QKeyEvent>
 #include <QSessionManager>
 #include <QWindowStateChangeEvent>
-#include <limits>
 
 using quilla::platform::AppIdentity;
 using quilla::platform::Attention;
@@ -110,11 +109,7 @@ CQuillaDlg::CQuillaDlg(QWidget* parent)
     m_start.openAtStart = ReadInt("PasswordCheck") == 0;
 
     m_pages->EmptyAndDisableEntries();
-    const int extLoc = ReadInt("ExtLoc");
-    app::CurrentDiaryPath = SettingsStore::ReadSettingString(QStringLiteral("DiaryFile"));
-    app::CurrentDiaryExtLoc = extLoc > 0 && extLoc <= std::numeric_limits<std::uint16_t>::max()
-                                  ? static_cast<std::uint16_t>(extLoc)
-                                  : std::uint16_t{0};
+    DiaryOpener::SelectRememberedDiary();
     // The last diary is only a candidate until its password is given: nothing of it shows,
     // not even as a diary without entries, before UnlockDiary has looked at it.
     app::DiaryLoaded = false;
@@ -595,11 +590,7 @@ void CQuillaDlg::OnSizeChanged(SizeState state)
         m_start.deferredOpenPending = false;
         showFirst();
         m_pages->EmptyAndDisableEntries();
-        const int extLoc = ReadInt("ExtLoc");
-        app::CurrentDiaryPath = SettingsStore::ReadSettingString(QStringLiteral("DiaryFile"));
-        app::CurrentDiaryExtLoc = extLoc > 0 && extLoc <= std::numeric_limits<std::uint16_t>::max()
-                                      ? static_cast<std::uint16_t>(extLoc)
-                                      : std::uint16_t{0};
+        DiaryOpener::SelectRememberedDiary();
         if (!app::CurrentDiaryPath.isEmpty() && app::CurrentDiaryExtLoc > 0) {
             if (m_opener->UnlockDiary() == DiaryOpener::Outcome::Opened) {
                 m_currentPage = m_savedPage = FirstShowPage();

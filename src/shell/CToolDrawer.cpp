@@ -43,69 +43,58 @@ CToolDrawer::CToolDrawer(Kind kind, QWidget* parent)
     });
 }
 
+namespace {
+
+struct DrawerFacts
+{
+    int templateId;
+    int stripId;
+    const char* stripText;
+    int toggleCommand;
+    const char* openMessage;
+};
+
+const DrawerFacts& FactsOf(CToolDrawer::Kind kind)
+{
+    static const DrawerFacts kNavigator{389, 2903, "Easy Access Navigator", 3812, "QLSNavigatorIn"};
+    static const DrawerFacts kCalculator{388, 2904, "Calculator", 3810, "QLSCalculatorIn"};
+    static const DrawerFacts kScratchPad{392, 2910, "Scratch Pad", 3813, "QLSScratchPadIn"};
+    switch (kind) {
+    case CToolDrawer::Kind::Navigator:
+        return kNavigator;
+    case CToolDrawer::Kind::Calculator:
+        return kCalculator;
+    case CToolDrawer::Kind::ScratchPad:
+        break;
+    }
+    return kScratchPad;
+}
+
+} // namespace
+
 int CToolDrawer::TemplateOf(Kind kind)
 {
-    switch (kind) {
-    case Kind::Navigator:
-        return 389;
-    case Kind::Calculator:
-        return 388;
-    case Kind::ScratchPad:
-        return 392;
-    }
-    return 0;
+    return FactsOf(kind).templateId;
 }
 
 int CToolDrawer::StripIdOf(Kind kind)
 {
-    switch (kind) {
-    case Kind::Navigator:
-        return 2903;
-    case Kind::Calculator:
-        return 2904;
-    case Kind::ScratchPad:
-        return 2910;
-    }
-    return 0;
+    return FactsOf(kind).stripId;
 }
 
 QString CToolDrawer::StripTextOf(Kind kind)
 {
-    switch (kind) {
-    case Kind::Navigator:
-        return QStringLiteral("Easy Access Navigator");
-    case Kind::Calculator:
-        return QStringLiteral("Calculator");
-    case Kind::ScratchPad:
-        return QStringLiteral("Scratch Pad");
-    }
-    return QString();
+    return QString::fromLatin1(FactsOf(kind).stripText);
 }
 
 int CToolDrawer::ToggleCommandOf(Kind kind)
 {
-    switch (kind) {
-    case Kind::Navigator:
-        return 3812;
-    case Kind::Calculator:
-        return 3810;
-    case Kind::ScratchPad:
-        return 3813;
-    }
-    return 0;
+    return FactsOf(kind).toggleCommand;
 }
 
 QString CToolDrawer::OpenMessageOf(Kind kind)
 {
-    switch (kind) {
-    case Kind::Navigator:
-        return QStringLiteral("QLSNavigatorIn");
-    case Kind::Calculator:
-        return QStringLiteral("QLSCalculatorIn");
-    case Kind::ScratchPad:
-        return QStringLiteral("QLSScratchPadIn");
-    }
-    return QString();
+    return QString::fromLatin1(FactsOf(kind).openMessage);
 }
 
 bool CToolDrawer::StripReacts() const

@@ -57,13 +57,23 @@ bool DiaryOpener::ChooseDiaryFile()
     if (!chosen) {
         return false;
     }
-    // The extension position is kept in 16 bits; a longer path cannot be remembered.
-    const int offset = chosen->extensionOffset;
-    const auto extLoc = offset > 0 && offset <= std::numeric_limits<std::uint16_t>::max()
-                            ? static_cast<std::uint16_t>(offset)
-                            : std::uint16_t{0};
-    Select(chosen->path, extLoc, QFileInfo(chosen->path).completeBaseName());
+    Select(chosen->path, ExtLocFrom(chosen->extensionOffset),
+           QFileInfo(chosen->path).completeBaseName());
     return true;
+}
+
+std::uint16_t DiaryOpener::ExtLocFrom(int offset)
+{
+    // The extension position is kept in 16 bits; a longer path cannot be remembered.
+    return offset > 0 && offset <= std::numeric_limits<std::uint16_t>::max()
+               ? static_cast<std::uint16_t>(offset)
+               : std::uint16_t{0};
+}
+
+void DiaryOpener::SelectRememberedDiary()
+{
+    app::CurrentDiaryPath = SettingsStore::ReadSettingString(QStringLiteral("DiaryFile"));
+    app::CurrentDiaryExtLoc = ExtLocFrom(SettingsStore::ReadSettingInt(QStringLiteral("ExtLoc")));
 }
 
 bool DiaryOpener::CreateDiary()

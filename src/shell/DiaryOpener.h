@@ -35,6 +35,11 @@ public:
     // Runs the create window; on OK, empties the entries list and selects the new diary.
     bool CreateDiary();
 
+    // Selects the diary remembered in "DiaryFile" and "ExtLoc" (its password still unchecked).
+    static void SelectRememberedDiary();
+    // The extension position as the open-diary state keeps it: 0 when it does not fit 16 bits.
+    static std::uint16_t ExtLocFrom(int offset);
+
     // Reads the diary's names, then its first entry, then asks for the password.
     Outcome UnlockDiary();
 
