@@ -6,7 +6,7 @@ FUZZ_BUILD ?= build-fuzz
 JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
 
-.PHONY: all deps configure build run test unit-tests fuzz-smoke bench format clean
+.PHONY: all deps configure build run test unit-tests fuzz-smoke bench screenshots format clean
 
 all: build
 
@@ -35,6 +35,10 @@ test: unit-tests fuzz-smoke
 
 bench: build
 	./scripts/run-benchmarks.sh $(BUILD)
+
+screenshots: build
+	./scripts/install-deps.sh --screenshots
+	xvfb-run -a -s "-screen 0 1280x1024x24" tests/e2e/take-screenshots.sh $(BUILD) $(BUILD)/screenshots
 
 format:
 	cmake --build $(BUILD) --target format

@@ -14,6 +14,10 @@ packages=(
   clang libclang-rt-14-dev
   xvfb xauth
 )
+# Screenshots of the real program (make screenshots) also need a screen grabber and python3.
+if [ "${1:-}" = "--screenshots" ]; then
+  packages+=(imagemagick python3)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
