@@ -3,7 +3,7 @@
 #include "Cp1252.h"
 #include "FileSystem.h"
 #include "OpenFile.h"
-#include "TableSpec.h"
+#include "TableKind.h"
 #include "TempFile.h"
 
 #include <algorithm>
@@ -88,7 +88,7 @@ std::string CDiaryDatabase::CompanionShortName(char letter) const
     return name_ + ".ql" + letter;
 }
 
-std::string CDiaryDatabase::PathOf(const TableSpec& spec) const
+std::string CDiaryDatabase::PathOf(const TableKind& spec) const
 {
     return spec.letter == '\0' ? index_path_ : CompanionPath(spec.letter);
 }
@@ -141,7 +141,7 @@ std::uint64_t CDiaryDatabase::FileSizeOf(const std::string& path) const
 
 // ---- Shared table mechanics --------------------------------------------------------------
 
-bool CDiaryDatabase::OpenTable(const TableSpec& spec, OpenFile& file, std::int32_t& count)
+bool CDiaryDatabase::OpenTable(const TableKind& spec, OpenFile& file, std::int32_t& count)
 {
     std::string error;
     if (!file.Open(error)) {
@@ -152,7 +152,7 @@ bool CDiaryDatabase::OpenTable(const TableSpec& spec, OpenFile& file, std::int32
     return true;
 }
 
-bool CDiaryDatabase::CountTable(const TableSpec& spec, std::int32_t& count)
+bool CDiaryDatabase::CountTable(const TableKind& spec, std::int32_t& count)
 {
     OpenFile file(*fs_, PathOf(spec), options_.readOnly);
     std::string error;
@@ -162,7 +162,7 @@ bool CDiaryDatabase::CountTable(const TableSpec& spec, std::int32_t& count)
     return true;
 }
 
-bool CDiaryDatabase::ReadTable(const TableSpec& spec, std::int32_t pos, std::uint8_t* buffer,
+bool CDiaryDatabase::ReadTable(const TableKind& spec, std::int32_t pos, std::uint8_t* buffer,
                                std::int32_t& count)
 {
     OpenFile file(*fs_, PathOf(spec), options_.readOnly);
@@ -184,7 +184,7 @@ bool CDiaryDatabase::ReadTable(const TableSpec& spec, std::int32_t pos, std::uin
     return true;
 }
 
-bool CDiaryDatabase::NextTable(const TableSpec& spec, std::int32_t& pos, std::int32_t& count,
+bool CDiaryDatabase::NextTable(const TableKind& spec, std::int32_t& pos, std::int32_t& count,
                                std::uint8_t* buffer)
 {
     if (pos >= count) {
@@ -202,7 +202,7 @@ bool CDiaryDatabase::NextTable(const TableSpec& spec, std::int32_t& pos, std::in
     return false;
 }
 
-bool CDiaryDatabase::AppendTable(const TableSpec& spec, const std::uint8_t* buffer, std::int32_t& count)
+bool CDiaryDatabase::AppendTable(const TableKind& spec, const std::uint8_t* buffer, std::int32_t& count)
 {
     OpenFile file(*fs_, PathOf(spec), options_.readOnly);
     std::string error;
@@ -228,7 +228,7 @@ bool CDiaryDatabase::AppendTable(const TableSpec& spec, const std::uint8_t* buff
     return true;
 }
 
-bool CDiaryDatabase::WriteTable(const TableSpec& spec, std::int32_t pos, const std::uint8_t* buffer,
+bool CDiaryDatabase::WriteTable(const TableKind& spec, std::int32_t pos, const std::uint8_t* buffer,
                                 std::int32_t& count)
 {
     OpenFile file(*fs_, PathOf(spec), options_.readOnly);
@@ -247,7 +247,7 @@ bool CDiaryDatabase::WriteTable(const TableSpec& spec, std::int32_t pos, const s
     return true;
 }
 
-bool CDiaryDatabase::LoadTable(const TableSpec& spec, std::vector<std::uint8_t>& records, std::int32_t& count)
+bool CDiaryDatabase::LoadTable(const TableKind& spec, std::vector<std::uint8_t>& records, std::int32_t& count)
 {
     OpenFile file(*fs_, PathOf(spec), options_.readOnly);
     std::string error;
@@ -262,7 +262,7 @@ bool CDiaryDatabase::LoadTable(const TableSpec& spec, std::vector<std::uint8_t>&
     return true;
 }
 
-bool CDiaryDatabase::ReplaceTable(const TableSpec& spec, const std::uint8_t* records, std::size_t n,
+bool CDiaryDatabase::ReplaceTable(const TableKind& spec, const std::uint8_t* records, std::size_t n,
                                   std::int32_t& count)
 {
     const std::string path = PathOf(spec);
@@ -279,7 +279,7 @@ bool CDiaryDatabase::ReplaceTable(const TableSpec& spec, const std::uint8_t* rec
     return true;
 }
 
-bool CDiaryDatabase::RemoveTableFile(const TableSpec& spec, std::int32_t& count)
+bool CDiaryDatabase::RemoveTableFile(const TableKind& spec, std::int32_t& count)
 {
     const std::string path = PathOf(spec);
     std::string error;
@@ -296,7 +296,7 @@ bool CDiaryDatabase::RemoveTableFile(const TableSpec& spec, std::int32_t& count)
     return true;
 }
 
-bool CDiaryDatabase::RewriteTable(const TableSpec& spec, std::int32_t& count, std::int32_t& pos,
+bool CDiaryDatabase::RewriteTable(const TableKind& spec, std::int32_t& count, std::int32_t& pos,
                                   const std::function<bool(std::int32_t, std::uint8_t*)>& keep)
 {
     std::vector<std::uint8_t> records;
@@ -328,7 +328,7 @@ bool CDiaryDatabase::RewriteTable(const TableSpec& spec, std::int32_t& count, st
     return ReplaceTable(spec, records.data(), kept * size, count);
 }
 
-bool CDiaryDatabase::DeleteFromTable(const TableSpec& spec, std::int32_t i, std::int32_t& count, std::int32_t& pos)
+bool CDiaryDatabase::DeleteFromTable(const TableKind& spec, std::int32_t i, std::int32_t& count, std::int32_t& pos)
 {
     if (!CountTable(spec, count) || i < 0 || i >= count) {
         return false;
@@ -340,7 +340,7 @@ bool CDiaryDatabase::DeleteFromTable(const TableSpec& spec, std::int32_t i, std:
     return RewriteTable(spec, count, pos, [i](std::int32_t at, std::uint8_t*) { return at != i; });
 }
 
-bool CDiaryDatabase::SortTableByName(const TableSpec& spec, std::size_t nameOffset, std::size_t nameSize,
+bool CDiaryDatabase::SortTableByName(const TableKind& spec, std::size_t nameOffset, std::size_t nameSize,
                                      std::int32_t& count)
 {
     std::vector<std::uint8_t> records;

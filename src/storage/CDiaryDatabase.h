@@ -27,7 +27,7 @@
 
 namespace quilla::storage {
 class FileSystem;
-struct TableSpec;
+struct TableKind;
 class OpenFile;
 class WindowedReader;
 } // namespace quilla::storage
@@ -248,32 +248,32 @@ public:
     StorageReporter& Reporter() const { return *reporter_; }
 
 private:
-    using TableSpec = quilla::storage::TableSpec;
+    using TableKind = quilla::storage::TableKind;
     using OpenFile = quilla::storage::OpenFile;
     using WindowedReader = quilla::storage::WindowedReader;
 
-    std::string PathOf(const TableSpec& spec) const;
+    std::string PathOf(const TableKind& spec) const;
     void ReportFileError(const std::string& path, const std::string& reason) const;
     void ReportNotice(const std::string& text) const;
     void ReportWarning(const std::string& text) const;
 
     // Shared mechanics of the fixed-record tables.
-    bool OpenTable(const TableSpec& spec, OpenFile& file, std::int32_t& count);
+    bool OpenTable(const TableKind& spec, OpenFile& file, std::int32_t& count);
     bool OpenEntryFiles(OpenFile& index, OpenFile& text);
-    bool CountTable(const TableSpec& spec, std::int32_t& count);
-    bool ReadTable(const TableSpec& spec, std::int32_t pos, std::uint8_t* buffer, std::int32_t& count);
-    bool NextTable(const TableSpec& spec, std::int32_t& pos, std::int32_t& count, std::uint8_t* buffer);
-    bool AppendTable(const TableSpec& spec, const std::uint8_t* buffer, std::int32_t& count);
-    bool WriteTable(const TableSpec& spec, std::int32_t pos, const std::uint8_t* buffer, std::int32_t& count);
+    bool CountTable(const TableKind& spec, std::int32_t& count);
+    bool ReadTable(const TableKind& spec, std::int32_t pos, std::uint8_t* buffer, std::int32_t& count);
+    bool NextTable(const TableKind& spec, std::int32_t& pos, std::int32_t& count, std::uint8_t* buffer);
+    bool AppendTable(const TableKind& spec, const std::uint8_t* buffer, std::int32_t& count);
+    bool WriteTable(const TableKind& spec, std::int32_t pos, const std::uint8_t* buffer, std::int32_t& count);
     // Loads every whole record of the table into `records`.
-    bool LoadTable(const TableSpec& spec, std::vector<std::uint8_t>& records, std::int32_t& count);
+    bool LoadTable(const TableKind& spec, std::vector<std::uint8_t>& records, std::int32_t& count);
     // Replaces the table with `records` (whole records); an empty result removes the file.
-    bool ReplaceTable(const TableSpec& spec, const std::uint8_t* records, std::size_t n, std::int32_t& count);
-    bool DeleteFromTable(const TableSpec& spec, std::int32_t i, std::int32_t& count, std::int32_t& pos);
-    bool SortTableByName(const TableSpec& spec, std::size_t nameOffset, std::size_t nameSize, std::int32_t& count);
-    bool RemoveTableFile(const TableSpec& spec, std::int32_t& count);
+    bool ReplaceTable(const TableKind& spec, const std::uint8_t* records, std::size_t n, std::int32_t& count);
+    bool DeleteFromTable(const TableKind& spec, std::int32_t i, std::int32_t& count, std::int32_t& pos);
+    bool SortTableByName(const TableKind& spec, std::size_t nameOffset, std::size_t nameSize, std::int32_t& count);
+    bool RemoveTableFile(const TableKind& spec, std::int32_t& count);
     // Rewrites the table with the records `keep` accepts (it may change a record in place).
-    bool RewriteTable(const TableSpec& spec, std::int32_t& count, std::int32_t& pos,
+    bool RewriteTable(const TableKind& spec, std::int32_t& count, std::int32_t& pos,
                       const std::function<bool(std::int32_t, std::uint8_t*)>& keep);
 
     // Entries.

@@ -5,7 +5,7 @@
 #include "Cp1252.h"
 #include "FileSystem.h"
 #include "OpenFile.h"
-#include "TableSpec.h"
+#include "TableKind.h"
 #include "TempFile.h"
 #include "TextProtection.h"
 
@@ -19,7 +19,7 @@ namespace {
 
 constexpr std::size_t kEntrySize = EntryRecord::kSize;
 constexpr std::uint64_t kMaxTextFile = std::numeric_limits<std::uint32_t>::max();
-constexpr TableSpec kIndexRecordTable{'\0', 420, "QLI", "next(index): current_index"};
+constexpr TableKind kIndexRecordTable{'\0', 420, "QLI", "next(index): current_index"};
 
 std::int32_t EntriesIn(std::uint64_t bytes)
 {

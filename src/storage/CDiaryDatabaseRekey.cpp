@@ -7,7 +7,7 @@
 #include "Cp1252.h"
 #include "FileSystem.h"
 #include "OpenFile.h"
-#include "TableSpec.h"
+#include "TableKind.h"
 #include "TempFile.h"
 #include "TextProtection.h"
 

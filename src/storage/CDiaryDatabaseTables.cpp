@@ -2,7 +2,7 @@
 
 #include "CDiaryDatabase.h"
 
-#include "TableSpec.h"
+#include "TableKind.h"
 
 #include <algorithm>
 #include <cstring>

@@ -42,9 +42,9 @@ protected:
 TEST_F(GarbageDiaryTest, EveryCommandCopesAndWritesNothing)
 {
     std::filesystem::create_directory(diaryDir);
-    for (unsigned seed = 1; seed <= 25; ++seed) {
-        std::mt19937 rng(seed);
-        Fill(indexPath, 420 * (seed % 5) + seed % 3, rng);
+    for (unsigned round = 1; round <= 25; ++round) {
+        std::mt19937 rng(round);
+        Fill(indexPath, 420 * (round % 5) + round % 3, rng);
         std::string index = ReadBytes(indexPath);
         for (std::size_t at = 34; at < index.size(); at += 420) {
             index[at] = (rng() % 4 != 0) ? '\x01' : index[at]; // mostly readable records
@@ -60,7 +60,7 @@ TEST_F(GarbageDiaryTest, EveryCommandCopesAndWritesNothing)
             std::ostringstream out;
             std::ostringstream err;
             const int status = CtlApp(out, err, passwords).Run({command, indexPath});
-            EXPECT_TRUE(status == 0 || status == 1 || status == 3) << command << " seed " << seed;
+            EXPECT_TRUE(status == 0 || status == 1 || status == 3) << command << " round " << round;
         }
 
         RecordingReporter quiet;
@@ -69,8 +69,8 @@ TEST_F(GarbageDiaryTest, EveryCommandCopesAndWritesNothing)
         const std::string json = JsonDiaryWriter().Write(DiaryCollector(db).Collect("Travel"));
         QJsonParseError error{};
         QJsonDocument::fromJson(QByteArray::fromStdString(json), &error);
-        EXPECT_EQ(error.error, QJsonParseError::NoError) << "seed " << seed;
+        EXPECT_EQ(error.error, QJsonParseError::NoError) << "round " << round;
 
-        EXPECT_EQ(Snapshot(folder), before) << "seed " << seed;
+        EXPECT_EQ(Snapshot(folder), before) << "round " << round;
     }
 }

@@ -7,9 +7,9 @@
 class CorruptDiaryTest : public DiaryTest
 {
 protected:
-    void Fill(const std::string& path, std::size_t n, unsigned seed)
+    void Fill(const std::string& path, std::size_t n, unsigned round)
     {
-        std::mt19937 rng(seed);
+        std::mt19937 rng(round);
         std::string bytes(n, '\0');
         for (char& c : bytes) {
             c = static_cast<char>(rng());
@@ -20,12 +20,12 @@ protected:
 
 TEST_F(CorruptDiaryTest, GarbageInEveryFileNeverCrashesAndReadsWriteNothing)
 {
-    for (unsigned seed = 1; seed <= 20; ++seed) {
+    for (unsigned round = 1; round <= 20; ++round) {
         {
             auto db = Open();
-            Fill(indexPath, 420 * 3 + seed, seed);
+            Fill(indexPath, 420 * 3 + round, round);
             for (char letter : {'d', 'c', 'r', 'p', 'a', 'k', 'n', 'x', 'v', 'm', 'g', 't'}) {
-                Fill(db->CompanionPath(letter), seed * 97 % 5000, seed + static_cast<unsigned>(letter));
+                Fill(db->CompanionPath(letter), round * 97 % 5000, round + static_cast<unsigned>(letter));
             }
         }
         const auto before = Snapshot(folder);
@@ -50,7 +50,7 @@ TEST_F(CorruptDiaryTest, GarbageInEveryFileNeverCrashesAndReadsWriteNothing)
         for (int i = 0; i < 9; ++i) {
             db.ScratchPadTextSize(i);
         }
-        EXPECT_EQ(Snapshot(folder), before) << "seed " << seed;
+        EXPECT_EQ(Snapshot(folder), before) << "round " << round;
     }
 }
 

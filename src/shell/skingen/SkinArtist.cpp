@@ -14,17 +14,17 @@ constexpr int kTile = 128;
 constexpr int kCornerRadius = 14;
 
 // A repeatable pseudo-random value in [-1, 1] for a lattice point.
-double Hash(int x, int y, int seed)
+double Hash(int x, int y, int salt)
 {
     quint32 h = static_cast<quint32>(x) * 374761393u + static_cast<quint32>(y) * 668265263u +
-                static_cast<quint32>(seed) * 2147483647u;
+                static_cast<quint32>(salt) * 2147483647u;
     h = (h ^ (h >> 13)) * 1274126177u;
     h ^= h >> 16;
     return (h & 0xFFFF) / 32767.5 - 1.0;
 }
 
 // Smooth noise that repeats every `period` lattice cells, so the tile joins without seams.
-double PeriodicNoise(double x, double y, int period, int seed)
+double PeriodicNoise(double x, double y, int period, int salt)
 {
     const int x0 = static_cast<int>(std::floor(x));
     const int y0 = static_cast<int>(std::floor(y));
@@ -33,7 +33,7 @@ double PeriodicNoise(double x, double y, int period, int seed)
     const double sx = fx * fx * (3 - 2 * fx);
     const double sy = fy * fy * (3 - 2 * fy);
     auto at = [&](int ix, int iy) {
-        return Hash(((ix % period) + period) % period, ((iy % period) + period) % period, seed);
+        return Hash(((ix % period) + period) % period, ((iy % period) + period) % period, salt);
     };
     const double top = at(x0, y0) + (at(x0 + 1, y0) - at(x0, y0)) * sx;
     const double bottom = at(x0, y0 + 1) + (at(x0 + 1, y0 + 1) - at(x0, y0 + 1)) * sx;

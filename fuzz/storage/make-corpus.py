@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the small seed inputs of the storage fuzz targets into fuzz/corpus/."""
+"""Writes the small starting inputs of the storage fuzz targets into fuzz/corpus/."""
 import os
 import struct
 
