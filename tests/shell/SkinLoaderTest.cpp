@@ -3,6 +3,8 @@
 #include "RecordingSkinReporter.h"
 #include "Skin.h"
 #include "SkinFixture.h"
+#include "platform/PlatformTestMode.h"
+#include "platform/SettingsStore.h"
 
 #include <QDir>
 #include <QFile>
@@ -154,10 +156,16 @@ TEST_F(SkinLoaderTest, FailingSkinNamedLikeTheDefault_ShowsBothMessages)
 
 TEST_F(SkinLoaderTest, NoSkinsAtAll_ReportsFallbackThenFailure)
 {
+    // The failure sends the user to the maker's site, the same one the Tools page opens.
+    quilla::platform::PlatformTestMode platform;
+    quilla::platform::SettingsStore::WriteSettingString(QStringLiteral("WebSiteUrl"),
+                                                        QStringLiteral("https://skins.test/"));
     EXPECT_FALSE(SkinLoader(fixture.ProgramFolder(), &reporter)
                      .LoadSkinWithFallback(QStringLiteral("Gone")));
     ASSERT_EQ(reporter.messages.size(), 2u);
     EXPECT_EQ(reporter.messages[0].text, FallbackMessage("Gone"));
+    EXPECT_TRUE(reporter.messages[1].text.contains(QStringLiteral("https://skins.test/")))
+        << reporter.messages[1].text.toStdString();
 }
 
 TEST_F(SkinLoaderTest, SkinNames_ListsIndexFilesInNameOrder)
