@@ -2,7 +2,7 @@
 // in one batch and row by row, then scrolls through it page by page and prints the times.
 // Runs headless unless QT_QPA_PLATFORM says otherwise.
 
-#include "CCustomListCtrl.h"
+#include "controls/CCustomListCtrl.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -3,8 +3,8 @@
 //
 // Usage: bench_storage [largest entry count]
 
-#include "CDiaryDatabase.h"
-#include "TextProtection.h"
+#include "storage/CDiaryDatabase.h"
+#include "storage/TextProtection.h"
 
 #include <chrono>
 #include <cstdio>

@@ -1,9 +1,9 @@
 // The companion reads every file of a diary it is given: check and export must cope with any
 // bytes in any of them.
 
-#include "DiaryChecker.h"
-#include "DiaryCollector.h"
-#include "DiaryWriter.h"
+#include "quillactl/DiaryChecker.h"
+#include "quillactl/DiaryCollector.h"
+#include "quillactl/DiaryWriter.h"
 #include "FuzzDiary.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)

@@ -1,6 +1,6 @@
 // Text conversion: any UTF-8 input converts without harm, and stored bytes survive a round trip.
 
-#include "Cp1252.h"
+#include "storage/Cp1252.h"
 
 #include <cstdlib>
 #include <string>

@@ -2,7 +2,7 @@
 
 // A scratch diary in a private temporary folder, refilled from fuzz input on every run.
 
-#include "CDiaryDatabase.h"
+#include "storage/CDiaryDatabase.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
 // Voice clips come out of diary files: the header walk must cope with any bytes.
 
-#include "WavHeader.h"
+#include "storage/voice/WavHeader.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
 // Quilla: the diary suite's main program.
 
-#include "CQuillaApp.h"
+#include "shell/CQuillaApp.h"
 
 #include <QApplication>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CCustomTitleBar.h"
+#include "controls/CCustomTitleBar.h"
 
 // The title strip of the calculator tool window; its reaction to the mouse belongs to that window.
 class CCalculatorTitleBar : public CCustomTitleBar

@@ -1,6 +1,6 @@
-#include "CColorButton.h"
+#include "controls/CColorButton.h"
 
-#include "Skin.h"
+#include "skin/Skin.h"
 
 #include <QColorDialog>
 #include <QPainter>

@@ -1,8 +1,8 @@
-#include "CCustomButton.h"
+#include "controls/CCustomButton.h"
 
-#include "Skin.h"
-#include "SkinBackground.h"
-#include "SkinReporter.h"
+#include "skin/Skin.h"
+#include "controls/SkinBackground.h"
+#include "skin/SkinReporter.h"
 
 #include <QEnterEvent>
 #include <QImageReader>

@@ -1,9 +1,9 @@
-#include "CCustomDialog.h"
+#include "controls/CCustomDialog.h"
 
-#include "ControlId.h"
-#include "DialogBuilder.h"
-#include "DialogTemplate.h"
-#include "SkinPalette.h"
+#include "controls/ControlId.h"
+#include "controls/DialogBuilder.h"
+#include "controls/DialogTemplate.h"
+#include "controls/SkinPalette.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>

@@ -4,8 +4,8 @@
 // background picture (tiled, or its top-left part) and optionally a raised frame. Handlers are
 // bound to control and command ids, so a window reads as its template plus its handlers.
 
-#include "DialogUnits.h"
-#include "SkinBackground.h"
+#include "controls/DialogUnits.h"
+#include "controls/SkinBackground.h"
 
 #include <QDialog>
 #include <QHash>

@@ -1,7 +1,7 @@
-#include "CCustomHHCtrl.h"
+#include "controls/CCustomHHCtrl.h"
 
-#include "ControlId.h"
-#include "SkinReporter.h"
+#include "controls/ControlId.h"
+#include "skin/SkinReporter.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -1,12 +1,12 @@
-#include "CCustomListCtrl.h"
+#include "controls/CCustomListCtrl.h"
 
-#include "CInPlaceCombo.h"
-#include "CInPlaceEdit.h"
-#include "CInPlaceSpin.h"
-#include "ListColumnWidths.h"
-#include "ListRowsModel.h"
-#include "SkinBackground.h"
-#include "SkinPalette.h"
+#include "controls/CInPlaceCombo.h"
+#include "controls/CInPlaceEdit.h"
+#include "controls/CInPlaceSpin.h"
+#include "controls/ListColumnWidths.h"
+#include "controls/ListRowsModel.h"
+#include "controls/SkinBackground.h"
+#include "controls/SkinPalette.h"
 
 #include <QAbstractItemView>
 #include <QHeaderView>

@@ -14,9 +14,9 @@
 // stores its result in the cell and is told through cellEdited; a stepped cell is told
 // through spinStepped as well.
 
-#include "ListCell.h"
-#include "ListCellDelegate.h"
-#include "ListRowData.h"
+#include "controls/ListCell.h"
+#include "controls/ListCellDelegate.h"
+#include "controls/ListRowData.h"
 
 #include <QPersistentModelIndex>
 #include <QPointer>

@@ -1,4 +1,4 @@
-#include "CCustomPropertyPage.h"
+#include "controls/CCustomPropertyPage.h"
 
 CCustomPropertyPage::CCustomPropertyPage(int templateId, int backgroundKind, QWidget* parent)
     : CCustomDialog(templateId, backgroundKind, parent, false)

@@ -3,7 +3,7 @@
 // A page of a property sheet: a skinned window built from its template, without a frame,
 // whose template caption is its tab's text.
 
-#include "CCustomDialog.h"
+#include "controls/CCustomDialog.h"
 
 class CCustomPropertySheet;
 

@@ -1,11 +1,11 @@
-#include "CCustomPropertySheet.h"
+#include "controls/CCustomPropertySheet.h"
 
-#include "CCustomButton.h"
-#include "CCustomPropertyPage.h"
-#include "CCustomTabCtrl.h"
-#include "ControlId.h"
-#include "DialogUnits.h"
-#include "SkinPalette.h"
+#include "controls/CCustomButton.h"
+#include "controls/CCustomPropertyPage.h"
+#include "controls/CCustomTabCtrl.h"
+#include "controls/ControlId.h"
+#include "controls/DialogUnits.h"
+#include "controls/SkinPalette.h"
 
 #include <QKeyEvent>
 #include <QPainter>

@@ -3,7 +3,7 @@
 // A property sheet: skinned tabs over the pages, and OK, Cancel, Apply and Help buttons drawn
 // in the skin's colours. The sheet chooses its own background picture and frame.
 
-#include "SkinBackground.h"
+#include "controls/SkinBackground.h"
 
 #include <QDialog>
 #include <QList>

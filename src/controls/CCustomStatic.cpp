@@ -1,6 +1,6 @@
-#include "CCustomStatic.h"
+#include "controls/CCustomStatic.h"
 
-#include "Skin.h"
+#include "skin/Skin.h"
 
 #include <QPainter>
 

@@ -1,8 +1,8 @@
-#include "CCustomTabCtrl.h"
+#include "controls/CCustomTabCtrl.h"
 
-#include "Skin.h"
-#include "SkinBackground.h"
-#include "SkinReporter.h"
+#include "skin/Skin.h"
+#include "controls/SkinBackground.h"
+#include "skin/SkinReporter.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

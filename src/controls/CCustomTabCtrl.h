@@ -4,7 +4,7 @@
 // skin's border colours, the selected one larger, and a framed display area below them in
 // which a property sheet puts its pages.
 
-#include "SkinBackground.h"
+#include "controls/SkinBackground.h"
 
 #include <QStringList>
 #include <QWidget>

@@ -1,4 +1,4 @@
-#include "CDirDialog.h"
+#include "controls/CDirDialog.h"
 
 #include <QFileDialog>
 

@@ -1,4 +1,4 @@
-#include "CInPlaceCombo.h"
+#include "controls/CInPlaceCombo.h"
 
 #include <QAbstractItemView>
 #include <QKeyEvent>

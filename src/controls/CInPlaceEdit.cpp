@@ -1,4 +1,4 @@
-#include "CInPlaceEdit.h"
+#include "controls/CInPlaceEdit.h"
 
 #include <QApplication>
 #include <QClipboard>

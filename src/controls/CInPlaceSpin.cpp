@@ -1,4 +1,4 @@
-#include "CInPlaceSpin.h"
+#include "controls/CInPlaceSpin.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

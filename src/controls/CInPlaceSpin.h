@@ -6,7 +6,7 @@
 // click in the right square raises it, not above the maximum. The edit ends after every
 // click on a square and when the focus leaves; Escape cancels, Enter gives the focus back.
 
-#include "ListCell.h"
+#include "controls/ListCell.h"
 
 #include <QWidget>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CCustomTitleBar.h"
+#include "controls/CCustomTitleBar.h"
 
 // The title strip of the navigator tool window; its reaction to the mouse belongs to that window.
 class CNavigatorTitleBar : public CCustomTitleBar

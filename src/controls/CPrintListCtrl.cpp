@@ -1,6 +1,6 @@
-#include "CPrintListCtrl.h"
+#include "controls/CPrintListCtrl.h"
 
-#include "CCustomListCtrl.h"
+#include "controls/CCustomListCtrl.h"
 #include "platform/PrintService.h"
 
 #include <QPrinter>

@@ -11,7 +11,7 @@
 //
 // The print dialog is asked once per object; printing again uses the same printer and range.
 
-#include "PrintPager.h"
+#include "controls/PrintPager.h"
 #include "platform/PrintTarget.h"
 
 #include <QPointer>

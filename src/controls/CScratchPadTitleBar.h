@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CCustomTitleBar.h"
+#include "controls/CCustomTitleBar.h"
 
 // The title strip of the scratch pad tool window; its reaction to the mouse belongs to that window.
 class CScratchPadTitleBar : public CCustomTitleBar

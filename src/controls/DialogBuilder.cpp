@@ -1,14 +1,14 @@
-#include "DialogBuilder.h"
+#include "controls/DialogBuilder.h"
 
-#include "CColorButton.h"
-#include "CCustomButton.h"
-#include "CCustomRichEdit.h"
-#include "CCustomSliderCtrl.h"
-#include "CCustomStatic.h"
-#include "CCustomTabCtrl.h"
-#include "CCustomTitleBar.h"
-#include "ControlId.h"
-#include "SkinPalette.h"
+#include "controls/CColorButton.h"
+#include "controls/CCustomButton.h"
+#include "controls/CCustomRichEdit.h"
+#include "controls/CCustomSliderCtrl.h"
+#include "controls/CCustomStatic.h"
+#include "controls/CCustomTabCtrl.h"
+#include "controls/CCustomTitleBar.h"
+#include "controls/ControlId.h"
+#include "controls/SkinPalette.h"
 
 #include <QButtonGroup>
 #include <QCalendarWidget>

@@ -3,8 +3,8 @@
 // Creates the controls of a dialog template as children of a window, converting their
 // places from dialog units to pixels and tagging each with its id.
 
-#include "ControlTemplate.h"
-#include "DialogUnits.h"
+#include "controls/ControlTemplate.h"
+#include "controls/DialogUnits.h"
 
 #include <QHash>
 #include <QList>

@@ -1,4 +1,4 @@
-#include "DialogTemplate.h"
+#include "controls/DialogTemplate.h"
 
 #include <QDir>
 #include <QFile>

@@ -14,7 +14,7 @@
 //   ]
 // }
 
-#include "ControlTemplate.h"
+#include "controls/ControlTemplate.h"
 
 #include <QByteArray>
 #include <QFont>

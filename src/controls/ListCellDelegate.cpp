@@ -1,8 +1,8 @@
-#include "ListCellDelegate.h"
+#include "controls/ListCellDelegate.h"
 
-#include "ListRowsModel.h"
-#include "Skin.h"
-#include "SkinBackground.h"
+#include "controls/ListRowsModel.h"
+#include "skin/Skin.h"
+#include "controls/SkinBackground.h"
 
 #include <QPainter>
 

@@ -4,7 +4,7 @@
 // combo cells with their arrow square, spin cells with two arrow squares, and, in lists with
 // check boxes, the check box and the row colours that follow the check state and "Important".
 
-#include "ListCell.h"
+#include "controls/ListCell.h"
 
 #include <QColor>
 #include <QStyledItemDelegate>

@@ -1,6 +1,6 @@
-#include "ListColumnWidths.h"
+#include "controls/ListColumnWidths.h"
 
-#include "CCustomListCtrl.h"
+#include "controls/CCustomListCtrl.h"
 #include "platform/SettingsStore.h"
 #include "platform/SettingsTable.h"
 

@@ -1,4 +1,4 @@
-#include "ListRowsModel.h"
+#include "controls/ListRowsModel.h"
 
 #include <algorithm>
 

@@ -5,8 +5,8 @@
 // and a batch of rows arrives with a single insertion, so lists of a hundred thousand rows
 // fill quickly.
 
-#include "ListCell.h"
-#include "ListRowData.h"
+#include "controls/ListCell.h"
+#include "controls/ListRowData.h"
 
 #include <QAbstractTableModel>
 #include <vector>

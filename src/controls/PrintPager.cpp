@@ -1,4 +1,4 @@
-#include "PrintPager.h"
+#include "controls/PrintPager.h"
 
 #include "platform/Clock.h"
 #include "platform/PrintTarget.h"

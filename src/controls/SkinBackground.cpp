@@ -1,6 +1,6 @@
-#include "SkinBackground.h"
+#include "controls/SkinBackground.h"
 
-#include "Skin.h"
+#include "skin/Skin.h"
 
 #include <QImageReader>
 #include <QPainter>

@@ -1,6 +1,6 @@
-#include "SkinPalette.h"
+#include "controls/SkinPalette.h"
 
-#include "Skin.h"
+#include "skin/Skin.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "AddressOpener.h"
+#include "platform/AddressOpener.h"
 
-#include "AppIdentity.h"
-#include "MessageBox.h"
+#include "platform/AppIdentity.h"
+#include "platform/MessageBox.h"
 
 #include <QDesktopServices>
 #include <QUrl>

@@ -1,4 +1,4 @@
-#include "Attention.h"
+#include "platform/Attention.h"
 
 #include <QApplication>
 #include <QWidget>

@@ -1,4 +1,4 @@
-#include "ColourDialog.h"
+#include "platform/ColourDialog.h"
 
 #include <QColorDialog>
 #include <deque>

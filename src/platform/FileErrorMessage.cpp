@@ -1,6 +1,6 @@
-#include "FileErrorMessage.h"
+#include "platform/FileErrorMessage.h"
 
-#include "MessageBox.h"
+#include "platform/MessageBox.h"
 
 namespace quilla::platform {
 namespace {

@@ -1,4 +1,4 @@
-#include "IniCodec.h"
+#include "platform/IniCodec.h"
 
 #include <QIODevice>
 #include <QStringList>

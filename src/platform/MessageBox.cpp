@@ -1,6 +1,6 @@
-#include "MessageBox.h"
+#include "platform/MessageBox.h"
 
-#include "AppIdentity.h"
+#include "platform/AppIdentity.h"
 
 #include <QMessageBox>
 #include <deque>

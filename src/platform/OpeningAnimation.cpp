@@ -1,4 +1,4 @@
-#include "OpeningAnimation.h"
+#include "platform/OpeningAnimation.h"
 
 #include <QEvent>
 #include <QGuiApplication>

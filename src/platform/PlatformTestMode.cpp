@@ -1,16 +1,16 @@
-#include "PlatformTestMode.h"
+#include "platform/PlatformTestMode.h"
 
-#include "AddressOpener.h"
-#include "Attention.h"
-#include "Clock.h"
-#include "ColourDialog.h"
-#include "FileDialog.h"
-#include "MessageBox.h"
-#include "OpeningAnimation.h"
-#include "PrintService.h"
-#include "ProgramLauncher.h"
-#include "SettingsStore.h"
-#include "SoundPlayer.h"
+#include "platform/AddressOpener.h"
+#include "platform/Attention.h"
+#include "platform/Clock.h"
+#include "platform/ColourDialog.h"
+#include "platform/FileDialog.h"
+#include "platform/MessageBox.h"
+#include "platform/OpeningAnimation.h"
+#include "platform/PrintService.h"
+#include "platform/ProgramLauncher.h"
+#include "platform/SettingsStore.h"
+#include "platform/SoundPlayer.h"
 
 #include <QTemporaryDir>
 

@@ -1,4 +1,4 @@
-#include "PrintService.h"
+#include "platform/PrintService.h"
 
 #include <QPrintDialog>
 #include <QPrinter>

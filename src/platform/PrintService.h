@@ -10,7 +10,7 @@
 // dialog offers printing to a file even where the caller leaves it out, since nothing could
 // be printed otherwise.
 
-#include "PrintTarget.h"
+#include "platform/PrintTarget.h"
 
 #include <QString>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "PrintTarget.h"
+#include "platform/PrintTarget.h"
 
 #include <QFileInfo>
 #include <QPrinter>

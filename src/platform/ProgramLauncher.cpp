@@ -1,4 +1,4 @@
-#include "ProgramLauncher.h"
+#include "platform/ProgramLauncher.h"
 
 #include <QFileInfo>
 #include <QProcess>

@@ -1,7 +1,7 @@
-#include "SettingsStore.h"
+#include "platform/SettingsStore.h"
 
-#include "IniCodec.h"
-#include "SettingsTable.h"
+#include "platform/IniCodec.h"
+#include "platform/SettingsTable.h"
 
 #include <QCoreApplication>
 #include <QSettings>

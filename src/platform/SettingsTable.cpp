@@ -1,4 +1,4 @@
-#include "SettingsTable.h"
+#include "platform/SettingsTable.h"
 
 #include <array>
 

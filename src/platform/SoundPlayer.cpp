@@ -1,7 +1,7 @@
-#include "SoundPlayer.h"
+#include "platform/SoundPlayer.h"
 
-#include "FileErrorMessage.h"
-#include "SoundDecoder.h"
+#include "platform/FileErrorMessage.h"
+#include "platform/SoundDecoder.h"
 
 #include <QAudioDevice>
 #include <QAudioFormat>

@@ -1,6 +1,6 @@
-#include "SpellChecker.h"
+#include "platform/SpellChecker.h"
 
-#include "SettingsStore.h"
+#include "platform/SettingsStore.h"
 
 #include <QFileInfo>
 #include <hunspell/hunspell.hxx>

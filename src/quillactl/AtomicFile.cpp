@@ -1,4 +1,4 @@
-#include "AtomicFile.h"
+#include "quillactl/AtomicFile.h"
 
 #include <cerrno>
 #include <cstdlib>

@@ -1,8 +1,8 @@
-#include "CheckCommand.h"
+#include "quillactl/CheckCommand.h"
 
-#include "CtlReporter.h"
-#include "DiaryChecker.h"
-#include "ExitCode.h"
+#include "quillactl/CtlReporter.h"
+#include "quillactl/DiaryChecker.h"
+#include "quillactl/ExitCode.h"
 
 namespace quilla::ctl {
 

@@ -2,7 +2,7 @@
 
 // quillactl check: every problem of the diary, one line each, and a closing summary.
 
-#include "DiaryLocation.h"
+#include "quillactl/DiaryLocation.h"
 
 #include <ostream>
 

@@ -1,4 +1,4 @@
-#include "CommandLine.h"
+#include "quillactl/CommandLine.h"
 
 #include <algorithm>
 

@@ -1,11 +1,11 @@
-#include "CtlApp.h"
+#include "quillactl/CtlApp.h"
 
-#include "CheckCommand.h"
-#include "CommandLine.h"
-#include "DiaryLocation.h"
-#include "ExitCode.h"
-#include "ExportCommand.h"
-#include "InfoCommand.h"
+#include "quillactl/CheckCommand.h"
+#include "quillactl/CommandLine.h"
+#include "quillactl/DiaryLocation.h"
+#include "quillactl/ExitCode.h"
+#include "quillactl/ExportCommand.h"
+#include "quillactl/InfoCommand.h"
 
 namespace quilla::ctl {
 

@@ -3,7 +3,7 @@
 // quillactl as a function: the arguments in, the exit status out, every word written to the
 // given streams. main() only hands over the process's own streams and password source.
 
-#include "PasswordSource.h"
+#include "quillactl/PasswordSource.h"
 
 #include <ostream>
 #include <string>

@@ -1,4 +1,4 @@
-#include "CtlReporter.h"
+#include "quillactl/CtlReporter.h"
 
 #include <array>
 #include <utility>

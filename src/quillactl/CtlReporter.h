@@ -3,7 +3,7 @@
 // Tells the storage's reports on standard error in plain words and remembers them, so that a
 // command can say afterwards that something could not be read.
 
-#include "StorageReporter.h"
+#include "storage/StorageReporter.h"
 
 #include <ostream>
 #include <string>

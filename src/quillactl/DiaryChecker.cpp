@@ -1,9 +1,9 @@
 // The entries: records, their texts and their voice clips.
 
-#include "DiaryChecker.h"
+#include "quillactl/DiaryChecker.h"
 
-#include "TextProtection.h"
-#include "WaveProbe.h"
+#include "storage/TextProtection.h"
+#include "quillactl/WaveProbe.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,10 +3,10 @@
 // Reads every byte of a diary that has a meaning and lists what is wrong, with its place.
 // Only raw bytes are read, through read-only descriptors; nothing protected is unscrambled.
 
-#include "CDiaryDatabase.h"
-#include "DiaryFileKinds.h"
-#include "Problem.h"
-#include "RawFile.h"
+#include "storage/CDiaryDatabase.h"
+#include "quillactl/DiaryFileKinds.h"
+#include "quillactl/Problem.h"
+#include "quillactl/RawFile.h"
 
 #include <string>
 #include <vector>

@@ -1,7 +1,7 @@
 // The record tables and the single-record files.
 
-#include "DiaryChecker.h"
-#include "ParameterNames.h"
+#include "quillactl/DiaryChecker.h"
+#include "quillactl/ParameterNames.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
-#include "DiaryCollector.h"
+#include "quillactl/DiaryCollector.h"
 
-#include "DiaryFileKinds.h"
-#include "RawFile.h"
+#include "quillactl/DiaryFileKinds.h"
+#include "quillactl/RawFile.h"
 
 #include <algorithm>
 #include <cstring>

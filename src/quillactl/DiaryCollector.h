@@ -3,7 +3,7 @@
 // Reads a whole diary into a DiaryModel through a read-only storage object. What cannot be
 // read is left out and named in the model's problems; everything else is still collected.
 
-#include "DiaryModel.h"
+#include "quillactl/DiaryModel.h"
 
 namespace quilla::ctl {
 

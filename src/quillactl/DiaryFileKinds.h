@@ -2,7 +2,7 @@
 
 // Every file of a diary with what it holds and how it is laid out.
 
-#include "CDiaryDatabase.h"
+#include "storage/CDiaryDatabase.h"
 
 #include <array>
 #include <cstddef>

@@ -1,4 +1,4 @@
-#include "DiaryLocation.h"
+#include "quillactl/DiaryLocation.h"
 
 #include <cerrno>
 #include <cstring>

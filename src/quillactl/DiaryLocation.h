@@ -3,7 +3,7 @@
 // Where a diary lies: its index file and the folder of companion files beside it. Finding
 // out touches nothing; the storage objects it opens are read-only.
 
-#include "CDiaryDatabase.h"
+#include "storage/CDiaryDatabase.h"
 
 #include <cstdint>
 #include <memory>

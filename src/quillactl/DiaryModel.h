@@ -3,7 +3,7 @@
 // The whole diary collected in memory, ready for any output format. It holds no secret:
 // entry records come with their password and reset questions wiped.
 
-#include "CDiaryDatabase.h"
+#include "storage/CDiaryDatabase.h"
 
 #include <array>
 #include <optional>

@@ -1,7 +1,7 @@
-#include "DiaryWriter.h"
+#include "quillactl/DiaryWriter.h"
 
-#include "JsonDiaryWriter.h"
-#include "ReadableDiaryWriter.h"
+#include "quillactl/JsonDiaryWriter.h"
+#include "quillactl/ReadableDiaryWriter.h"
 
 namespace quilla::ctl {
 

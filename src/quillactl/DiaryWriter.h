@@ -2,7 +2,7 @@
 
 // Turns a collected diary into one output document. Each output format is one writer.
 
-#include "DiaryModel.h"
+#include "quillactl/DiaryModel.h"
 
 #include <memory>
 #include <string>

@@ -1,4 +1,4 @@
-#include "EntryParameters.h"
+#include "quillactl/EntryParameters.h"
 
 #include <cstdio>
 

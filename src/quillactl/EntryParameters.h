@@ -3,8 +3,8 @@
 // An entry's parameters as the user named them in the diary's configuration: only the enabled
 // ones, each with its caption and the name of its value.
 
-#include "DiaryConfig.h"
-#include "EntryRecord.h"
+#include "storage/DiaryConfig.h"
+#include "storage/EntryRecord.h"
 
 #include <string>
 #include <utility>

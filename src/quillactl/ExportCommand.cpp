@@ -1,11 +1,11 @@
-#include "ExportCommand.h"
+#include "quillactl/ExportCommand.h"
 
-#include "AtomicFile.h"
-#include "CtlReporter.h"
-#include "DiaryCollector.h"
-#include "DiaryFileKinds.h"
-#include "DiaryWriter.h"
-#include "ExitCode.h"
+#include "quillactl/AtomicFile.h"
+#include "quillactl/CtlReporter.h"
+#include "quillactl/DiaryCollector.h"
+#include "quillactl/DiaryFileKinds.h"
+#include "quillactl/DiaryWriter.h"
+#include "quillactl/ExitCode.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -2,8 +2,8 @@
 
 // quillactl export: the whole diary in one document, after the password was checked.
 
-#include "DiaryLocation.h"
-#include "PasswordSource.h"
+#include "quillactl/DiaryLocation.h"
+#include "quillactl/PasswordSource.h"
 
 #include <ostream>
 #include <string>

@@ -1,10 +1,10 @@
-#include "InfoCommand.h"
+#include "quillactl/InfoCommand.h"
 
-#include "CtlReporter.h"
-#include "DiaryFileKinds.h"
-#include "ExitCode.h"
-#include "RawFile.h"
-#include "TextUsage.h"
+#include "quillactl/CtlReporter.h"
+#include "quillactl/DiaryFileKinds.h"
+#include "quillactl/ExitCode.h"
+#include "quillactl/RawFile.h"
+#include "quillactl/TextUsage.h"
 
 #include <iomanip>
 

@@ -2,7 +2,7 @@
 
 // quillactl info: how much the diary holds and how large its files are.
 
-#include "DiaryLocation.h"
+#include "quillactl/DiaryLocation.h"
 
 #include <ostream>
 

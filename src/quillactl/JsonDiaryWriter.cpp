@@ -1,8 +1,8 @@
-#include "JsonDiaryWriter.h"
+#include "quillactl/JsonDiaryWriter.h"
 
-#include "JsonStream.h"
-#include "LocalTime.h"
-#include "ParameterNames.h"
+#include "quillactl/JsonStream.h"
+#include "quillactl/LocalTime.h"
+#include "quillactl/ParameterNames.h"
 
 #include "richtext/RichText.h"
 

@@ -3,7 +3,7 @@
 // The diary as one JSON document: entries with every field, every table, the configuration
 // and the graph settings. Times are ISO 8601 local time plus the stored seconds.
 
-#include "DiaryWriter.h"
+#include "quillactl/DiaryWriter.h"
 
 namespace quilla::ctl {
 

@@ -1,4 +1,4 @@
-#include "JsonStream.h"
+#include "quillactl/JsonStream.h"
 
 #include <charconv>
 #include <cmath>

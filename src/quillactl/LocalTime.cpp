@@ -1,4 +1,4 @@
-#include "LocalTime.h"
+#include "quillactl/LocalTime.h"
 
 #include <cstdio>
 #include <ctime>

@@ -1,4 +1,4 @@
-#include "RawFile.h"
+#include "quillactl/RawFile.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,6 +1,6 @@
-#include "ReadableDiaryWriter.h"
+#include "quillactl/ReadableDiaryWriter.h"
 
-#include "EntryParameters.h"
+#include "quillactl/EntryParameters.h"
 
 #include "richtext/RichText.h"
 

@@ -3,7 +3,7 @@
 // The diary for reading anywhere: the entries in date order with their date, description,
 // parameters by their configured names and their six texts, as Markdown, HTML or plain text.
 
-#include "DiaryWriter.h"
+#include "quillactl/DiaryWriter.h"
 
 namespace quilla::ctl {
 

@@ -1,4 +1,4 @@
-#include "SystemPasswordSource.h"
+#include "quillactl/SystemPasswordSource.h"
 
 #include <cerrno>
 #include <csignal>

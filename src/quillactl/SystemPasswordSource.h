@@ -3,7 +3,7 @@
 // The password from, in this order: the first line of --password-file, the environment
 // variable QUILLA_PASSWORD, a prompt on the terminal with echo off, one line of standard input.
 
-#include "PasswordSource.h"
+#include "quillactl/PasswordSource.h"
 
 namespace quilla::ctl {
 

@@ -1,4 +1,4 @@
-#include "TextUsage.h"
+#include "quillactl/TextUsage.h"
 
 #include <algorithm>
 

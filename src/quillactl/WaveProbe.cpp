@@ -1,4 +1,4 @@
-#include "WaveProbe.h"
+#include "quillactl/WaveProbe.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 // quillactl: reads Quilla diaries for scripts and safe inspection. See CtlApp.
 
-#include "CtlApp.h"
-#include "SystemPasswordSource.h"
+#include "quillactl/CtlApp.h"
+#include "quillactl/SystemPasswordSource.h"
 
 #include <iostream>
 

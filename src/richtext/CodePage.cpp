@@ -1,6 +1,6 @@
-#include "CodePage.h"
+#include "richtext/CodePage.h"
 
-#include "CodePageTables.h"
+#include "richtext/CodePageTables.h"
 
 #include <QStringDecoder>
 #include <array>

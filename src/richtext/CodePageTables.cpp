@@ -1,4 +1,4 @@
-#include "CodePageTables.h"
+#include "richtext/CodePageTables.h"
 
 // Upper halves (bytes 0x80 to 0xFF) of the single-byte code pages that rich text names.
 // Bytes a code page leaves undefined map to the C1 control of the same value below 0xA0

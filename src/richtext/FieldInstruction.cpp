@@ -1,6 +1,6 @@
-#include "FieldInstruction.h"
+#include "richtext/FieldInstruction.h"
 
-#include "VisibleText.h"
+#include "richtext/VisibleText.h"
 
 #include <vector>
 

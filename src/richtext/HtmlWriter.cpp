@@ -1,4 +1,4 @@
-#include "HtmlWriter.h"
+#include "richtext/HtmlWriter.h"
 
 namespace quilla::richtext {
 

@@ -3,7 +3,7 @@
 // Writes a RichDocument as a readable HTML fragment: one <p> per paragraph with its alignment,
 // <br> for line breaks, <strong>, <em>, <u>, <s>, <sup>, <sub> and links.
 
-#include "RichDocument.h"
+#include "richtext/RichDocument.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "MarkdownWriter.h"
+#include "richtext/MarkdownWriter.h"
 
 #include <algorithm>
 

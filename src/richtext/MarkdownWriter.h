@@ -4,7 +4,7 @@
 // italic and underline as emphasis, strike-through as ~~ and links. Characters that Markdown
 // would take for markup are escaped, so the text reads back as written.
 
-#include "RichDocument.h"
+#include "richtext/RichDocument.h"
 
 #include <QString>
 

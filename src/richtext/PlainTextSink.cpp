@@ -1,6 +1,6 @@
-#include "PlainTextSink.h"
+#include "richtext/PlainTextSink.h"
 
-#include "VisibleText.h"
+#include "richtext/VisibleText.h"
 
 namespace quilla::richtext {
 

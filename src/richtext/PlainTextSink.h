@@ -2,7 +2,7 @@
 
 // Collects the plain text of rich text while it is read, without building a document.
 
-#include "RtfSink.h"
+#include "richtext/RtfSink.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
-#include "QtDocumentBridge.h"
+#include "richtext/QtDocumentBridge.h"
 
-#include "VisibleText.h"
+#include "richtext/VisibleText.h"
 
 #include <QTextBlock>
 #include <QTextCursor>

@@ -3,7 +3,7 @@
 // Moves rich text between our RichDocument and Qt's QTextDocument, which the editor, the viewer
 // and printing work on. Lengths in a QTextDocument are in its units of 1/96 inch.
 
-#include "RichDocument.h"
+#include "richtext/RichDocument.h"
 
 class QTextDocument;
 class QTextCharFormat;

@@ -1,6 +1,6 @@
-#include "RichDocument.h"
+#include "richtext/RichDocument.h"
 
-#include "VisibleText.h"
+#include "richtext/VisibleText.h"
 
 namespace quilla::richtext {
 

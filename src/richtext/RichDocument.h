@@ -3,8 +3,8 @@
 // A rich text as paragraphs of formatted runs: what the reader produces and the writers take.
 // Run texts hold only visible characters, tabs and U+2028 for a line break inside a paragraph.
 
-#include "CharFormat.h"
-#include "ParagraphFormat.h"
+#include "richtext/CharFormat.h"
+#include "richtext/ParagraphFormat.h"
 
 #include <QString>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "RichDocumentSink.h"
+#include "richtext/RichDocumentSink.h"
 
 namespace quilla::richtext {
 

@@ -2,8 +2,8 @@
 
 // Builds a RichDocument from what the rich text parser reads.
 
-#include "RichDocument.h"
-#include "RtfSink.h"
+#include "richtext/RichDocument.h"
+#include "richtext/RtfSink.h"
 
 namespace quilla::richtext {
 

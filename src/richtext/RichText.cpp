@@ -1,13 +1,13 @@
-#include "RichText.h"
+#include "richtext/RichText.h"
 
-#include "HtmlWriter.h"
-#include "MarkdownWriter.h"
-#include "PlainTextSink.h"
-#include "QtDocumentBridge.h"
-#include "RichDocumentSink.h"
-#include "RtfParser.h"
-#include "RtfWriter.h"
-#include "VisibleText.h"
+#include "richtext/HtmlWriter.h"
+#include "richtext/MarkdownWriter.h"
+#include "richtext/PlainTextSink.h"
+#include "richtext/QtDocumentBridge.h"
+#include "richtext/RichDocumentSink.h"
+#include "richtext/RtfParser.h"
+#include "richtext/RtfWriter.h"
+#include "richtext/VisibleText.h"
 
 #include <QFont>
 #include <QTextDocument>

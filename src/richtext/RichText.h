@@ -4,7 +4,7 @@
 // and imports hold it. Everything here takes either; texts arrive as Unicode (the storage turns
 // stored bytes into characters at its boundary).
 
-#include "RichDocument.h"
+#include "richtext/RichDocument.h"
 
 #include <QString>
 

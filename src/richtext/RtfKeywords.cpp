@@ -1,4 +1,4 @@
-#include "RtfKeywords.h"
+#include "richtext/RtfKeywords.h"
 
 #include <algorithm>
 #include <array>

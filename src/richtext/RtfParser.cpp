@@ -1,9 +1,9 @@
-#include "RtfParser.h"
+#include "richtext/RtfParser.h"
 
-#include "CodePage.h"
-#include "FieldInstruction.h"
-#include "RtfSink.h"
-#include "VisibleText.h"
+#include "richtext/CodePage.h"
+#include "richtext/FieldInstruction.h"
+#include "richtext/RtfSink.h"
+#include "richtext/VisibleText.h"
 
 #include <algorithm>
 

@@ -4,10 +4,10 @@
 // visible text and formatting to a sink. Any input is read to its end without recursion; what
 // cannot be understood is skipped.
 
-#include "CharFormat.h"
-#include "ParagraphFormat.h"
-#include "RtfKeywords.h"
-#include "RtfTokenizer.h"
+#include "richtext/CharFormat.h"
+#include "richtext/ParagraphFormat.h"
+#include "richtext/RtfKeywords.h"
+#include "richtext/RtfTokenizer.h"
 
 #include <QByteArray>
 #include <QString>

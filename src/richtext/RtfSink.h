@@ -2,8 +2,8 @@
 
 // Receives what the rich text parser reads, paragraph by paragraph.
 
-#include "CharFormat.h"
-#include "ParagraphFormat.h"
+#include "richtext/CharFormat.h"
+#include "richtext/ParagraphFormat.h"
 
 #include <QStringView>
 

@@ -1,8 +1,8 @@
-#include "RtfWriter.h"
+#include "richtext/RtfWriter.h"
 
-#include "CodePage.h"
-#include "FieldInstruction.h"
-#include "VisibleText.h"
+#include "richtext/CodePage.h"
+#include "richtext/FieldInstruction.h"
+#include "richtext/VisibleText.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 // Writes a RichDocument as a rich-edit control writes RTF: 7-bit ASCII, Windows-1252 characters
 // as \'hh, all others as \uN?, formatting as changes from run to run.
 
-#include "RichDocument.h"
+#include "richtext/RichDocument.h"
 
 #include <QString>
 #include <QStringList>

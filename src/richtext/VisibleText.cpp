@@ -1,4 +1,4 @@
-#include "VisibleText.h"
+#include "richtext/VisibleText.h"
 
 namespace quilla::richtext {
 

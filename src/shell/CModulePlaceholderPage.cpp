@@ -1,7 +1,7 @@
-#include "CModulePlaceholderPage.h"
+#include "shell/CModulePlaceholderPage.h"
 
-#include "CCustomStatic.h"
-#include "ControlId.h"
+#include "controls/CCustomStatic.h"
+#include "controls/ControlId.h"
 
 CModulePlaceholderPage::CModulePlaceholderPage(const QString& moduleName, QWidget* parent)
     : CCustomDialog(0, SkinBackground::kBackAll, parent, true), m_moduleName(moduleName)

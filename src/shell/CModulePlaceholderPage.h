@@ -3,7 +3,7 @@
 // A module page whose module has not been built yet: the skinned page with its frame and the
 // module's name in the middle, so the main window shows and switches every page already.
 
-#include "CCustomDialog.h"
+#include "controls/CCustomDialog.h"
 
 class CCustomStatic;
 

@@ -12,10 +12,10 @@
 // allows it, requests to show the window are dropped, so a hidden or minimised start never
 // flashes the window; the first restore then opens the last diary.
 
-#include "CCustomDialog.h"
-#include "DrawerController.h"
-#include "MoodFaces.h"
-#include "RegisteredMessages.h"
+#include "controls/CCustomDialog.h"
+#include "shell/DrawerController.h"
+#include "shell/MoodFaces.h"
+#include "messages/RegisteredMessages.h"
 
 #include <QPoint>
 #include <QRect>

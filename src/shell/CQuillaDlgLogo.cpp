@@ -1,7 +1,7 @@
-#include "CQuillaDlgLogo.h"
+#include "shell/CQuillaDlgLogo.h"
 
-#include "AppState.h"
-#include "LogoPicture.h"
+#include "appstate/AppState.h"
+#include "shell/LogoPicture.h"
 #include "platform/OpeningAnimation.h"
 
 #include <QCoreApplication>

@@ -5,7 +5,7 @@
 // main window's initialisation each show a status and advance the bar by one step; 42 steps
 // fill it on a normal start.
 
-#include "CCustomDialog.h"
+#include "controls/CCustomDialog.h"
 
 #include <QElapsedTimer>
 #include <QPixmap>

@@ -1,11 +1,11 @@
-#include "CToolDrawer.h"
+#include "shell/CToolDrawer.h"
 
-#include "AppState.h"
-#include "CCalculatorTitleBar.h"
-#include "CCustomStatic.h"
-#include "CNavigatorTitleBar.h"
-#include "CScratchPadTitleBar.h"
-#include "ControlId.h"
+#include "appstate/AppState.h"
+#include "controls/CCalculatorTitleBar.h"
+#include "controls/CCustomStatic.h"
+#include "controls/CNavigatorTitleBar.h"
+#include "controls/CScratchPadTitleBar.h"
+#include "controls/ControlId.h"
 
 #include <QEvent>
 #include <QMouseEvent>

@@ -6,7 +6,7 @@
 // drawer (the navigator's only while no entry editor is open, all of them only after the
 // first password prompt closed). Until the tools themselves are built, the drawer says so.
 
-#include "CCustomDialog.h"
+#include "controls/CCustomDialog.h"
 
 #include <QTimer>
 #include <functional>

@@ -1,6 +1,6 @@
-#include "DrawerController.h"
+#include "shell/DrawerController.h"
 
-#include "AppState.h"
+#include "appstate/AppState.h"
 
 QRect DrawerController::StripRect(Kind kind, int h, int clientWidth)
 {

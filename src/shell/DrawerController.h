@@ -6,7 +6,7 @@
 // app::CalculatorOpen and app::ScratchPadOpen. The drawers are children of the main window,
 // drawn over the module pages, so their geometry holds on any desktop.
 
-#include "CToolDrawer.h"
+#include "shell/CToolDrawer.h"
 
 #include <QPointer>
 #include <QRect>

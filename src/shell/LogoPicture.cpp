@@ -1,4 +1,4 @@
-#include "LogoPicture.h"
+#include "shell/LogoPicture.h"
 
 #include <QFont>
 #include <QFontMetricsF>

@@ -1,7 +1,7 @@
-#include "MainShortcutFilter.h"
+#include "shell/MainShortcutFilter.h"
 
-#include "AppState.h"
-#include "CQuillaDlg.h"
+#include "appstate/AppState.h"
+#include "shell/CQuillaDlg.h"
 
 #include <QKeyEvent>
 #include <array>

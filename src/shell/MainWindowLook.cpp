@@ -1,9 +1,9 @@
-#include "MainWindowLook.h"
+#include "shell/MainWindowLook.h"
 
-#include "CCustomButton.h"
-#include "CQuillaDlg.h"
-#include "Skin.h"
-#include "WindowOutline.h"
+#include "controls/CCustomButton.h"
+#include "shell/CQuillaDlg.h"
+#include "skin/Skin.h"
+#include "skin/WindowOutline.h"
 #include "platform/SettingsStore.h"
 
 #include <QGuiApplication>

@@ -1,9 +1,9 @@
-#include "ModulePages.h"
+#include "shell/ModulePages.h"
 
-#include "CModulePlaceholderPage.h"
-#include "CQuillaDlgFirst.h"
-#include "CQuillaDlgTools.h"
-#include "RegisteredMessages.h"
+#include "shell/CModulePlaceholderPage.h"
+#include "shell/dialogs/CQuillaDlgFirst.h"
+#include "shell/dialogs/CQuillaDlgTools.h"
+#include "messages/RegisteredMessages.h"
 
 #include <QWidget>
 

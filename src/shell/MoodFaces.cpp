@@ -1,4 +1,4 @@
-#include "MoodFaces.h"
+#include "shell/MoodFaces.h"
 
 #include <QDir>
 

@@ -1,6 +1,6 @@
-#include "NavigatorItems.h"
+#include "shell/NavigatorItems.h"
 
-#include "CQuillaDlgTools.h"
+#include "shell/dialogs/CQuillaDlgTools.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "PlatformBridge.h"
+#include "shell/PlatformBridge.h"
 
-#include "CColorButton.h"
-#include "CDirDialog.h"
-#include "MessageBoxStorageReporter.h"
-#include "PlatformSkinReporter.h"
+#include "controls/CColorButton.h"
+#include "controls/CDirDialog.h"
+#include "dialogkit/MessageBoxStorageReporter.h"
+#include "shell/PlatformSkinReporter.h"
 #include "platform/ColourDialog.h"
 #include "platform/FileDialog.h"
 

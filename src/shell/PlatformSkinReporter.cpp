@@ -1,4 +1,4 @@
-#include "PlatformSkinReporter.h"
+#include "shell/PlatformSkinReporter.h"
 
 #include "platform/AppIdentity.h"
 #include "platform/MessageBox.h"

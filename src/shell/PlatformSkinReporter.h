@@ -3,7 +3,7 @@
 // Shows the skins' and skinned windows' messages through the platform's message boxes, so
 // that they look like every other box of the program and tests see them through its seam.
 
-#include "SkinReporter.h"
+#include "skin/SkinReporter.h"
 
 #include <QPointer>
 

@@ -1,7 +1,7 @@
-#include "ProgramRestart.h"
+#include "shell/ProgramRestart.h"
 
-#include "ProgramFiles.h"
-#include "TitledMessage.h"
+#include "shell/dialogs/ProgramFiles.h"
+#include "dialogkit/TitledMessage.h"
 #include "platform/ProgramLauncher.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
-#include "ReminderTicker.h"
+#include "shell/ReminderTicker.h"
 
-#include "AppState.h"
+#include "appstate/AppState.h"
 #include "platform/Attention.h"
 #include "platform/SettingsStore.h"
 

@@ -1,4 +1,4 @@
-#include "StartupShortcut.h"
+#include "shell/StartupShortcut.h"
 
 #include <QDir>
 #include <QFile>

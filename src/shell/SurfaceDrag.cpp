@@ -1,4 +1,4 @@
-#include "SurfaceDrag.h"
+#include "shell/SurfaceDrag.h"
 
 #include <QMouseEvent>
 #include <QWidget>

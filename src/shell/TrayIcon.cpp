@@ -1,4 +1,4 @@
-#include "TrayIcon.h"
+#include "shell/TrayIcon.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 // A contact of the address book, 850 bytes of text fields.
 
-#include "ByteLayout.h"
+#include "storage/ByteLayout.h"
 
 #include <array>
 #include <cstring>

@@ -135,7 +135,7 @@ public:
 
 } // namespace quilla::storage
 
-#include "Cp1252.h"
+#include "storage/Cp1252.h"
 
 namespace quilla::storage {
 

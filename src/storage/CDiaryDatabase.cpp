@@ -1,10 +1,10 @@
-#include "CDiaryDatabase.h"
+#include "storage/CDiaryDatabase.h"
 
-#include "Cp1252.h"
-#include "FileSystem.h"
-#include "OpenFile.h"
-#include "TableKind.h"
-#include "TempFile.h"
+#include "storage/Cp1252.h"
+#include "storage/FileSystem.h"
+#include "storage/OpenFile.h"
+#include "storage/TableKind.h"
+#include "storage/TempFile.h"
 
 #include <algorithm>
 #include <cstdlib>

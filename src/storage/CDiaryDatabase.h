@@ -5,18 +5,18 @@
 // No file stays open between calls; objects are cheap and meant to live for one sequence of
 // operations. Problems are told to a StorageReporter; calls return success or failure.
 
-#include "AddressRecord.h"
-#include "DiaryConfig.h"
-#include "EntryRecord.h"
-#include "GraphConfig.h"
-#include "IngredientRecord.h"
-#include "MedicationRecord.h"
-#include "PlannerRecord.h"
-#include "RecipeRecord.h"
-#include "ReminderRecord.h"
-#include "ScratchPadTable.h"
-#include "StorageReporter.h"
-#include "TempIngredientRecord.h"
+#include "storage/AddressRecord.h"
+#include "storage/DiaryConfig.h"
+#include "storage/EntryRecord.h"
+#include "storage/GraphConfig.h"
+#include "storage/IngredientRecord.h"
+#include "storage/MedicationRecord.h"
+#include "storage/PlannerRecord.h"
+#include "storage/RecipeRecord.h"
+#include "storage/ReminderRecord.h"
+#include "storage/ScratchPadTable.h"
+#include "storage/StorageReporter.h"
+#include "storage/TempIngredientRecord.h"
 
 #include <array>
 #include <cstdint>

@@ -1,13 +1,13 @@
 // The entry store: entries in the index file, their texts in the text file.
 
-#include "CDiaryDatabase.h"
+#include "storage/CDiaryDatabase.h"
 
-#include "Cp1252.h"
-#include "FileSystem.h"
-#include "OpenFile.h"
-#include "TableKind.h"
-#include "TempFile.h"
-#include "TextProtection.h"
+#include "storage/Cp1252.h"
+#include "storage/FileSystem.h"
+#include "storage/OpenFile.h"
+#include "storage/TableKind.h"
+#include "storage/TempFile.h"
+#include "storage/TextProtection.h"
 
 #include <algorithm>
 #include <limits>

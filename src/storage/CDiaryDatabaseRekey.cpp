@@ -2,14 +2,14 @@
 // Both build a new text file and a new index beside the old ones and replace the pair only when
 // every entry was read and everything was written; otherwise the diary stays as it was.
 
-#include "CDiaryDatabase.h"
+#include "storage/CDiaryDatabase.h"
 
-#include "Cp1252.h"
-#include "FileSystem.h"
-#include "OpenFile.h"
-#include "TableKind.h"
-#include "TempFile.h"
-#include "TextProtection.h"
+#include "storage/Cp1252.h"
+#include "storage/FileSystem.h"
+#include "storage/OpenFile.h"
+#include "storage/TableKind.h"
+#include "storage/TempFile.h"
+#include "storage/TextProtection.h"
 
 #include <cstring>
 #include <limits>

@@ -1,8 +1,8 @@
 // Reminders, planned items, contacts, recipes, ingredients and medication: fixed-record tables.
 
-#include "CDiaryDatabase.h"
+#include "storage/CDiaryDatabase.h"
 
-#include "TableKind.h"
+#include "storage/TableKind.h"
 
 #include <algorithm>
 #include <cstring>

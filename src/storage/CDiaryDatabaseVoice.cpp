@@ -1,13 +1,13 @@
 // Voice clips: compressed recordings appended to the diary's voice file, masked.
 
-#include "CDiaryDatabase.h"
+#include "storage/CDiaryDatabase.h"
 
-#include "FileSystem.h"
-#include "OpenFile.h"
-#include "TextProtection.h"
+#include "storage/FileSystem.h"
+#include "storage/OpenFile.h"
+#include "storage/TextProtection.h"
 
 #ifndef QUILLA_NO_VOICE_CODEC
-#include "voice/VoiceCodec.h"
+#include "storage/voice/VoiceCodec.h"
 #endif
 
 #include <limits>

@@ -3,7 +3,7 @@
 // The diary configuration, 3112 bytes: names and switches of the entry parameters, the
 // shortcut texts and the diary type names.
 
-#include "ByteLayout.h"
+#include "storage/ByteLayout.h"
 
 #include <array>
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "EntryRecord.h"
+#include "storage/EntryRecord.h"
 
-#include "Cp1252.h"
+#include "storage/Cp1252.h"
 
 #include <algorithm>
 #include <cstring>

@@ -2,7 +2,7 @@
 
 // One diary entry in the index file: 420 bytes, little-endian.
 
-#include "ByteLayout.h"
+#include "storage/ByteLayout.h"
 
 #include <array>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "GraphConfig.h"
+#include "storage/GraphConfig.h"
 
 namespace {
 

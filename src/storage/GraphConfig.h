@@ -3,7 +3,7 @@
 // How each graph series is drawn, 432 bytes: the background colour, 17 diary parameter
 // series and 26 fibromyalgia series.
 
-#include "ByteLayout.h"
+#include "storage/ByteLayout.h"
 
 #include <array>
 #include <cstdint>

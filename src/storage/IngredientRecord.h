@@ -2,7 +2,7 @@
 
 // An ingredient with its nutritional values per 100 g, 48 bytes.
 
-#include "ByteLayout.h"
+#include "storage/ByteLayout.h"
 
 class IngredientRecord : public quilla::storage::FixedRecord<48>
 {

@@ -2,7 +2,7 @@
 
 // A medication of the diary, 108 bytes.
 
-#include "ByteLayout.h"
+#include "storage/ByteLayout.h"
 
 class MedicationRecord : public quilla::storage::FixedRecord<108>
 {

@@ -1,4 +1,4 @@
-#include "OpenFile.h"
+#include "storage/OpenFile.h"
 
 #include <algorithm>
 #include <cerrno>

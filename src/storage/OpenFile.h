@@ -3,7 +3,7 @@
 // A diary file opened for the length of one operation. In read-only access a missing file
 // behaves as an empty one instead of being created.
 
-#include "FileSystem.h"
+#include "storage/FileSystem.h"
 
 #include <cstdint>
 #include <string>

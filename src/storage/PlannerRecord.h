@@ -2,7 +2,7 @@
 
 // A planned item of a day, 60 bytes.
 
-#include "ByteLayout.h"
+#include "storage/ByteLayout.h"
 
 #include <cstdint>
 

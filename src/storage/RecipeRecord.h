@@ -2,8 +2,8 @@
 
 // A recipe of the cookbook, 3760 bytes, holding up to 30 ingredients with their amounts.
 
-#include "ByteLayout.h"
-#include "TempIngredientRecord.h"
+#include "storage/ByteLayout.h"
+#include "storage/TempIngredientRecord.h"
 
 #include <algorithm>
 #include <cstring>

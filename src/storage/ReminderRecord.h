@@ -2,7 +2,7 @@
 
 // A recurring reminder, 68 bytes.
 
-#include "ByteLayout.h"
+#include "storage/ByteLayout.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "ScratchPadTable.h"
+#include "storage/ScratchPadTable.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -2,7 +2,7 @@
 
 // The diary's scratch pads, 2610 bytes: nine slots of a 30-byte name and a 260-byte path.
 
-#include "ByteLayout.h"
+#include "storage/ByteLayout.h"
 
 #include <array>
 #include <string>

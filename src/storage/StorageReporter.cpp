@@ -1,4 +1,4 @@
-#include "StorageReporter.h"
+#include "storage/StorageReporter.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "TempFile.h"
+#include "storage/TempFile.h"
 
 namespace quilla::storage {
 

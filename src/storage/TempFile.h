@@ -4,7 +4,7 @@
 // new contents are complete and on disk, so a failure at any step leaves the old file as it was.
 // An unfinished temporary file is removed when the object goes away.
 
-#include "FileSystem.h"
+#include "storage/FileSystem.h"
 
 #include <cstdint>
 #include <string>

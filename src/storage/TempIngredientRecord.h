@@ -3,7 +3,7 @@
 // One ingredient of a recipe with the values the amount used contains, 52 bytes.
 // Its number fields stand in another order than an ingredient's.
 
-#include "ByteLayout.h"
+#include "storage/ByteLayout.h"
 
 class TempIngredientRecord : public quilla::storage::FixedRecord<52>
 {

@@ -1,6 +1,6 @@
-#include "TextProtection.h"
+#include "storage/TextProtection.h"
 
-#include "EntryRecord.h"
+#include "storage/EntryRecord.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
-#include "CQuillaDlgNewDiary.h"
+#include "tools/CQuillaDlgNewDiary.h"
 
-#include "CDiaryDatabase.h"
-#include "MessageBoxStorageReporter.h"
-#include "TitledMessage.h"
+#include "storage/CDiaryDatabase.h"
+#include "dialogkit/MessageBoxStorageReporter.h"
+#include "dialogkit/TitledMessage.h"
 #include "platform/FileDialog.h"
 #include "platform/OpeningAnimation.h"
 

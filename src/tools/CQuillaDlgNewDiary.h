@@ -14,8 +14,8 @@
 // An existing diary is never overwritten: one with entries is refused, one without entries
 // has its settings replaced only when the user agrees.
 
-#include "CCustomDialog.h"
-#include "DiaryTemplates.h"
+#include "controls/CCustomDialog.h"
+#include "tools/DiaryTemplates.h"
 
 #include <cstdint>
 

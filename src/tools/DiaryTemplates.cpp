@@ -1,4 +1,4 @@
-#include "DiaryTemplates.h"
+#include "tools/DiaryTemplates.h"
 
 #include <initializer_list>
 

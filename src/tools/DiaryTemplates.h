@@ -5,7 +5,7 @@
 // default; Training turns the diary into a runner's log (stress level, distance, time,
 // performance, time of day, run type, other exercise).
 
-#include "DiaryConfig.h"
+#include "storage/DiaryConfig.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
-#include "CCustomButton.h"
+#include "controls/CCustomButton.h"
 
-#include "CCustomDialog.h"
+#include "controls/CCustomDialog.h"
 #include "RecordingSkinReporter.h"
 #include "SkinScope.h"
 

@@ -1,6 +1,6 @@
-#include "CCustomDialog.h"
+#include "controls/CCustomDialog.h"
 
-#include "CCustomButton.h"
+#include "controls/CCustomButton.h"
 #include "SkinScope.h"
 
 #include <QAbstractButton>

@@ -1,9 +1,9 @@
-#include "CCustomListCtrl.h"
+#include "controls/CCustomListCtrl.h"
 
-#include "CInPlaceCombo.h"
-#include "CInPlaceEdit.h"
-#include "CInPlaceSpin.h"
-#include "ListRowsModel.h"
+#include "controls/CInPlaceCombo.h"
+#include "controls/CInPlaceEdit.h"
+#include "controls/CInPlaceSpin.h"
+#include "controls/ListRowsModel.h"
 #include "SkinScope.h"
 #include "platform/PlatformTestMode.h"
 

@@ -1,4 +1,4 @@
-#include "CCustomRichEdit.h"
+#include "controls/CCustomRichEdit.h"
 
 #include <QTextBlock>
 #include <QTextCursor>

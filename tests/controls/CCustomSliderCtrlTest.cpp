@@ -1,7 +1,7 @@
-#include "CCustomSliderCtrl.h"
+#include "controls/CCustomSliderCtrl.h"
 
-#include "ControlId.h"
-#include "SliderRangeEvent.h"
+#include "controls/ControlId.h"
+#include "messages/SliderRangeEvent.h"
 
 #include <QCoreApplication>
 #include <QSignalSpy>

@@ -1,4 +1,4 @@
-#include "CCustomTitleBar.h"
+#include "controls/CCustomTitleBar.h"
 
 #include <QSet>
 #include <gtest/gtest.h>

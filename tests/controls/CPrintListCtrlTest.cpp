@@ -1,7 +1,7 @@
-#include "CPrintListCtrl.h"
+#include "controls/CPrintListCtrl.h"
 
-#include "CCustomListCtrl.h"
-#include "PrintPager.h"
+#include "controls/CCustomListCtrl.h"
+#include "controls/PrintPager.h"
 #include "SkinScope.h"
 #include "platform/Clock.h"
 #include "platform/PlatformTestMode.h"

@@ -1,16 +1,16 @@
-#include "DialogTemplate.h"
+#include "controls/DialogTemplate.h"
 
-#include "CColorButton.h"
-#include "CCustomButton.h"
-#include "CCustomDialog.h"
-#include "CCustomRichEdit.h"
-#include "CCustomSliderCtrl.h"
-#include "CCustomStatic.h"
-#include "CCustomTabCtrl.h"
-#include "CCustomTitleBar.h"
-#include "ControlId.h"
-#include "DialogBuilder.h"
-#include "DialogUnits.h"
+#include "controls/CColorButton.h"
+#include "controls/CCustomButton.h"
+#include "controls/CCustomDialog.h"
+#include "controls/CCustomRichEdit.h"
+#include "controls/CCustomSliderCtrl.h"
+#include "controls/CCustomStatic.h"
+#include "controls/CCustomTabCtrl.h"
+#include "controls/CCustomTitleBar.h"
+#include "controls/ControlId.h"
+#include "controls/DialogBuilder.h"
+#include "controls/DialogUnits.h"
 
 #include <QCalendarWidget>
 #include <QCheckBox>

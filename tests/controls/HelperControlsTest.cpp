@@ -1,8 +1,8 @@
-#include "CColorButton.h"
-#include "CCustomDialog.h"
-#include "CCustomHHCtrl.h"
-#include "CCustomTabCtrl.h"
-#include "CDirDialog.h"
+#include "controls/CColorButton.h"
+#include "controls/CCustomDialog.h"
+#include "controls/CCustomHHCtrl.h"
+#include "controls/CCustomTabCtrl.h"
+#include "controls/CDirDialog.h"
 #include "RecordingSkinReporter.h"
 #include "SkinScope.h"
 

@@ -1,7 +1,7 @@
-#include "CCustomButton.h"
-#include "CCustomPropertyPage.h"
-#include "CCustomPropertySheet.h"
-#include "CCustomTabCtrl.h"
+#include "controls/CCustomButton.h"
+#include "controls/CCustomPropertyPage.h"
+#include "controls/CCustomPropertySheet.h"
+#include "controls/CCustomTabCtrl.h"
 
 #include <QTest>
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 // A skin for one test: a temporary skin folder holding the pictures the test writes, and an
 // index whose colours all differ. Everything is forgotten at the end.
 
-#include "Skin.h"
+#include "skin/Skin.h"
 #include "SkinFixture.h"
 
 #include <QImage>

@@ -1,7 +1,7 @@
 // The program as the end-to-end test drives it: Quilla itself, with the test's hand
 // (TestDriver) listening on the socket named by QUILLA_E2E_SOCKET. Built for the tests only.
 
-#include "CQuillaApp.h"
+#include "shell/CQuillaApp.h"
 #include "TestDriver.h"
 
 #include <QApplication>

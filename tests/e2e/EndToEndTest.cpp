@@ -1,4 +1,4 @@
-#include "CDiaryDatabase.h"
+#include "storage/CDiaryDatabase.h"
 #include "DrivenProgram.h"
 
 #include <QDir>

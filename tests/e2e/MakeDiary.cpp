@@ -1,7 +1,7 @@
 // quilla_e2e_make_diary <index path> <password>: adds one entry protected with the password to
 // the diary, as the entries list will; for screenshots of the password prompt.
 
-#include "CDiaryDatabase.h"
+#include "storage/CDiaryDatabase.h"
 
 #include <cstdio>
 #include <string>

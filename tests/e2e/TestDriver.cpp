@@ -1,11 +1,11 @@
 #include "TestDriver.h"
 
-#include "AppState.h"
-#include "CCustomDialog.h"
-#include "CCustomTitleBar.h"
-#include "CQuillaApp.h"
-#include "CQuillaDlg.h"
-#include "ControlId.h"
+#include "appstate/AppState.h"
+#include "controls/CCustomDialog.h"
+#include "controls/CCustomTitleBar.h"
+#include "shell/CQuillaApp.h"
+#include "shell/CQuillaDlg.h"
+#include "controls/ControlId.h"
 
 #include <QAbstractButton>
 #include <QApplication>

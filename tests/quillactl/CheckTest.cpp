@@ -1,7 +1,7 @@
 // check: each kind of damage is found and placed, a sound diary passes, nothing is written.
 
 #include "CtlFixture.h"
-#include "TextProtection.h"
+#include "storage/TextProtection.h"
 
 #include <QJsonArray>
 #include <cstdio>

@@ -1,6 +1,6 @@
 #include "CtlFixture.h"
 
-#include "TextProtection.h"
+#include "storage/TextProtection.h"
 
 #include <bit>
 #include <cstdlib>

@@ -1,10 +1,10 @@
 // Random bytes in every file of a diary: every command copes, says what is wrong, writes
 // nothing, and the export stays a valid JSON document.
 
-#include "CtlApp.h"
+#include "quillactl/CtlApp.h"
 #include "CtlFixture.h"
-#include "DiaryCollector.h"
-#include "JsonDiaryWriter.h"
+#include "quillactl/DiaryCollector.h"
+#include "quillactl/JsonDiaryWriter.h"
 
 #include <filesystem>
 #include <random>

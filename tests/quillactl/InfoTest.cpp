@@ -1,7 +1,7 @@
 // info: counts, file sizes and the dead bytes of the text file.
 
 #include "CtlFixture.h"
-#include "TextUsage.h"
+#include "quillactl/TextUsage.h"
 
 #include <gmock/gmock.h>
 

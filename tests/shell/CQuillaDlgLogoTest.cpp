@@ -1,4 +1,4 @@
-#include "CQuillaDlgLogo.h"
+#include "shell/CQuillaDlgLogo.h"
 
 #include "ShellScope.h"
 #include "platform/OpeningAnimation.h"

@@ -1,10 +1,10 @@
-#include "CQuillaDlg.h"
+#include "shell/CQuillaDlg.h"
 
-#include "CCustomButton.h"
-#include "CCustomTitleBar.h"
+#include "controls/CCustomButton.h"
+#include "controls/CCustomTitleBar.h"
 #include "ShellScope.h"
 #include "SkinFixture.h"
-#include "SkinLoader.h"
+#include "skin/SkinLoader.h"
 #include "platform/SettingsStore.h"
 
 #include <QSignalSpy>

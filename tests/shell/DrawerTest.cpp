@@ -1,8 +1,8 @@
-#include "CCustomTitleBar.h"
-#include "CToolDrawer.h"
-#include "DrawerController.h"
+#include "controls/CCustomTitleBar.h"
+#include "shell/CToolDrawer.h"
+#include "shell/DrawerController.h"
 #include "MainWindowFixture.h"
-#include "ModulePages.h"
+#include "shell/ModulePages.h"
 
 #include <QTest>
 

@@ -1,7 +1,7 @@
 #include "RecordingSkinReporter.h"
-#include "Skin.h"
-#include "SkinLoader.h"
-#include "WindowOutline.h"
+#include "skin/Skin.h"
+#include "skin/SkinLoader.h"
+#include "skin/WindowOutline.h"
 
 #include <QFileInfo>
 #include <QImageReader>

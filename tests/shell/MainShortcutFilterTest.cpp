@@ -1,9 +1,9 @@
-#include "MainShortcutFilter.h"
+#include "shell/MainShortcutFilter.h"
 
-#include "CQuillaDlg.h"
+#include "shell/CQuillaDlg.h"
 #include "ShellScope.h"
 #include "SkinFixture.h"
-#include "SkinLoader.h"
+#include "skin/SkinLoader.h"
 
 #include <QApplication>
 #include <QDialog>

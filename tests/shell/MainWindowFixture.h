@@ -4,7 +4,7 @@
 // every platform seam on and modal windows run by scripts. The window is shown (so its
 // initialisation runs) unless a test says otherwise.
 
-#include "CQuillaDlg.h"
+#include "shell/CQuillaDlg.h"
 #include "DiaryFixture.h"
 #include "ShellScope.h"
 #include "SkinFixture.h"

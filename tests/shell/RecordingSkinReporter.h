@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SkinReporter.h"
+#include "skin/SkinReporter.h"
 
 #include <QStringList>
 #include <vector>

@@ -1,7 +1,7 @@
-#include "RegisteredMessages.h"
+#include "messages/RegisteredMessages.h"
 
-#include "RegisteredMessageEvent.h"
-#include "SliderRangeEvent.h"
+#include "messages/RegisteredMessageEvent.h"
+#include "messages/SliderRangeEvent.h"
 
 #include <QCoreApplication>
 #include <QObject>

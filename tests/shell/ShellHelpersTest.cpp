@@ -1,6 +1,6 @@
-#include "MoodFaces.h"
-#include "NavigatorItems.h"
-#include "StartupShortcut.h"
+#include "shell/MoodFaces.h"
+#include "shell/NavigatorItems.h"
+#include "shell/StartupShortcut.h"
 
 #include <QImage>
 #include <QTemporaryDir>

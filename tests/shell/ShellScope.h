@@ -5,10 +5,10 @@
 // no skin, and a private folder for the single-instance socket. Everything is put back at the
 // end.
 
-#include "AppState.h"
-#include "ModalRunner.h"
-#include "Skin.h"
-#include "TrayIcon.h"
+#include "appstate/AppState.h"
+#include "dialogkit/ModalRunner.h"
+#include "skin/Skin.h"
+#include "shell/TrayIcon.h"
 #include "platform/PlatformTestMode.h"
 
 #include <QTemporaryDir>

@@ -1,6 +1,6 @@
 #include "SkinFixture.h"
 
-#include "SkinLoader.h"
+#include "skin/SkinLoader.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,7 +2,7 @@
 
 // Writes small but complete skins into a temporary program folder.
 
-#include "SkinIndex.h"
+#include "skin/SkinIndex.h"
 
 #include <QColor>
 #include <QImage>

@@ -1,6 +1,6 @@
-#include "SkinIndex.h"
+#include "skin/SkinIndex.h"
 
-#include "Skin.h"
+#include "skin/Skin.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "SkinLoader.h"
+#include "skin/SkinLoader.h"
 
 #include "RecordingSkinReporter.h"
-#include "Skin.h"
+#include "skin/Skin.h"
 #include "SkinFixture.h"
 #include "platform/PlatformTestMode.h"
 #include "platform/SettingsStore.h"

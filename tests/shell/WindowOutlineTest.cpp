@@ -1,9 +1,9 @@
-#include "WindowOutline.h"
+#include "skin/WindowOutline.h"
 
 #include "RecordingSkinReporter.h"
-#include "Skin.h"
+#include "skin/Skin.h"
 #include "SkinFixture.h"
-#include "SkinLoader.h"
+#include "skin/SkinLoader.h"
 
 #include <QRandomGenerator>
 #include <QWidget>

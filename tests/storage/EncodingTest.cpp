@@ -1,6 +1,6 @@
-#include "Cp1252.h"
-#include "EntryRecord.h"
-#include "ReminderRecord.h"
+#include "storage/Cp1252.h"
+#include "storage/EntryRecord.h"
+#include "storage/ReminderRecord.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "DiaryFixture.h"
 
-#include "TextProtection.h"
+#include "storage/TextProtection.h"
 
 class EntryStoreTest : public DiaryTest
 {

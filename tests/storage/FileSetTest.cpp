@@ -1,6 +1,6 @@
 #include "DiaryFixture.h"
 
-#include "ReminderRecord.h"
+#include "storage/ReminderRecord.h"
 
 #include <filesystem>
 #include <sys/stat.h>

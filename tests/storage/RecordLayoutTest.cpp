@@ -1,11 +1,11 @@
 // Records are checked byte for byte against the layouts they must keep on disk.
 
-#include "AddressRecord.h"
-#include "EntryRecord.h"
-#include "MedicationRecord.h"
-#include "PlannerRecord.h"
-#include "RecipeRecord.h"
-#include "ReminderRecord.h"
+#include "storage/AddressRecord.h"
+#include "storage/EntryRecord.h"
+#include "storage/MedicationRecord.h"
+#include "storage/PlannerRecord.h"
+#include "storage/RecipeRecord.h"
+#include "storage/ReminderRecord.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "DiaryFixture.h"
 
 #include "WavFixtures.h"
-#include "WavHeader.h"
+#include "storage/voice/WavHeader.h"
 
 using voicetest::Decode;
 using voicetest::Decoded;

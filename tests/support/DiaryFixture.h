@@ -2,7 +2,7 @@
 
 // A temporary folder holding one diary, and small helpers to build and inspect its files.
 
-#include "CDiaryDatabase.h"
+#include "storage/CDiaryDatabase.h"
 #include "RecordingReporter.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "StorageReporter.h"
+#include "storage/StorageReporter.h"
 
 #include <algorithm>
 #include <string>

@@ -1,6 +1,6 @@
-#include "CQuillaDlgNewDiary.h"
+#include "tools/CQuillaDlgNewDiary.h"
 #include "DiaryFixture.h"
-#include "ModalRunner.h"
+#include "dialogkit/ModalRunner.h"
 #include "platform/FileDialog.h"
 #include "platform/MessageBox.h"
 #include "platform/PlatformTestMode.h"

@@ -1,4 +1,4 @@
-#include "Relauncher.h"
+#include "app/relaunch/Relauncher.h"
 
 #include <cerrno>
 #include <chrono>

@@ -1,6 +1,6 @@
 // quilla-relaunch: starts Quilla again once the running copy has ended (after a skin change).
 
-#include "Relauncher.h"
+#include "app/relaunch/Relauncher.h"
 
 #include <string>
 #include <vector>

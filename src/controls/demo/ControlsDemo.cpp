@@ -1,15 +1,15 @@
-#include "ControlsDemo.h"
+#include "controls/demo/ControlsDemo.h"
 
-#include "CColorButton.h"
-#include "CCustomButton.h"
-#include "CCustomDialog.h"
-#include "CCustomPropertyPage.h"
-#include "CCustomPropertySheet.h"
-#include "CCustomRichEdit.h"
-#include "CCustomSliderCtrl.h"
-#include "CCustomTitleBar.h"
-#include "Skin.h"
-#include "WindowOutline.h"
+#include "controls/CColorButton.h"
+#include "controls/CCustomButton.h"
+#include "controls/CCustomDialog.h"
+#include "controls/CCustomPropertyPage.h"
+#include "controls/CCustomPropertySheet.h"
+#include "controls/CCustomRichEdit.h"
+#include "controls/CCustomSliderCtrl.h"
+#include "controls/CCustomTitleBar.h"
+#include "skin/Skin.h"
+#include "skin/WindowOutline.h"
 
 #include <QFile>
 #include <QImageReader>

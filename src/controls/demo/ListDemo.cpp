@@ -1,9 +1,9 @@
-#include "ListDemo.h"
+#include "controls/demo/ListDemo.h"
 
-#include "CCustomDialog.h"
-#include "CCustomListCtrl.h"
-#include "CCustomStatic.h"
-#include "CPrintListCtrl.h"
+#include "controls/CCustomDialog.h"
+#include "controls/CCustomListCtrl.h"
+#include "controls/CCustomStatic.h"
+#include "controls/CPrintListCtrl.h"
 #include "platform/PrintService.h"
 
 namespace {

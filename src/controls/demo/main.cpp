@@ -2,9 +2,9 @@
 //                      [--quit-after MS] [--print-pdf FILE]
 // Loads a skin from the build's program folder and shows one demo window.
 
-#include "ControlsDemo.h"
-#include "ListDemo.h"
-#include "SkinLoader.h"
+#include "controls/demo/ControlsDemo.h"
+#include "controls/demo/ListDemo.h"
+#include "skin/SkinLoader.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

@@ -1,8 +1,8 @@
-#include "CQuillaDlgAbout.h"
+#include "shell/dialogs/CQuillaDlgAbout.h"
 
-#include "HelpViewer.h"
-#include "MakerAddresses.h"
-#include "ProgramIcon.h"
+#include "shell/dialogs/HelpViewer.h"
+#include "shell/dialogs/MakerAddresses.h"
+#include "shell/dialogs/ProgramIcon.h"
 #include "platform/AddressOpener.h"
 #include "platform/OpeningAnimation.h"
 

@@ -4,7 +4,7 @@
 // checker's credit, the maker's web pages (links opened in the browser) and a word of thanks.
 // F1 shows the main help page.
 
-#include "CCustomDialog.h"
+#include "controls/CCustomDialog.h"
 
 class CQuillaDlgAbout : public CCustomDialog
 {

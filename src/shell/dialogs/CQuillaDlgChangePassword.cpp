@@ -1,7 +1,7 @@
-#include "CQuillaDlgChangePassword.h"
+#include "shell/dialogs/CQuillaDlgChangePassword.h"
 
-#include "PasswordRules.h"
-#include "TitledMessage.h"
+#include "shell/dialogs/PasswordRules.h"
+#include "dialogkit/TitledMessage.h"
 #include "platform/OpeningAnimation.h"
 
 #include <QLineEdit>

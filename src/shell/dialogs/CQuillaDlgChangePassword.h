@@ -3,8 +3,8 @@
 // The change-password window: the new password twice. It only asks; the caller changes the
 // diary (ChangeDiaryPassword, the reset window).
 
-#include "AppState.h"
-#include "CCustomDialog.h"
+#include "appstate/AppState.h"
+#include "controls/CCustomDialog.h"
 
 class CQuillaDlgChangePassword : public CCustomDialog
 {

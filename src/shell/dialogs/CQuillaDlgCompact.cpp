@@ -1,9 +1,9 @@
-#include "CQuillaDlgCompact.h"
+#include "shell/dialogs/CQuillaDlgCompact.h"
 
-#include "BusyCursor.h"
-#include "CDiaryDatabase.h"
-#include "MessageBoxStorageReporter.h"
-#include "TitledMessage.h"
+#include "dialogkit/BusyCursor.h"
+#include "storage/CDiaryDatabase.h"
+#include "dialogkit/MessageBoxStorageReporter.h"
+#include "dialogkit/TitledMessage.h"
 #include "platform/OpeningAnimation.h"
 
 #include <QProgressBar>

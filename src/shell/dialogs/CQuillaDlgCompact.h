@@ -5,8 +5,8 @@
 // count and the file size before, a progress bar, and the new size and the bytes saved after.
 // Nothing changes when an entry cannot be read; the storage's report says why.
 
-#include "AppState.h"
-#include "CCustomDialog.h"
+#include "appstate/AppState.h"
+#include "controls/CCustomDialog.h"
 
 #include <cstdint>
 

@@ -1,8 +1,8 @@
-#include "CQuillaDlgFirst.h"
+#include "shell/dialogs/CQuillaDlgFirst.h"
 
-#include "AppState.h"
-#include "CCustomHHCtrl.h"
-#include "HelpViewer.h"
+#include "appstate/AppState.h"
+#include "controls/CCustomHHCtrl.h"
+#include "shell/dialogs/HelpViewer.h"
 #include "platform/MessageBox.h"
 
 #include <array>

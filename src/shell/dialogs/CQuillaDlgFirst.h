@@ -6,7 +6,7 @@
 // module button a second time shows the help of the module just left. F1 opens the
 // first-time help in the help viewer.
 
-#include "CCustomDialog.h"
+#include "controls/CCustomDialog.h"
 
 class CCustomHHCtrl;
 

@@ -1,13 +1,13 @@
-#include "CQuillaDlgResetPassword.h"
+#include "shell/dialogs/CQuillaDlgResetPassword.h"
 
-#include "CDiaryDatabase.h"
-#include "CQuillaDlgChangePassword.h"
-#include "ChangeDiaryPassword.h"
-#include "FirstEntryProbe.h"
-#include "MessageBoxStorageReporter.h"
-#include "ModalRunner.h"
-#include "PasswordRules.h"
-#include "TitledMessage.h"
+#include "storage/CDiaryDatabase.h"
+#include "shell/dialogs/CQuillaDlgChangePassword.h"
+#include "shell/dialogs/ChangeDiaryPassword.h"
+#include "shell/dialogs/FirstEntryProbe.h"
+#include "dialogkit/MessageBoxStorageReporter.h"
+#include "dialogkit/ModalRunner.h"
+#include "shell/dialogs/PasswordRules.h"
+#include "dialogkit/TitledMessage.h"
 #include "platform/OpeningAnimation.h"
 
 #include <QLineEdit>

@@ -5,8 +5,8 @@
 // lets the user set a new password (CQuillaDlgChangePassword). A diary without a stored
 // question and answer can never be reset. Closes with OK once the password was changed.
 
-#include "AppState.h"
-#include "CCustomDialog.h"
+#include "appstate/AppState.h"
+#include "controls/CCustomDialog.h"
 
 class CQuillaDlgResetPassword : public CCustomDialog
 {

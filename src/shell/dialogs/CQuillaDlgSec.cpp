@@ -1,10 +1,10 @@
-#include "CQuillaDlgSec.h"
+#include "shell/dialogs/CQuillaDlgSec.h"
 
-#include "CQuillaDlgResetPassword.h"
-#include "CQuillaDlgSecConfirm.h"
-#include "ModalRunner.h"
-#include "PasswordRules.h"
-#include "TitledMessage.h"
+#include "shell/dialogs/CQuillaDlgResetPassword.h"
+#include "shell/dialogs/CQuillaDlgSecConfirm.h"
+#include "dialogkit/ModalRunner.h"
+#include "shell/dialogs/PasswordRules.h"
+#include "dialogkit/TitledMessage.h"
 #include "platform/OpeningAnimation.h"
 
 #include <QLineEdit>

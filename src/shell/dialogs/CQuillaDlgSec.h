@@ -17,8 +17,8 @@
 // CQuillaDlgResetPassword on app::CurrentDiaryPath. Closing the prompt by either button sets
 // app::FirstPromptClosed; while the prompt exists the main window's shortcuts are suspended.
 
-#include "AppState.h"
-#include "CCustomDialog.h"
+#include "appstate/AppState.h"
+#include "controls/CCustomDialog.h"
 
 #include <array>
 #include <functional>

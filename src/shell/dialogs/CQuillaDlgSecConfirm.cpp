@@ -1,7 +1,7 @@
-#include "CQuillaDlgSecConfirm.h"
+#include "shell/dialogs/CQuillaDlgSecConfirm.h"
 
-#include "PasswordRules.h"
-#include "TitledMessage.h"
+#include "shell/dialogs/PasswordRules.h"
+#include "dialogkit/TitledMessage.h"
 #include "platform/OpeningAnimation.h"
 
 #include <QLineEdit>

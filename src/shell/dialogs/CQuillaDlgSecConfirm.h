@@ -4,8 +4,8 @@
 // once more, and up to three reset questions with their answers, of which at least one pair
 // must be complete. A pair with only a question or only an answer is cleared.
 
-#include "AppState.h"
-#include "CCustomDialog.h"
+#include "appstate/AppState.h"
+#include "controls/CCustomDialog.h"
 
 #include <array>
 

@@ -1,9 +1,9 @@
-#include "CQuillaDlgTips.h"
+#include "shell/dialogs/CQuillaDlgTips.h"
 
-#include "CCustomStatic.h"
-#include "ProgramFiles.h"
-#include "ProgramIcon.h"
-#include "TitledMessage.h"
+#include "controls/CCustomStatic.h"
+#include "shell/dialogs/ProgramFiles.h"
+#include "shell/dialogs/ProgramIcon.h"
+#include "dialogkit/TitledMessage.h"
 #include "platform/OpeningAnimation.h"
 #include "platform/SettingsStore.h"
 

@@ -11,8 +11,8 @@
 //
 // "Close" stores the "Show On Startup" box in "TipsStartup"; Escape and the close box do not.
 
-#include "CCustomDialog.h"
-#include "TipsFile.h"
+#include "controls/CCustomDialog.h"
+#include "shell/dialogs/TipsFile.h"
 
 class CQuillaDlgTips : public CCustomDialog
 {

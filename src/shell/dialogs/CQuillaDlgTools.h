@@ -8,7 +8,7 @@
 // brings a real tool later rebinds its id with OnCommand (2014 backup, 2017 export, 2018 the
 // import of version 2 entries once the diary has one).
 
-#include "CCustomDialog.h"
+#include "controls/CCustomDialog.h"
 
 class CQuillaDlgTools : public CCustomDialog
 {

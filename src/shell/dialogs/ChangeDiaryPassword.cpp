@@ -1,13 +1,13 @@
-#include "ChangeDiaryPassword.h"
+#include "shell/dialogs/ChangeDiaryPassword.h"
 
-#include "AppState.h"
-#include "BusyCursor.h"
-#include "CDiaryDatabase.h"
-#include "CQuillaDlgChangePassword.h"
-#include "FirstEntryProbe.h"
-#include "MessageBoxStorageReporter.h"
-#include "ModalRunner.h"
-#include "TitledMessage.h"
+#include "appstate/AppState.h"
+#include "dialogkit/BusyCursor.h"
+#include "storage/CDiaryDatabase.h"
+#include "shell/dialogs/CQuillaDlgChangePassword.h"
+#include "shell/dialogs/FirstEntryProbe.h"
+#include "dialogkit/MessageBoxStorageReporter.h"
+#include "dialogkit/ModalRunner.h"
+#include "dialogkit/TitledMessage.h"
 
 bool ChangeDiaryPassword::Run(QWidget* parent)
 {

@@ -1,8 +1,8 @@
-#include "FirstEntryProbe.h"
+#include "shell/dialogs/FirstEntryProbe.h"
 
-#include "AppState.h"
-#include "CDiaryDatabase.h"
-#include "Cp1252.h"
+#include "appstate/AppState.h"
+#include "storage/CDiaryDatabase.h"
+#include "storage/Cp1252.h"
 
 FirstEntryProbe::Result FirstEntryProbe::Read(const QString& indexPath, std::uint16_t extLoc,
                                               StorageReporter* reporter)

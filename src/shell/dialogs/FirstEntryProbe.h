@@ -16,7 +16,7 @@
 //
 // The files are only read: nothing is created or changed.
 
-#include "EntryRecord.h"
+#include "storage/EntryRecord.h"
 
 #include <QString>
 #include <array>

@@ -1,6 +1,6 @@
-#include "HelpViewer.h"
+#include "shell/dialogs/HelpViewer.h"
 
-#include "CCustomHHCtrl.h"
+#include "controls/CCustomHHCtrl.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "MakerAddresses.h"
+#include "shell/dialogs/MakerAddresses.h"
 
 #include "platform/AddressOpener.h"
 #include "platform/AppIdentity.h"

@@ -1,6 +1,6 @@
-#include "PasswordRules.h"
+#include "shell/dialogs/PasswordRules.h"
 
-#include "Cp1252.h"
+#include "storage/Cp1252.h"
 
 #include <QList>
 #include <string>

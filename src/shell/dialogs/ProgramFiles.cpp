@@ -1,6 +1,6 @@
-#include "ProgramFiles.h"
+#include "shell/dialogs/ProgramFiles.h"
 
-#include "AppState.h"
+#include "appstate/AppState.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "ProgramIcon.h"
+#include "shell/dialogs/ProgramIcon.h"
 
 #include <QGuiApplication>
 #include <QIcon>

@@ -1,6 +1,6 @@
-#include "TipsFile.h"
+#include "shell/dialogs/TipsFile.h"
 
-#include "Cp1252.h"
+#include "storage/Cp1252.h"
 
 #include <QFileInfo>
 #include <QLocale>

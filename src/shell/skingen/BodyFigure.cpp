@@ -1,4 +1,4 @@
-#include "BodyFigure.h"
+#include "shell/skingen/BodyFigure.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -3,7 +3,7 @@
 // The two human figures of the body pain map, 110 by 260 pixels: a neutral silhouette on a
 // card, with faint dots where the pain regions beside it lie.
 
-#include "SkinDesign.h"
+#include "shell/skingen/SkinDesign.h"
 
 #include <QImage>
 

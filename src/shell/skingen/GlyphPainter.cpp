@@ -1,4 +1,4 @@
-#include "GlyphPainter.h"
+#include "shell/skingen/GlyphPainter.h"
 
 #include <QPainter>
 #include <QPainterPath>

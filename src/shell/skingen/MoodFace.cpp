@@ -1,4 +1,4 @@
-#include "MoodFace.h"
+#include "shell/skingen/MoodFace.h"
 
 #include <QPainter>
 #include <QPainterPath>

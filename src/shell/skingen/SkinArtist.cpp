@@ -1,7 +1,7 @@
-#include "SkinArtist.h"
+#include "shell/skingen/SkinArtist.h"
 
-#include "BodyFigure.h"
-#include "GlyphPainter.h"
+#include "shell/skingen/BodyFigure.h"
+#include "shell/skingen/GlyphPainter.h"
 
 #include <QLinearGradient>
 #include <QPainter>

@@ -3,8 +3,8 @@
 // Draws the 34 pictures of one skin from its design. The main window's button pictures are
 // cut from the main background at the buttons' places, so they sit on it seamlessly.
 
-#include "MainWindowPlaces.h"
-#include "SkinDesign.h"
+#include "shell/skingen/MainWindowPlaces.h"
+#include "shell/skingen/SkinDesign.h"
 
 #include <QImage>
 #include <QMap>

@@ -1,4 +1,4 @@
-#include "SkinDesign.h"
+#include "shell/skingen/SkinDesign.h"
 
 SkinIndex SkinDesign::Index() const
 {

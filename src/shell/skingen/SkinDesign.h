@@ -3,7 +3,7 @@
 // Everything that sets one generated skin apart from another: its name, the colour table of
 // its index file and the colours its pictures are drawn with.
 
-#include "SkinIndex.h"
+#include "skin/SkinIndex.h"
 
 #include <QColor>
 #include <QString>

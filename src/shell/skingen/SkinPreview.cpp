@@ -1,8 +1,8 @@
-#include "SkinPreview.h"
+#include "shell/skingen/SkinPreview.h"
 
-#include "MainWindowPlaces.h"
-#include "MoodFace.h"
-#include "SkinLoader.h"
+#include "shell/skingen/MainWindowPlaces.h"
+#include "shell/skingen/MoodFace.h"
+#include "skin/SkinLoader.h"
 
 #include <QPainter>
 

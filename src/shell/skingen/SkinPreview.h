@@ -3,7 +3,7 @@
 // Pictures for looking at a generated skin: every picture on one sheet, and the main window
 // as its pictures compose it.
 
-#include "SkinDesign.h"
+#include "shell/skingen/SkinDesign.h"
 
 #include <QImage>
 #include <QMap>

@@ -1,7 +1,7 @@
-#include "SkinWriter.h"
+#include "shell/skingen/SkinWriter.h"
 
-#include "MoodFace.h"
-#include "SkinLoader.h"
+#include "shell/skingen/MoodFace.h"
+#include "skin/SkinLoader.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -2,7 +2,7 @@
 
 // Writes generated skins and mood faces into a program folder.
 
-#include "SkinDesign.h"
+#include "shell/skingen/SkinDesign.h"
 
 #include <QImage>
 #include <QMap>

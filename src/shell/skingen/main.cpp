@@ -2,10 +2,10 @@
 //   quilla_skingen --out <program folder> [--preview <folder>]
 // With --preview it also writes PNG sheets for looking at the results.
 
-#include "SkinArtist.h"
-#include "SkinDesign.h"
-#include "SkinPreview.h"
-#include "SkinWriter.h"
+#include "shell/skingen/SkinArtist.h"
+#include "shell/skingen/SkinDesign.h"
+#include "shell/skingen/SkinPreview.h"
+#include "shell/skingen/SkinWriter.h"
 
 #include <QCommandLineParser>
 #include <QDir>

@@ -1,8 +1,8 @@
-#include "VoiceCodec.h"
+#include "storage/voice/VoiceCodec.h"
 
-#include "VoiceResampler.h"
-#include "VoiceTargetFile.h"
-#include "WavHeader.h"
+#include "storage/voice/VoiceResampler.h"
+#include "storage/voice/VoiceTargetFile.h"
+#include "storage/voice/WavHeader.h"
 
 #include <algorithm>
 #include <cmath>

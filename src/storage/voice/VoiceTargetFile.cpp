@@ -1,4 +1,4 @@
-#include "VoiceTargetFile.h"
+#include "storage/voice/VoiceTargetFile.h"
 
 #include <cerrno>
 #include <fcntl.h>

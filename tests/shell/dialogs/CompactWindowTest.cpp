@@ -1,5 +1,5 @@
-#include "CQuillaDlgCompact.h"
-#include "Cp1252.h"
+#include "shell/dialogs/CQuillaDlgCompact.h"
+#include "storage/Cp1252.h"
 #include "DialogTest.h"
 
 #include <QProgressBar>

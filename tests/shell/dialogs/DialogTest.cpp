@@ -1,7 +1,7 @@
 #include "DialogTest.h"
 
-#include "AppState.h"
-#include "CCustomHHCtrl.h"
+#include "appstate/AppState.h"
+#include "controls/CCustomHHCtrl.h"
 
 using quilla::platform::MessageBox;
 

@@ -3,9 +3,9 @@
 // A diary in a temporary folder selected as the open diary, every platform seam on and the
 // nested modal windows run by scripts.
 
-#include "CCustomDialog.h"
+#include "controls/CCustomDialog.h"
 #include "DiaryFixture.h"
-#include "ModalRunner.h"
+#include "dialogkit/ModalRunner.h"
 #include "platform/MessageBox.h"
 #include "platform/PlatformTestMode.h"
 

@@ -1,6 +1,6 @@
-#include "FirstEntryProbe.h"
+#include "shell/dialogs/FirstEntryProbe.h"
 
-#include "AppState.h"
+#include "appstate/AppState.h"
 #include "DialogTest.h"
 
 namespace {

@@ -1,9 +1,9 @@
-#include "AppState.h"
-#include "CQuillaDlgChangePassword.h"
-#include "CQuillaDlgResetPassword.h"
-#include "ChangeDiaryPassword.h"
+#include "appstate/AppState.h"
+#include "shell/dialogs/CQuillaDlgChangePassword.h"
+#include "shell/dialogs/CQuillaDlgResetPassword.h"
+#include "shell/dialogs/ChangeDiaryPassword.h"
 #include "DialogTest.h"
-#include "FirstEntryProbe.h"
+#include "shell/dialogs/FirstEntryProbe.h"
 
 namespace {
 

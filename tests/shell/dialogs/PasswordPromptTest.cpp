@@ -1,9 +1,9 @@
-#include "AppState.h"
-#include "CQuillaDlgResetPassword.h"
-#include "CQuillaDlgSec.h"
-#include "CQuillaDlgSecConfirm.h"
+#include "appstate/AppState.h"
+#include "shell/dialogs/CQuillaDlgResetPassword.h"
+#include "shell/dialogs/CQuillaDlgSec.h"
+#include "shell/dialogs/CQuillaDlgSecConfirm.h"
 #include "DialogTest.h"
-#include "FirstEntryProbe.h"
+#include "shell/dialogs/FirstEntryProbe.h"
 
 #include <QPushButton>
 #include <QTest>

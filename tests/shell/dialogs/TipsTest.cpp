@@ -1,6 +1,6 @@
-#include "CQuillaDlgTips.h"
+#include "shell/dialogs/CQuillaDlgTips.h"
 #include "DialogTest.h"
-#include "TipsFile.h"
+#include "shell/dialogs/TipsFile.h"
 #include "platform/SettingsStore.h"
 
 #include <QFile>

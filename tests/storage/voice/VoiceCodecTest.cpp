@@ -1,8 +1,8 @@
-#include "VoiceCodec.h"
+#include "storage/voice/VoiceCodec.h"
 
 #include "TempFolder.h"
 #include "WavFixtures.h"
-#include "WavHeader.h"
+#include "storage/voice/WavHeader.h"
 
 #include <csignal>
 #include <filesystem>

@@ -1,4 +1,4 @@
-#include "VoiceResampler.h"
+#include "storage/voice/VoiceResampler.h"
 
 #include "WavFixtures.h"
 

@@ -1,4 +1,4 @@
-#include "WavHeader.h"
+#include "storage/voice/WavHeader.h"
 
 #include "TempFolder.h"
 #include "WavFixtures.h"

@@ -1,7 +1,7 @@
-#include "WindowOutline.h"
+#include "skin/WindowOutline.h"
 
-#include "Skin.h"
-#include "SkinReporter.h"
+#include "skin/Skin.h"
+#include "skin/SkinReporter.h"
 
 #include <QGuiApplication>
 #include <QImageReader>

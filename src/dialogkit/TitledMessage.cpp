@@ -1,4 +1,4 @@
-#include "TitledMessage.h"
+#include "dialogkit/TitledMessage.h"
 
 #include "platform/AppIdentity.h"
 #include "platform/MessageBox.h"

@@ -5,7 +5,7 @@
 // warning box with the program's title. Installed as the storage's default at start-up;
 // windows may also hand their own to a CDiaryDatabase to own the boxes and see what was said.
 
-#include "StorageReporter.h"
+#include "storage/StorageReporter.h"
 
 #include <QPointer>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "MessageBoxSkinReporter.h"
+#include "skin/MessageBoxSkinReporter.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SkinReporter.h"
+#include "skin/SkinReporter.h"
 
 // Shows each message in a modal message box with an OK button.
 class MessageBoxSkinReporter : public SkinReporter

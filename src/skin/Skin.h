@@ -3,8 +3,8 @@
 // The skin in force: loaded once at start-up and read by every window until the program ends.
 // The loader writes it; windows only read it. Tests may set it up by hand.
 
-#include "SkinColour.h"
-#include "SkinIndex.h"
+#include "skin/SkinColour.h"
+#include "skin/SkinIndex.h"
 
 #include <QColor>
 #include <QString>

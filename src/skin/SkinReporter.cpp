@@ -1,6 +1,6 @@
-#include "SkinReporter.h"
+#include "skin/SkinReporter.h"
 
-#include "MessageBoxSkinReporter.h"
+#include "skin/MessageBoxSkinReporter.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

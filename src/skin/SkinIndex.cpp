@@ -1,4 +1,4 @@
-#include "SkinIndex.h"
+#include "skin/SkinIndex.h"
 
 SkinIndex::SkinIndex() : m_bytes(kSize, '\0')
 {

@@ -1,7 +1,7 @@
-#include "SkinLoader.h"
+#include "skin/SkinLoader.h"
 
-#include "Skin.h"
-#include "SkinReporter.h"
+#include "skin/Skin.h"
+#include "skin/SkinReporter.h"
 #include "platform/SettingsStore.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
-#include "RegisteredMessageEvent.h"
+#include "messages/RegisteredMessageEvent.h"
 
-#include "RegisteredMessages.h"
+#include "messages/RegisteredMessages.h"
 
 QString RegisteredMessageEvent::Name() const
 {

@@ -3,7 +3,7 @@
 // The 164-byte index file of a skin: 41 little-endian 32-bit fields holding the author text
 // (from byte 60) and the colour table (bytes 92 to 163).
 
-#include "SkinColour.h"
+#include "skin/SkinColour.h"
 
 #include <QByteArray>
 #include <QColor>

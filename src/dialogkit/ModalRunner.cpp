@@ -1,4 +1,4 @@
-#include "ModalRunner.h"
+#include "dialogkit/ModalRunner.h"
 
 #include <QDialog>
 #include <deque>

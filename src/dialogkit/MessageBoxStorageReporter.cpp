@@ -1,4 +1,4 @@
-#include "MessageBoxStorageReporter.h"
+#include "dialogkit/MessageBoxStorageReporter.h"
 
 #include "platform/AppIdentity.h"
 #include "platform/FileErrorMessage.h"

@@ -1,0 +1,3 @@
+#pragma once
+// A control that reaches up into the shell: the check must reject it.
+#include "shell/MainWindow.h"
