@@ -356,6 +356,10 @@ bool CDiaryDatabase::SortEntries()
         if (entry_count < 2) {
             return true;
         }
+        if (index.Size() > kMaxTableBytes) {
+            ReportFileError(index.Path(), TooLargeMessage(index.Size()));
+            return false;
+        }
         dates.resize(static_cast<std::size_t>(entry_count));
         WindowedReader reader(index);
         std::string raw;

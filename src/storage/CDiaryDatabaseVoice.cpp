@@ -50,8 +50,13 @@ bool CDiaryDatabase::StoreVoiceClip()
 
 void CDiaryDatabase::TakeBackVoiceClip(std::uint64_t voiceSizeBefore)
 {
-    OpenFile voice(Files(), CompanionPath('v'), false);
     std::string ignored;
+    if (voiceSizeBefore == 0) {
+        // The clip was the file's first: the file goes as it came, and is made again when needed.
+        Files().Remove(CompanionPath('v'), ignored);
+        return;
+    }
+    OpenFile voice(Files(), CompanionPath('v'), false);
     if (voice.Open(ignored) && voice.Size() > voiceSizeBefore) {
         voice.Truncate(voiceSizeBefore, ignored);
         voice.Sync(ignored);

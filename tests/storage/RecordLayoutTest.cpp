@@ -7,9 +7,8 @@
 #include "RecipeRecord.h"
 #include "ReminderRecord.h"
 
-#include <gtest/gtest.h>
-
 #include <cstring>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -92,7 +91,8 @@ TEST(RecordLayout, TableRecordsMatchTheirLayouts)
     rem.SetInterval(2);
     rem.SetWeekday(6);
     rem.SetDescription("Call mum");
-    EXPECT_EQ(Bytes(rem.data(), 18), std::string("\x01\0\0\0\0\0\0\0\x02\0\0\0\0\0\0\0\x02\x06", 18));
+    EXPECT_EQ(Bytes(rem.data(), 18),
+              std::string("\x01\0\0\0\0\0\0\0\x02\0\0\0\0\0\0\0\x02\x06", 18));
     EXPECT_EQ(Bytes(rem.data() + 18, 9), std::string("Call mum\0", 9));
 
     PlannerRecord p;
