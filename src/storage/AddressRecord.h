@@ -23,8 +23,8 @@ public:
     static constexpr TextField kWebSite{350, 100};
     static constexpr TextField kMiscellaneous{450, 400};
     static constexpr std::array<TextField, 10> kFields = {
-        kName,        kCompany, kAddress, kPhoneHome, kPhoneWork,
-        kPhoneMobile, kFax,     kEmail,   kWebSite,   kMiscellaneous};
+        kName, kCompany, kAddress, kPhoneHome, kPhoneWork, kPhoneMobile, kFax, kEmail, kWebSite,
+        kMiscellaneous};
 
     // Written over the start of a contact marked for deletion: 26 characters and a zero byte.
     static constexpr std::string_view kDeletedMarker{"QL::this should be deleted\0", 27};

@@ -15,7 +15,8 @@
 
 namespace quilla::storage {
 
-template <typename T> struct Field
+template <typename T>
+struct Field
 {
     static_assert(std::is_arithmetic_v<T>);
     std::size_t offset;
@@ -29,10 +30,7 @@ struct TextField
     std::size_t size;
     // How many characters a writer may store; a reader always takes up to `size`.
     std::size_t maxChars;
-    constexpr TextField(std::size_t off, std::size_t width)
-        : offset(off), size(width), maxChars(width - 1)
-    {
-    }
+    constexpr TextField(std::size_t off, std::size_t width) : offset(off), size(width), maxChars(width - 1) {}
     constexpr TextField(std::size_t off, std::size_t width, std::size_t limit)
         : offset(off), size(width), maxChars(limit)
     {
@@ -46,7 +44,8 @@ struct ByteSpan
     std::size_t size;
 };
 
-template <typename F> constexpr ByteSpan SpanOf(const F& field)
+template <typename F>
+constexpr ByteSpan SpanOf(const F& field)
 {
     return ByteSpan{field.offset, field.size};
 }
@@ -65,7 +64,8 @@ constexpr bool TilesExactly(const std::array<ByteSpan, K>& spans, std::size_t to
     return next == total;
 }
 
-template <std::size_t N> class FixedRecord
+template <std::size_t N>
+class FixedRecord
 {
 public:
     static constexpr std::size_t kSize = N;
@@ -75,27 +75,35 @@ public:
     std::uint8_t* data() { return bytes.data(); }
     const std::uint8_t* data() const { return bytes.data(); }
 
-    template <typename T> T Get(Field<T> f) const { return GetAt<T>(f.offset); }
-    template <typename T> void Set(Field<T> f, T value) { SetAt<T>(f.offset, value); }
-
-    template <typename T> T GetAt(std::size_t offset) const
+    template <typename T>
+    T Get(Field<T> f) const
     {
-        using U = std::conditional_t<
-            sizeof(T) == 1, std::uint8_t,
-            std::conditional_t<sizeof(T) == 2, std::uint16_t,
-                               std::conditional_t<sizeof(T) == 4, std::uint32_t, std::uint64_t>>>;
+        return GetAt<T>(f.offset);
+    }
+    template <typename T>
+    void Set(Field<T> f, T value)
+    {
+        SetAt<T>(f.offset, value);
+    }
+
+    template <typename T>
+    T GetAt(std::size_t offset) const
+    {
+        using U = std::conditional_t<sizeof(T) == 1, std::uint8_t,
+                  std::conditional_t<sizeof(T) == 2, std::uint16_t,
+                  std::conditional_t<sizeof(T) == 4, std::uint32_t, std::uint64_t>>>;
         U u = 0;
         for (std::size_t i = 0; i < sizeof(T); ++i) {
             u |= static_cast<U>(static_cast<U>(bytes[offset + i]) << (8 * i));
         }
         return std::bit_cast<T>(u);
     }
-    template <typename T> void SetAt(std::size_t offset, T value)
+    template <typename T>
+    void SetAt(std::size_t offset, T value)
     {
-        using U = std::conditional_t<
-            sizeof(T) == 1, std::uint8_t,
-            std::conditional_t<sizeof(T) == 2, std::uint16_t,
-                               std::conditional_t<sizeof(T) == 4, std::uint32_t, std::uint64_t>>>;
+        using U = std::conditional_t<sizeof(T) == 1, std::uint8_t,
+                  std::conditional_t<sizeof(T) == 2, std::uint16_t,
+                  std::conditional_t<sizeof(T) == 4, std::uint32_t, std::uint64_t>>>;
         const U u = std::bit_cast<U>(value);
         for (std::size_t i = 0; i < sizeof(T); ++i) {
             bytes[offset + i] = static_cast<std::uint8_t>(u >> (8 * i));
@@ -131,12 +139,14 @@ public:
 
 namespace quilla::storage {
 
-template <std::size_t N> std::string FixedRecord<N>::Text(TextField f) const
+template <std::size_t N>
+std::string FixedRecord<N>::Text(TextField f) const
 {
     return Utf8FromCp1252(RawText(f));
 }
 
-template <std::size_t N> void FixedRecord<N>::SetText(TextField f, std::string_view utf8)
+template <std::size_t N>
+void FixedRecord<N>::SetText(TextField f, std::string_view utf8)
 {
     SetRawText(f, Cp1252FromUtf8(utf8));
 }

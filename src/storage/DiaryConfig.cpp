@@ -12,16 +12,13 @@ TextField NameAt(std::size_t offset)
     return TextField{offset, DiaryConfig::kNameSize};
 }
 
-constexpr std::array<const char*, 7> kMoodNames = {"Depressed", "Sad",       "Not Good", "Neutral",
-                                                   "Good",      "Very Good", "Excellent"};
+constexpr std::array<const char*, 7> kMoodNames = {
+    "Depressed", "Sad", "Not Good", "Neutral", "Good", "Very Good", "Excellent"};
 constexpr std::array<const char*, 3> kFatigueNames = {"Exhausted", "Tired", "Normal"};
-constexpr std::array<const char*, 5> kDreamNames = {"Nightmare", "Strange", "Neutral", "Amusing",
-                                                    "Fun"};
+constexpr std::array<const char*, 5> kDreamNames = {"Nightmare", "Strange", "Neutral", "Amusing", "Fun"};
 constexpr std::array<const char*, 4> kShapeNames = {"Very Sick", "Sick", "Not Well", "Healthy"};
-constexpr std::array<const char*, 5> kWeatherNames = {"Sunny", "Overcast", "Foggy", "Rainy",
-                                                      "Snowy"};
-constexpr std::array<const char*, 5> kDiaryTypes = {"Finance", "Drafts", "Journal", "E-mails",
-                                                    "Poetry"};
+constexpr std::array<const char*, 5> kWeatherNames = {"Sunny", "Overcast", "Foggy", "Rainy", "Snowy"};
+constexpr std::array<const char*, 5> kDiaryTypes = {"Finance", "Drafts", "Journal", "E-mails", "Poetry"};
 
 } // namespace
 
@@ -67,27 +64,22 @@ void DiaryConfig::SetChoiceCount(int k, int n)
 
 std::string DiaryConfig::ShortcutText(int i) const
 {
-    return Text(
-        TextField{kShortcutTexts + kShortcutSize * static_cast<std::size_t>(i), kShortcutSize});
+    return Text(TextField{kShortcutTexts + kShortcutSize * static_cast<std::size_t>(i), kShortcutSize});
 }
 
 void DiaryConfig::SetShortcutText(int i, std::string_view utf8)
 {
-    SetText(TextField{kShortcutTexts + kShortcutSize * static_cast<std::size_t>(i), kShortcutSize},
-            utf8);
+    SetText(TextField{kShortcutTexts + kShortcutSize * static_cast<std::size_t>(i), kShortcutSize}, utf8);
 }
 
 std::string DiaryConfig::DiaryTypeName(int i) const
 {
-    return Text(
-        TextField{kDiaryTypeNames + kDiaryTypeSize * static_cast<std::size_t>(i), kDiaryTypeSize});
+    return Text(TextField{kDiaryTypeNames + kDiaryTypeSize * static_cast<std::size_t>(i), kDiaryTypeSize});
 }
 
 void DiaryConfig::SetDiaryTypeName(int i, std::string_view utf8)
 {
-    SetText(
-        TextField{kDiaryTypeNames + kDiaryTypeSize * static_cast<std::size_t>(i), kDiaryTypeSize},
-        utf8);
+    SetText(TextField{kDiaryTypeNames + kDiaryTypeSize * static_cast<std::size_t>(i), kDiaryTypeSize}, utf8);
 }
 
 void DiaryConfig::ApplyDefaults()
@@ -109,12 +101,9 @@ void DiaryConfig::ApplyDefaults()
     SetCaption(Shape, "Shape");
     names(Shape, kShapeNames);
 
-    const std::array<std::pair<Group, const char*>, 6> single = {{{YesNo1, "Menstruus"},
-                                                                  {YesNo2, "Copulation"},
-                                                                  {Real1, "Temperature"},
-                                                                  {Real2, "no name"},
-                                                                  {Integer1, "Weight"},
-                                                                  {Integer2, "no name"}}};
+    const std::array<std::pair<Group, const char*>, 6> single = {{
+        {YesNo1, "Menstruus"}, {YesNo2, "Copulation"}, {Real1, "Temperature"},
+        {Real2, "no name"}, {Integer1, "Weight"}, {Integer2, "no name"}}};
     for (const auto& [g, name] : single) {
         SetEnabled(g, g != Real2 && g != Integer2);
         SetCaption(g, name);

@@ -15,30 +15,14 @@ class DiaryConfig : public quilla::storage::FixedRecord<3112>
 public:
     // The parameter groups in the order of the record.
     enum Group {
-        Mood,
-        Fatigue,
-        Dream,
-        Shape,
-        YesNo1,
-        YesNo2,
-        Real1,
-        Real2,
-        Integer1,
-        Integer2,
-        Spin1,
-        Spin2,
-        Spin3,
-        Weather,
-        Choice1,
-        Choice2,
-        Choice3,
-        GroupCount
+        Mood, Fatigue, Dream, Shape, YesNo1, YesNo2, Real1, Real2, Integer1, Integer2,
+        Spin1, Spin2, Spin3, Weather, Choice1, Choice2, Choice3, GroupCount
     };
     struct GroupLayout
     {
         std::size_t enable;
-        std::size_t caption; // kNone when the group has no caption
-        std::size_t names;   // kNone when the group has no value names
+        std::size_t caption;   // kNone when the group has no caption
+        std::size_t names;     // kNone when the group has no value names
         int nameCount;
     };
     static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
@@ -55,23 +39,23 @@ public:
     static constexpr int kSpinNames = 7;
 
     static constexpr std::array<GroupLayout, GroupCount> kGroups = {{
-        {0, kNone, 1, 7},      // mood, values -3..+3
-        {106, 107, 122, 3},    // fatigue, -2..0
-        {167, 168, 183, 5},    // dream, -2..+2
-        {258, 259, 274, 4},    // shape, -3..0
-        {334, 335, kNone, 0},  // yes/no 1
-        {350, 351, kNone, 0},  // yes/no 2
-        {366, 367, kNone, 0},  // real 1
-        {382, 383, kNone, 0},  // real 2
-        {398, 399, kNone, 0},  // integer 1
-        {414, 415, kNone, 0},  // integer 2
-        {432, 433, 456, 7},    // spin 1 block
-        {564, 565, 588, 7},    // spin 2 block
-        {696, 697, 720, 7},    // spin 3 block
-        {828, kNone, 829, 5},  // weather, 0..4
-        {904, 905, 921, 9},    // choice 1 block
-        {1056, 1057, 1073, 9}, // choice 2 block
-        {1208, 1209, 1225, 9}, // choice 3 block
+        {0, kNone, 1, 7},              // mood, values -3..+3
+        {106, 107, 122, 3},            // fatigue, -2..0
+        {167, 168, 183, 5},            // dream, -2..+2
+        {258, 259, 274, 4},            // shape, -3..0
+        {334, 335, kNone, 0},          // yes/no 1
+        {350, 351, kNone, 0},          // yes/no 2
+        {366, 367, kNone, 0},          // real 1
+        {382, 383, kNone, 0},          // real 2
+        {398, 399, kNone, 0},          // integer 1
+        {414, 415, kNone, 0},          // integer 2
+        {432, 433, 456, 7},            // spin 1 block
+        {564, 565, 588, 7},            // spin 2 block
+        {696, 697, 720, 7},            // spin 3 block
+        {828, kNone, 829, 5},          // weather, 0..4
+        {904, 905, 921, 9},            // choice 1 block
+        {1056, 1057, 1073, 9},         // choice 2 block
+        {1208, 1209, 1225, 9},         // choice 3 block
     }};
 
     bool Enabled(Group g) const { return bytes[kGroups[g].enable] != 0; }
@@ -103,14 +87,8 @@ public:
     static constexpr std::int32_t kDefaultSpinHigh = 3;
 
 private:
-    static std::size_t SpinBlock(int k)
-    {
-        return 432 + kSpinBlockSize * static_cast<std::size_t>(k);
-    }
-    static std::size_t ChoiceBlock(int k)
-    {
-        return 904 + kChoiceBlockSize * static_cast<std::size_t>(k);
-    }
+    static std::size_t SpinBlock(int k) { return 432 + kSpinBlockSize * static_cast<std::size_t>(k); }
+    static std::size_t ChoiceBlock(int k) { return 904 + kChoiceBlockSize * static_cast<std::size_t>(k); }
 };
 
 static_assert(DiaryConfig::kGroups[DiaryConfig::Spin3].names + 7 * 15 + 3 == 828);

@@ -32,8 +32,7 @@ void EntryRecord::SetPassword(std::string_view utf8)
 {
     const std::string cp = Cp1252FromUtf8(utf8);
     SetRawText(kPassword, cp);
-    Set(kPasswordLength,
-        static_cast<std::uint32_t>(std::min<std::size_t>(cp.size(), kMaxPasswordChars)));
+    Set(kPasswordLength, static_cast<std::uint32_t>(std::min<std::size_t>(cp.size(), kMaxPasswordChars)));
 }
 
 std::string EntryRecord::QuestionBytes(int i) const

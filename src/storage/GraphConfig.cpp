@@ -14,22 +14,14 @@ constexpr auto B = SeriesStyle::Bar;
 constexpr auto P = SeriesStyle::Point;
 
 constexpr std::array<Default, GraphConfig::kDiarySeriesCount> kDiaryDefaults = {{
-    {true, QuillaRgb(255, 0, 0), L},
-    {true, QuillaRgb(0, 255, 0), B},
-    {true, QuillaRgb(0, 0, 255), B},
-    {true, QuillaRgb(255, 0, 255), B},
-    {true, QuillaRgb(0, 255, 255), P},
-    {true, QuillaRgb(0, 128, 128), P},
-    {true, QuillaRgb(128, 128, 0), P},
-    {false, QuillaRgb(64, 64, 0), P},
-    {true, QuillaRgb(255, 255, 255), P},
-    {false, QuillaRgb(64, 64, 64), P},
-    {true, QuillaRgb(0, 0, 0), P},
-    {false, QuillaRgb(196, 0, 196), L},
-    {false, QuillaRgb(128, 0, 128), L},
-    {false, QuillaRgb(64, 0, 64), L},
-    {false, QuillaRgb(0, 196, 0), P},
-    {false, QuillaRgb(0, 128, 0), P},
+    {true, QuillaRgb(255, 0, 0), L},     {true, QuillaRgb(0, 255, 0), B},
+    {true, QuillaRgb(0, 0, 255), B},     {true, QuillaRgb(255, 0, 255), B},
+    {true, QuillaRgb(0, 255, 255), P},   {true, QuillaRgb(0, 128, 128), P},
+    {true, QuillaRgb(128, 128, 0), P},   {false, QuillaRgb(64, 64, 0), P},
+    {true, QuillaRgb(255, 255, 255), P}, {false, QuillaRgb(64, 64, 64), P},
+    {true, QuillaRgb(0, 0, 0), P},       {false, QuillaRgb(196, 0, 196), L},
+    {false, QuillaRgb(128, 0, 128), L},  {false, QuillaRgb(64, 0, 64), L},
+    {false, QuillaRgb(0, 196, 0), P},    {false, QuillaRgb(0, 128, 0), P},
     {false, QuillaRgb(0, 64, 0), P},
 }};
 
@@ -54,8 +46,7 @@ constexpr std::array<Default, GraphConfig::kFibroSeriesCount> kFibroDefaults = {
 SeriesStyle GraphConfig::DiarySeries(int k) const
 {
     const std::size_t base = DiaryBase(k);
-    return SeriesStyle{bytes[base] != 0, GetAt<std::uint32_t>(base + 4), bytes[base + 8],
-                       bytes[base + 9]};
+    return SeriesStyle{bytes[base] != 0, GetAt<std::uint32_t>(base + 4), bytes[base + 8], bytes[base + 9]};
 }
 
 void GraphConfig::SetDiarySeries(int k, const SeriesStyle& style)

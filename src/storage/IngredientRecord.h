@@ -19,9 +19,9 @@ public:
 };
 
 namespace quilla::storage::layout {
-constexpr std::array<ByteSpan, 5> kIngredientLayout = {
-    {SpanOf(IngredientRecord::kName), SpanOf(IngredientRecord::kKilocalories),
-     SpanOf(IngredientRecord::kFat), SpanOf(IngredientRecord::kCarbohydrate),
-     SpanOf(IngredientRecord::kProtein)}};
+constexpr std::array<ByteSpan, 5> kIngredientLayout = {{
+    SpanOf(IngredientRecord::kName), SpanOf(IngredientRecord::kKilocalories),
+    SpanOf(IngredientRecord::kFat), SpanOf(IngredientRecord::kCarbohydrate),
+    SpanOf(IngredientRecord::kProtein)}};
 static_assert(TilesExactly(kIngredientLayout, IngredientRecord::kSize));
 } // namespace quilla::storage::layout

@@ -18,9 +18,9 @@ public:
 };
 
 namespace quilla::storage::layout {
-constexpr std::array<ByteSpan, 5> kMedicationLayout = {
-    {SpanOf(MedicationRecord::kName), SpanOf(MedicationRecord::kDosage),
-     SpanOf(MedicationRecord::kFrequency), SpanOf(MedicationRecord::kDoctor),
-     SpanOf(MedicationRecord::kDateIssued)}};
+constexpr std::array<ByteSpan, 5> kMedicationLayout = {{
+    SpanOf(MedicationRecord::kName), SpanOf(MedicationRecord::kDosage),
+    SpanOf(MedicationRecord::kFrequency), SpanOf(MedicationRecord::kDoctor),
+    SpanOf(MedicationRecord::kDateIssued)}};
 static_assert(TilesExactly(kMedicationLayout, MedicationRecord::kSize));
 } // namespace quilla::storage::layout

@@ -26,8 +26,8 @@ public:
 };
 
 namespace quilla::storage::layout {
-constexpr std::array<ByteSpan, 4> kPlannerLayout = {
-    {SpanOf(PlannerRecord::kDate), SpanOf(PlannerRecord::kDone), SpanOf(PlannerRecord::kPriority),
-     SpanOf(PlannerRecord::kDescription)}};
+constexpr std::array<ByteSpan, 4> kPlannerLayout = {{
+    SpanOf(PlannerRecord::kDate), SpanOf(PlannerRecord::kDone), SpanOf(PlannerRecord::kPriority),
+    SpanOf(PlannerRecord::kDescription)}};
 static_assert(TilesExactly(kPlannerLayout, PlannerRecord::kSize));
 } // namespace quilla::storage::layout

@@ -19,8 +19,7 @@ public:
     static constexpr quilla::storage::Field<float> kTotalCarbohydrate{140};
     static constexpr quilla::storage::Field<float> kTotalProtein{144};
     static constexpr quilla::storage::Field<float> kTotalWeight{148};
-    static constexpr quilla::storage::ByteSpan kIngredients{
-        152, kMaxIngredients* TempIngredientRecord::kSize};
+    static constexpr quilla::storage::ByteSpan kIngredients{152, kMaxIngredients * TempIngredientRecord::kSize};
     static constexpr quilla::storage::TextField kMethod{1712, 2048};
 
     std::string Name() const { return Text(kName); }
@@ -37,10 +36,7 @@ public:
         std::memcpy(data() + IngredientOffset(i), r.data(), TempIngredientRecord::kSize);
     }
     // The number of meaningful ingredient entries, whatever the stored count says.
-    int UsableIngredientCount() const
-    {
-        return std::clamp(Get(kIngredientCount), 0, kMaxIngredients);
-    }
+    int UsableIngredientCount() const { return std::clamp(Get(kIngredientCount), 0, kMaxIngredients); }
 
 private:
     static std::size_t IngredientOffset(int i)
@@ -50,15 +46,10 @@ private:
 };
 
 namespace quilla::storage::layout {
-constexpr std::array<ByteSpan, 10> kRecipeLayout = {{SpanOf(RecipeRecord::kName),
-                                                     SpanOf(RecipeRecord::kDescription),
-                                                     {130, 2},
-                                                     SpanOf(RecipeRecord::kIngredientCount),
-                                                     SpanOf(RecipeRecord::kTotalFat),
-                                                     SpanOf(RecipeRecord::kTotalCarbohydrate),
-                                                     SpanOf(RecipeRecord::kTotalProtein),
-                                                     SpanOf(RecipeRecord::kTotalWeight),
-                                                     RecipeRecord::kIngredients,
-                                                     SpanOf(RecipeRecord::kMethod)}};
+constexpr std::array<ByteSpan, 10> kRecipeLayout = {{
+    SpanOf(RecipeRecord::kName), SpanOf(RecipeRecord::kDescription), {130, 2},
+    SpanOf(RecipeRecord::kIngredientCount), SpanOf(RecipeRecord::kTotalFat),
+    SpanOf(RecipeRecord::kTotalCarbohydrate), SpanOf(RecipeRecord::kTotalProtein),
+    SpanOf(RecipeRecord::kTotalWeight), RecipeRecord::kIngredients, SpanOf(RecipeRecord::kMethod)}};
 static_assert(TilesExactly(kRecipeLayout, RecipeRecord::kSize));
 } // namespace quilla::storage::layout

@@ -30,9 +30,8 @@ public:
 };
 
 namespace quilla::storage::layout {
-constexpr std::array<ByteSpan, 5> kReminderLayout = {
-    {SpanOf(ReminderRecord::kDate), SpanOf(ReminderRecord::kTime),
-     SpanOf(ReminderRecord::kInterval), SpanOf(ReminderRecord::kWeekday),
-     SpanOf(ReminderRecord::kDescription)}};
+constexpr std::array<ByteSpan, 5> kReminderLayout = {{
+    SpanOf(ReminderRecord::kDate), SpanOf(ReminderRecord::kTime), SpanOf(ReminderRecord::kInterval),
+    SpanOf(ReminderRecord::kWeekday), SpanOf(ReminderRecord::kDescription)}};
 static_assert(TilesExactly(kReminderLayout, ReminderRecord::kSize));
 } // namespace quilla::storage::layout

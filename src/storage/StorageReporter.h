@@ -14,8 +14,8 @@ enum class StorageReportKind {
 struct StorageReport
 {
     StorageReportKind kind;
-    std::string text; // the message; for FileError the reason
-    std::string path; // FileError only: the file concerned
+    std::string text;   // the message; for FileError the reason
+    std::string path;   // FileError only: the file concerned
 };
 
 class StorageReporter

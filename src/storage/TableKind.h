@@ -8,7 +8,7 @@ namespace quilla::storage {
 
 struct TableKind
 {
-    char letter; // companion file letter; '\0' for the entry index itself
+    char letter;             // companion file letter; '\0' for the entry index itself
     std::size_t recordSize;
     const char* tempPrefix;  // names the temporary file of a rewrite
     const char* nextMessage; // shown when Next cannot read a record inside the table
@@ -20,8 +20,7 @@ inline constexpr TableKind kPlannerTable{'p', 60, "QLP", "next(planner): planner
 inline constexpr TableKind kAddressTable{'a', 850, "QLA", "next(address): address_index"};
 inline constexpr TableKind kCookingTable{'k', 3760, "QLK", "next(cooking): cooking_index"};
 inline constexpr TableKind kIngredientTable{'n', 48, "QLI", "next(ingredients): ingredients_index"};
-inline constexpr TableKind kTempIngredientTable{'x', 52, "QLT",
-                                                "next(ingredients_temp): ingredients_temp_index"};
+inline constexpr TableKind kTempIngredientTable{'x', 52, "QLT", "next(ingredients_temp): ingredients_temp_index"};
 inline constexpr TableKind kMedicationTable{'m', 108, "QLM", "next(medication): medication_index"};
 
 } // namespace quilla::storage

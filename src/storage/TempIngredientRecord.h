@@ -20,9 +20,9 @@ public:
 };
 
 namespace quilla::storage::layout {
-constexpr std::array<ByteSpan, 6> kTempIngredientLayout = {
-    {SpanOf(TempIngredientRecord::kName), SpanOf(TempIngredientRecord::kFat),
-     SpanOf(TempIngredientRecord::kCarbohydrate), SpanOf(TempIngredientRecord::kProtein),
-     SpanOf(TempIngredientRecord::kKilocalories), SpanOf(TempIngredientRecord::kAmount)}};
+constexpr std::array<ByteSpan, 6> kTempIngredientLayout = {{
+    SpanOf(TempIngredientRecord::kName), SpanOf(TempIngredientRecord::kFat),
+    SpanOf(TempIngredientRecord::kCarbohydrate), SpanOf(TempIngredientRecord::kProtein),
+    SpanOf(TempIngredientRecord::kKilocalories), SpanOf(TempIngredientRecord::kAmount)}};
 static_assert(TilesExactly(kTempIngredientLayout, TempIngredientRecord::kSize));
 } // namespace quilla::storage::layout

@@ -23,10 +23,8 @@ void ScrambleRecord(EntryRecord& record)
     for (int i = 0; i < EntryRecord::kQuestionCount; ++i) {
         const std::size_t base =
             EntryRecord::kQuestions.offset + RecoveryQuestion::kSize * static_cast<std::size_t>(i);
-        const std::size_t q =
-            std::min<std::size_t>(record.QuestionLength(i), RecoveryQuestion::kTextSize);
-        const std::size_t a =
-            std::min<std::size_t>(record.AnswerLength(i), RecoveryQuestion::kTextSize);
+        const std::size_t q = std::min<std::size_t>(record.QuestionLength(i), RecoveryQuestion::kTextSize);
+        const std::size_t a = std::min<std::size_t>(record.AnswerLength(i), RecoveryQuestion::kTextSize);
         ScrambleBytes(record.data() + base + RecoveryQuestion::kQuestion, q, kQuestionMask);
         ScrambleBytes(record.data() + base + RecoveryQuestion::kAnswer, a, kAnswerMask);
     }

@@ -25,13 +25,11 @@ TEST_F(CorruptDiaryTest, GarbageInEveryFileNeverCrashesAndReadsWriteNothing)
             auto db = Open();
             Fill(indexPath, 420 * 3 + round, round);
             for (char letter : {'d', 'c', 'r', 'p', 'a', 'k', 'n', 'x', 'v', 'm', 'g', 't'}) {
-                Fill(db->CompanionPath(letter), round * 97 % 5000,
-                     round + static_cast<unsigned>(letter));
+                Fill(db->CompanionPath(letter), round * 97 % 5000, round + static_cast<unsigned>(letter));
             }
         }
         const auto before = Snapshot(folder);
-        CDiaryDatabase db(0, indexPath, static_cast<std::uint16_t>(indexPath.size() - 3),
-                          {true, &reporter});
+        CDiaryDatabase db(0, indexPath, static_cast<std::uint16_t>(indexPath.size() - 3), {true, &reporter});
         db.ForEachEntry(true, [] { return true; });
         for (bool ok = db.FirstEntry(true); ok; ok = db.NextEntry(true)) {
         }

@@ -15,10 +15,10 @@ TEST(Cp1252, ConvertsBothWaysForCharactersTheCodePageHolds)
     };
     const Case cases[] = {
         {"plain ASCII", "plain ASCII"},
-        {"caf\xC3\xA9", "caf\xE9"},                                       // é
-        {"\xE2\x82\xAC 5", "\x80 5"},                                     // euro sign
+        {"caf\xC3\xA9", "caf\xE9"},                 // é
+        {"\xE2\x82\xAC 5", "\x80 5"},               // euro sign
         {"\xC5\x93uvre \xE2\x80\x9Cq\xE2\x80\x9D", "\x9Cuvre \x93q\x94"}, // œ, curly quotes
-        {"\xC3\xBF\xC5\xB8", "\xFF\x9F"},                                 // ÿ Ÿ
+        {"\xC3\xBF\xC5\xB8", "\xFF\x9F"},           // ÿ Ÿ
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Cp1252FromUtf8(c.utf8), c.cp1252) << c.utf8;
@@ -37,13 +37,11 @@ TEST(Cp1252, EveryStoredByteSurvivesARoundTrip)
 
 TEST(Cp1252, UnencodableAndMalformedInputBecomesQuestionMarks)
 {
-    EXPECT_EQ(Cp1252FromUtf8("\xE4\xBD\xA0\xE5\xA5\xBD"), "??"); // two CJK characters
-    EXPECT_EQ(Cp1252FromUtf8("a\xF0\x9F\x98\x80"
-                             "b"),
-              "a?b");                                        // emoji outside the BMP
-    EXPECT_EQ(Cp1252FromUtf8("a\xC3"), "a?");                // truncated sequence
-    EXPECT_EQ(Cp1252FromUtf8("\xC0\x80x"), "??x");           // overlong zero
-    EXPECT_EQ(Cp1252FromUtf8(std::string("a\0b", 3)), "ab"); // zero characters dropped
+    EXPECT_EQ(Cp1252FromUtf8("\xE4\xBD\xA0\xE5\xA5\xBD"), "??");   // two CJK characters
+    EXPECT_EQ(Cp1252FromUtf8("a\xF0\x9F\x98\x80" "b"), "a?b");     // emoji outside the BMP
+    EXPECT_EQ(Cp1252FromUtf8("a\xC3"), "a?");                      // truncated sequence
+    EXPECT_EQ(Cp1252FromUtf8("\xC0\x80x"), "??x");                 // overlong zero
+    EXPECT_EQ(Cp1252FromUtf8(std::string("a\0b", 3)), "ab");       // zero characters dropped
 }
 
 TEST(Cp1252, CaseInsensitiveComparisonFoldsAccentedLetters)

@@ -1,4 +1,5 @@
 #include "DiaryFixture.h"
+
 #include "TextProtection.h"
 
 class EntryStoreTest : public DiaryTest
@@ -7,8 +8,7 @@ class EntryStoreTest : public DiaryTest
 
 TEST_F(EntryStoreTest, AddedEntryReadsBackWithItsSixTexts)
 {
-    AddEntry(1000, "secret", "Main text \xC3\xA9t\xC3\xA9", {"one", "", "three", "", "five"},
-             "Holiday");
+    AddEntry(1000, "secret", "Main text \xC3\xA9t\xC3\xA9", {"one", "", "three", "", "five"}, "Holiday");
     auto db = Open();
     ASSERT_TRUE(db->FirstEntry(true));
     EXPECT_EQ(db->entry_count, 1);
@@ -129,9 +129,7 @@ TEST_F(EntryStoreTest, AnotherFormatVersionIsRefusedOnEveryRead)
     EXPECT_EQ(reporter.Count(StorageReportKind::Warning), 2);
     EXPECT_EQ(reporter.Count(StorageReportKind::Notice), 1);
     EXPECT_EQ(reporter.reports[0].text, CDiaryDatabase::WrongVersionMessage());
-    EXPECT_EQ(reporter.reports[0].text.rfind(
-                  "Wrong diary version! Please use the converter or contact ", 0),
-              0u);
+    EXPECT_EQ(reporter.reports[0].text.rfind("Wrong diary version! Please use the converter or contact ", 0), 0u);
     EXPECT_EQ(reporter.reports[1].text, "next: current_index");
 }
 

@@ -7,8 +7,9 @@
 #include "RecipeRecord.h"
 #include "ReminderRecord.h"
 
-#include <cstring>
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 namespace {
 
@@ -91,8 +92,7 @@ TEST(RecordLayout, TableRecordsMatchTheirLayouts)
     rem.SetInterval(2);
     rem.SetWeekday(6);
     rem.SetDescription("Call mum");
-    EXPECT_EQ(Bytes(rem.data(), 18),
-              std::string("\x01\0\0\0\0\0\0\0\x02\0\0\0\0\0\0\0\x02\x06", 18));
+    EXPECT_EQ(Bytes(rem.data(), 18), std::string("\x01\0\0\0\0\0\0\0\x02\0\0\0\0\0\0\0\x02\x06", 18));
     EXPECT_EQ(Bytes(rem.data() + 18, 9), std::string("Call mum\0", 9));
 
     PlannerRecord p;

@@ -103,8 +103,7 @@ TEST_P(RewriteFailureTest, AFailureAtAnyStepLeavesTheDiaryAsItWas)
     const auto before = DiaryFiles(folder);
     fs.FailAt(0);
     {
-        CDiaryDatabase db(0, indexPath, static_cast<std::uint16_t>(indexPath.size() - 3),
-                          {false, &reporter, &fs});
+        CDiaryDatabase db(0, indexPath, static_cast<std::uint16_t>(indexPath.size() - 3), {false, &reporter, &fs});
         ASSERT_TRUE(op.run(db)) << op.name;
     }
     const int steps = fs.Seen();
@@ -117,8 +116,7 @@ TEST_P(RewriteFailureTest, AFailureAtAnyStepLeavesTheDiaryAsItWas)
         fs.FailAt(n);
         bool ok = false;
         {
-            CDiaryDatabase db(0, indexPath, static_cast<std::uint16_t>(indexPath.size() - 3),
-                              {false, &reporter, &fs});
+            CDiaryDatabase db(0, indexPath, static_cast<std::uint16_t>(indexPath.size() - 3), {false, &reporter, &fs});
             ok = op.run(db);
         }
         ASSERT_TRUE(fs.Failed()) << op.name << " step " << n;
@@ -135,33 +133,28 @@ TEST_P(RewriteFailureTest, AFailureAtAnyStepLeavesTheDiaryAsItWas)
 INSTANTIATE_TEST_SUITE_P(
     EveryChange, RewriteFailureTest,
     ::testing::Values(
-        Operation{"AddEntry", ThreeEntries,
-                  [](CDiaryDatabase& db) {
+        Operation{"AddEntry", ThreeEntries, [](CDiaryDatabase& db) {
                       db.ClearEntry();
                       db.entry.SetPassword("pw");
                       db.SetEntryText(0, "new");
                       return db.AddEntry();
                   }},
-        Operation{"DeleteEntry", ThreeEntries,
-                  [](CDiaryDatabase& db) { return db.DeleteEntry(1); }},
+        Operation{"DeleteEntry", ThreeEntries, [](CDiaryDatabase& db) { return db.DeleteEntry(1); }},
         Operation{"SortEntries", ThreeEntries, [](CDiaryDatabase& db) { return db.SortEntries(); }},
-        Operation{"ChangePassword", ThreeEntries,
-                  [](CDiaryDatabase& db) { return db.ChangePassword("new"); }},
+        Operation{"ChangePassword", ThreeEntries, [](CDiaryDatabase& db) { return db.ChangePassword("new"); }},
         Operation{"CompactTextFile", ThreeEntriesWithDeadBytes,
                   [](CDiaryDatabase& db) {
                       CompactionResult r;
                       return db.CompactTextFile(r);
                   }},
-        Operation{"MarkReminderDeleted", Reminders,
-                  [](CDiaryDatabase& db) { return db.MarkReminderDeleted(0); }},
-        Operation{"PurgeReminders", Reminders,
-                  [](CDiaryDatabase& db) { return db.PurgeReminders(); }},
-        Operation{"SortReminderTable", Reminders,
-                  [](CDiaryDatabase& db) { return db.SortReminderTable(); }},
+        Operation{"MarkReminderDeleted", Reminders, [](CDiaryDatabase& db) { return db.MarkReminderDeleted(0); }},
+        Operation{"PurgeReminders", Reminders, [](CDiaryDatabase& db) { return db.PurgeReminders(); }},
+        Operation{"SortReminderTable", Reminders, [](CDiaryDatabase& db) { return db.SortReminderTable(); }},
         Operation{"AddReminder", Reminders, [](CDiaryDatabase& db) { return db.AddReminder(); }},
         Operation{"SortAddresses", Contacts, [](CDiaryDatabase& db) { return db.SortAddresses(); }},
         Operation{"DeleteRecipe", Recipes, [](CDiaryDatabase& db) { return db.DeleteRecipe(0); }},
-        Operation{"WriteConfig", [](CDiaryDatabase& db) { ASSERT_TRUE(db.ReadConfig()); },
+        Operation{"WriteConfig",
+                  [](CDiaryDatabase& db) { ASSERT_TRUE(db.ReadConfig()); },
                   [](CDiaryDatabase& db) {
                       db.ReadConfig();
                       db.config.SetDiaryTypeName(0, "Money");

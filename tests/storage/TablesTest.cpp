@@ -3,8 +3,8 @@
 class TablesTest : public DiaryTest
 {
 protected:
-    void AddReminder(CDiaryDatabase& db, std::uint8_t interval, std::int64_t date,
-                     std::int64_t time, std::uint8_t weekday, const std::string& text)
+    void AddReminder(CDiaryDatabase& db, std::uint8_t interval, std::int64_t date, std::int64_t time,
+                     std::uint8_t weekday, const std::string& text)
     {
         db.reminder.Clear();
         db.reminder.SetInterval(interval);
@@ -46,9 +46,8 @@ TEST_F(TablesTest, RemindersSortDailyWeeklyMonthlyYearly)
     AddReminder(*db, 1, 7, 0, 0, "monthly");
     AddReminder(*db, 2, 0, 0, 3, "weekly wed 2");
     ASSERT_TRUE(db->SortReminderTable());
-    EXPECT_EQ(Reminders(*db),
-              (std::vector<std::string>{"daily", "weekly sun", "weekly wed", "weekly wed 2",
-                                        "monthly", "yearly early year", "yearly late"}));
+    EXPECT_EQ(Reminders(*db), (std::vector<std::string>{"daily", "weekly sun", "weekly wed", "weekly wed 2",
+                                                        "monthly", "yearly early year", "yearly late"}));
 }
 
 TEST_F(TablesTest, SortDropsMarkedRemindersAndKeepsDamagedOnes)
@@ -106,9 +105,8 @@ TEST_F(TablesTest, ContactsSortCaseInsensitivelyAndKeepTiesInFileOrder)
         ASSERT_TRUE(db->AddAddress());
     }
     ASSERT_TRUE(db->SortAddresses());
-    EXPECT_EQ(Names(
-                  db->address_index, [&] { return db->ReadAddress(); },
-                  [&] { return db->NextAddress(); }, [&] { return db->address.Name(); }),
+    EXPECT_EQ(Names(db->address_index, [&] { return db->ReadAddress(); }, [&] { return db->NextAddress(); },
+                    [&] { return db->address.Name(); }),
               (std::vector<std::string>{"Alpha", "alpha", "beta"}));
 }
 
@@ -122,9 +120,8 @@ TEST_F(TablesTest, PurgeDropsMarkedContactsIncludingOneNamedLikeTheMarker)
     }
     ASSERT_TRUE(db->MarkAddressDeleted(2));
     ASSERT_TRUE(db->PurgeAddresses());
-    EXPECT_EQ(Names(
-                  db->address_index, [&] { return db->ReadAddress(); },
-                  [&] { return db->NextAddress(); }, [&] { return db->address.Name(); }),
+    EXPECT_EQ(Names(db->address_index, [&] { return db->ReadAddress(); }, [&] { return db->NextAddress(); },
+                    [&] { return db->address.Name(); }),
               (std::vector<std::string>{"Ann", "Cid"}));
 }
 
@@ -153,9 +150,8 @@ TEST_F(TablesTest, IngredientsSortByNameIgnoringCase)
         ASSERT_TRUE(db->AddIngredient());
     }
     ASSERT_TRUE(db->SortIngredients());
-    EXPECT_EQ(Names(
-                  db->ingredients_index, [&] { return db->ReadIngredient(); },
-                  [&] { return db->NextIngredient(); }, [&] { return db->ingredient.Name(); }),
+    EXPECT_EQ(Names(db->ingredients_index, [&] { return db->ReadIngredient(); },
+                    [&] { return db->NextIngredient(); }, [&] { return db->ingredient.Name(); }),
               (std::vector<std::string>{"apple", "Banana", "Cherry"}));
 }
 
@@ -198,9 +194,8 @@ TEST_F(TablesTest, DeletingTheFirstMedicationMovesTheOthersUp)
     }
     ASSERT_TRUE(db->DeleteMedication(0));
     EXPECT_EQ(db->medication_index, 0);
-    EXPECT_EQ(Names(
-                  db->medication_index, [&] { return db->ReadMedication(); },
-                  [&] { return db->NextMedication(); }, [&] { return db->medication.Name(); }),
+    EXPECT_EQ(Names(db->medication_index, [&] { return db->ReadMedication(); },
+                    [&] { return db->NextMedication(); }, [&] { return db->medication.Name(); }),
               (std::vector<std::string>{"m1", "m2"}));
 }
 
@@ -213,9 +208,7 @@ TEST_F(TablesTest, RecipeIngredientListKeepsItsOrder)
         ASSERT_TRUE(db->AddTempIngredient());
     }
     ASSERT_TRUE(db->DeleteTempIngredient(1));
-    EXPECT_EQ(Names(
-                  db->ingredients_temp_index, [&] { return db->ReadTempIngredient(); },
-                  [&] { return db->NextTempIngredient(); },
-                  [&] { return db->temp_ingredient.Name(); }),
+    EXPECT_EQ(Names(db->ingredients_temp_index, [&] { return db->ReadTempIngredient(); },
+                    [&] { return db->NextTempIngredient(); }, [&] { return db->temp_ingredient.Name(); }),
               (std::vector<std::string>{"b", "c"}));
 }
