@@ -91,6 +91,12 @@ int ExportCommand::CheckPassword(CDiaryDatabase& db, const DiaryLocation& diary,
     if (db.entry_count == 0) {
         return kExitOk; // a diary without entries has no password yet
     }
+    if (db.EntryFileSize() > CDiaryDatabase::kMaxTableBytes) {
+        // Damage or a wrong file: millions of "entries" that cannot be read one by one.
+        err << "quillactl: the index file is " << db.EntryFileSize()
+            << " bytes long, more than any diary's can be; nothing was exported\n";
+        return kExitProblems;
+    }
     // The password lives in every entry: the first one is asked, or, when its texts are
     // damaged, the first whose record reads.
     bool found = db.FirstEntry(true);

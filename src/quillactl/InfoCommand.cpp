@@ -64,6 +64,12 @@ int InfoCommand::Attempt(const DiaryLocation& diary, quilla::storage::FileSystem
             unreadable = true;
             continue;
         }
+        if (file.Size() > CDiaryDatabase::kMaxTableBytes) {
+            out << t.label << ": unreadable (the file is " << file.Size()
+                << " bytes long, more than any diary's can be)\n";
+            unreadable = true;
+            continue;
+        }
         out << t.label << ": " << (*db).*t.value;
         if (file.Size() % kind.recordSize != 0) {
             out << " (and " << file.Size() % kind.recordSize << " bytes of a partial record)";
