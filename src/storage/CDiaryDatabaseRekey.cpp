@@ -82,6 +82,8 @@ bool CDiaryDatabase::RewriteTextFile(
     const std::function<void(std::int32_t, std::int32_t)>& progress)
 {
     const std::string textPath = CompanionPath('d');
+    Files(); // a switch cut short earlier is dealt with first, leftovers included
+    const PairRewriteScope running;
     if (options_.readOnly) {
         ReportFileError(textPath, "The diary is open for reading only.");
         return false;

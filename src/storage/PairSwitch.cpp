@@ -232,7 +232,11 @@ bool RecoverPair(FileSystem& fs, const PairPaths& paths, std::string& failedPath
     case SwitchState::None:
         break;
     }
-    // No switch is open: temporary files in the diary's folder belong to nobody now.
+    // No switch is open: temporary files in the diary's folder belong to nobody now, unless a
+    // rewrite of this process is still writing its own.
+    if (PairRewriteScope::Running()) {
+        return true;
+    }
     std::vector<std::string> names;
     std::string ignored;
     const std::string folder = DirectoryOf(paths.text);

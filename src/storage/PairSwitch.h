@@ -58,6 +58,22 @@ bool RecoverPair(FileSystem& fs, const PairPaths& paths, std::string& failedPath
 // nothing: the old text file's second name while an interrupted switch would be taken back.
 std::string TextFileForReading(FileSystem& fs, const PairPaths& paths);
 
+// Marks a text-and-index rewrite as running in this process. Its progress report may let other
+// code run meanwhile (a window repainting, a timer), and a storage object made then must not
+// take the rewrite's unfinished temporary files for leftovers.
+class PairRewriteScope
+{
+public:
+    PairRewriteScope() { ++running_; }
+    ~PairRewriteScope() { --running_; }
+    PairRewriteScope(const PairRewriteScope&) = delete;
+    PairRewriteScope& operator=(const PairRewriteScope&) = delete;
+    static bool Running() { return running_ > 0; }
+
+private:
+    static inline int running_ = 0;
+};
+
 // True for the names of files that interrupted rewrites leave: ".QLX123456.tmp", ".QLD123456.old".
 bool IsLeftoverName(const std::string& name);
 

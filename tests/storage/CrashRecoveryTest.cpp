@@ -177,3 +177,21 @@ TEST_F(CrashRecoveryTest, AJournalNamingOtherFilesIsLeftAlone)
     EXPECT_EQ(Snapshot(folder), before);
     EXPECT_EQ(reporter.Count(StorageReportKind::FileError), 1);
 }
+
+// A window may make its own storage object while a compaction reports progress; that object's
+// first operation must not take the compaction's unfinished files for leftovers of a crash.
+TEST_F(CrashRecoveryTest, AnObjectMadeDuringACompactionLeavesItsFilesAlone)
+{
+    Build();
+    auto db = Open();
+    CompactionResult result;
+    int calls = 0;
+    ASSERT_TRUE(db->CompactTextFile(result, [&](std::int32_t, std::int32_t) {
+        auto other = Open();
+        EXPECT_TRUE(other->EntryCount());
+        ++calls;
+    }));
+    EXPECT_GT(calls, 0);
+    ExpectEveryEntryIntact(*Open(), "after the compaction");
+    EXPECT_EQ(reporter.Count(StorageReportKind::FileError), 0);
+}
