@@ -4,7 +4,8 @@
 #   kill-soak.sh <quilla_soak> <seconds> [<quillactl>]
 # With quillactl given, it also runs "quillactl check" on each killed diary before Quilla's
 # engine opens it: it must never call a diary with a cut-short change sound.
-# Prints "trials N damaged M"; exits 1 when any diary was damaged.
+# Prints "trials N damaged M" and how many kills left a switch open; exits 1 when any diary
+# was damaged.
 set -u
 soak=$1
 seconds=$2
@@ -17,6 +18,7 @@ mkdir -p "$work/diary"
 
 trials=0
 damaged=0
+midswitch=0
 false_sound=0
 end=$((SECONDS + seconds))
 while [ "$SECONDS" -lt "$end" ]; do
@@ -26,6 +28,9 @@ while [ "$SECONDS" -lt "$end" ]; do
     kill -9 "$writer" 2>/dev/null
     wait "$writer" 2>/dev/null
     trials=$((trials + 1))
+    if [ -e "$work/diary/Soak/Soak.qld.journal" ]; then
+        midswitch=$((midswitch + 1))
+    fi
     if [ -n "$ctl" ] && [ -e "$work/diary/Soak/Soak.qld.journal" ]; then
         if "$ctl" check "$index" >/dev/null 2>&1; then
             false_sound=$((false_sound + 1))
@@ -39,5 +44,5 @@ while [ "$SECONDS" -lt "$end" ]; do
         mkdir -p "$work/diary"
     fi
 done
-echo "trials $trials damaged $damaged"
+echo "trials $trials damaged $damaged (killed with a text and index switch open: $midswitch)"
 [ "$damaged" -eq 0 ] && [ "$false_sound" -eq 0 ]
