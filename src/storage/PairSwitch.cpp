@@ -98,9 +98,8 @@ bool IsLeftoverName(const std::string& name)
     return EndsWith(name, ".tmp") || EndsWith(name, ".old");
 }
 
-std::string SwitchJournal::Serialize(const PairPaths& paths) const
+std::string SwitchJournal::Serialize() const
 {
-    (void)paths;
     std::ostringstream out;
     out << kJournalHeader << '\n'
         << "text " << NameOf(newText) << '\n'
@@ -191,7 +190,7 @@ bool CommitPair(FileSystem& fs, const PairPaths& paths, TempFile& newText, TempF
     // The new files' names must be on disk before the journal that names them.
     fs.SyncDirectory(DirectoryOf(paths.index), ignored);
     failedPath = paths.journal;
-    const std::string journal = j.Serialize(paths);
+    const std::string journal = j.Serialize();
     if (!ReplaceFileContents(fs, paths.journal, "QLJ", journal.data(), journal.size(), error)) {
         if (!j.backup.empty()) {
             fs.Remove(j.backup, ignored);

@@ -28,7 +28,7 @@ struct SwitchJournal
     std::string newIndex;
     std::string backup; // second name of the old text file; empty when there was none
 
-    std::string Serialize(const PairPaths& paths) const;
+    std::string Serialize() const;
     // False for anything this program did not write: names are never taken as paths as given.
     static bool Parse(const std::string& bytes, const PairPaths& paths, SwitchJournal& out);
 };
