@@ -3,9 +3,24 @@
 #include "shell/CQuillaApp.h"
 
 #include <QApplication>
+#include <cstdio>
+#include <exception>
 
-int main(int argc, char** argv)
+static int RunProgram(int argc, char** argv)
 {
     QApplication qt(argc, argv);
     return CQuillaApp().Run();
+}
+
+// Whatever escapes is told, and the program ends with a failure status rather than an abort.
+int main(int argc, char** argv)
+{
+    try {
+        return RunProgram(argc, argv);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "quilla: stopped by an unexpected error: %s\n", e.what());
+    } catch (...) {
+        std::fprintf(stderr, "quilla: stopped by an unexpected error\n");
+    }
+    return 1;
 }

@@ -34,10 +34,15 @@ of standard input. It is never printed.
 
 Entries and table records are numbered from 1, in file order; offsets are in bytes.
 
+While Quilla writes to the diary, every command reads it again until it has read one
+state of it throughout; when the diary keeps changing, it gives up and says so (1).
+A password change or compaction cut short (by a crash) is named by every command (1);
+opening the diary in Quilla finishes it.
+
 Exit status:
   0  success
   1  check found problems, or part of the diary could not be read, or the output
-     could not be written
+     could not be written, or the diary kept changing, or a change was cut short
   2  wrong use of the command line
   3  wrong password
   4  the diary is missing or its index file cannot be read

@@ -2,11 +2,16 @@
 
 #include "quillactl/DiaryChecker.h"
 
+#include "quillactl/ConsistentRead.h"
+#include "storage/PairSwitch.h"
 #include "storage/TextProtection.h"
 #include "quillactl/WaveProbe.h"
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <sys/stat.h>
+#include <time.h>
 
 namespace quilla::ctl {
 
@@ -72,9 +77,11 @@ std::vector<Problem> DiaryChecker::Run()
 {
     problems_.clear();
     summary_ = {};
+    CheckInterruptedChange();
     CheckEntries();
     CheckTables();
     CheckSingleFiles();
+    CheckLeftovers();
     return problems_;
 }
 
@@ -152,6 +159,69 @@ void DiaryChecker::CheckEntries()
         }
         if (voiceOpen && record.HasVoice()) {
             CheckVoiceClip(place, record, at, voice);
+        }
+    }
+}
+
+void DiaryChecker::CheckInterruptedChange()
+{
+    if (!db_.SwitchInterrupted()) {
+        return;
+    }
+    const std::string& journal = db_.JournalPath();
+    const std::string folder = db_.DiaryFolder();
+    const std::string folderName = folder.substr(folder.find_last_of('/') + 1);
+    problems_.push_back({{},
+                         folderName + journal.substr(journal.find_last_of('/')),
+                         std::nullopt,
+                         ConsistentRead::InterruptedSwitchMessage(db_)});
+}
+
+void DiaryChecker::CheckLeftovers()
+{
+    namespace fs = std::filesystem;
+    // A temporary file younger than this may belong to a change that is running right now.
+    constexpr long kSettledSeconds = 60;
+    struct timespec now
+    {
+    };
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    const std::string legacyCopy = db_.CompanionShortName('d') + ".old";
+    const fs::path folder = db_.DiaryFolder();
+    const fs::path indexFolder = fs::path(db_.IndexPath()).parent_path();
+    const std::string folderName = folder.filename().string();
+    for (const bool own : {true, false}) {
+        std::error_code ec;
+        const fs::path& where = own ? folder : indexFolder;
+        for (const fs::directory_entry& e :
+             fs::directory_iterator(where.empty() ? fs::path(".") : where, ec)) {
+            const std::string name = e.path().filename().string();
+            const bool copy = own && name == legacyCopy;
+            if (!copy &&
+                !(quilla::storage::IsLeftoverName(name) && (own || name.ends_with(".tmp")))) {
+                continue;
+            }
+            struct stat st
+            {
+            };
+            if (!copy && (::stat(e.path().c_str(), &st) != 0 ||
+                          now.tv_sec - st.st_mtim.tv_sec < kSettledSeconds)) {
+                continue;
+            }
+            std::string text;
+            if (copy) {
+                text = "a copy of the entry texts kept by an interrupted change; it may hold the "
+                       "texts that "
+                       "belong to the index, so keep it until every entry reads correctly";
+            } else if (own) {
+                text = "left behind by an interrupted change; Quilla removes it when it next opens "
+                       "the diary";
+            } else {
+                text = "a temporary file left behind by an interrupted change of a diary in this "
+                       "folder; "
+                       "it is not part of any diary and can be deleted";
+            }
+            problems_.push_back({{}, own ? folderName + "/" + name : name, std::nullopt, text});
         }
     }
 }

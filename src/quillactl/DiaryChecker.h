@@ -38,6 +38,10 @@ private:
     // Whole records of a table; a partial trailing record is a problem.
     std::size_t WholeRecords(const DiaryFileKind& kind, std::uint64_t size);
 
+    // The journal of a cut-short password change or compaction.
+    void CheckInterruptedChange();
+    // Temporary files and copies that interrupted changes left beside the diary.
+    void CheckLeftovers();
     void CheckEntries();
     void CheckEntryValues(const std::string& place, const EntryRecord& record, std::uint64_t at);
     void CheckEntryTexts(const std::string& place, const EntryRecord& record, std::uint64_t at,

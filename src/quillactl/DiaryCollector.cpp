@@ -8,6 +8,16 @@
 
 namespace quilla::ctl {
 
+namespace {
+
+std::string TooLarge(const std::string& label, std::uint64_t size)
+{
+    return "the " + label + " file is " + std::to_string(size) +
+           " bytes long, more than any diary's can be; it was not read";
+}
+
+} // namespace
+
 void DiaryCollector::WipeSecrets(EntryRecord& record)
 {
     std::memset(record.data() + EntryRecord::kPasswordLength.offset, 0,
@@ -64,6 +74,10 @@ void DiaryCollector::CollectEntries(DiaryModel& model)
     std::string error;
     if (!index.Open(db_.IndexPath(), error) || !db_.EntryCount()) {
         model.problems.push_back("the entries could not be read");
+        return;
+    }
+    if (index.Size() > CDiaryDatabase::kMaxTableBytes) {
+        model.problems.push_back(TooLarge("entries", index.Size()));
         return;
     }
     NotePartialRecord(model, '\0');
@@ -148,6 +162,10 @@ void DiaryCollector::CollectTable(DiaryModel& model, char letter, bool (CDiaryDa
     if (!file.Open(PathOf(db_, kind), error) || !(db_.*count)()) {
         model.problems.push_back(std::string("the ") + kind.label + " could not be read" +
                                  (error.empty() ? "" : ": " + error));
+        return;
+    }
+    if (file.Size() > CDiaryDatabase::kMaxTableBytes) {
+        model.problems.push_back(TooLarge(kind.label, file.Size()));
         return;
     }
     NotePartialRecord(model, letter);

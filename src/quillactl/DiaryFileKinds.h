@@ -42,6 +42,9 @@ inline constexpr std::array<DiaryFileKind, 18> kDiaryFiles = {{
 
 inline std::string PathOf(const CDiaryDatabase& db, const DiaryFileKind& kind)
 {
+    if (kind.letter == 'd') {
+        return db.EntryTextPath(); // the texts that belong to the index, also mid-switch
+    }
     return kind.letter == '\0' ? db.IndexPath() : db.CompanionPath(kind.letter);
 }
 

@@ -59,10 +59,11 @@ bool DiaryLocation::Resolve(const std::string& indexPath, DiaryLocation& out, st
     return false;
 }
 
-std::unique_ptr<CDiaryDatabase> DiaryLocation::Open(StorageReporter& reporter) const
+std::unique_ptr<CDiaryDatabase> DiaryLocation::Open(StorageReporter& reporter,
+                                                    quilla::storage::FileSystem* fs) const
 {
     return std::make_unique<CDiaryDatabase>(0, indexPath_, extOffset_,
-                                            DiaryOptions{true, &reporter, nullptr});
+                                            DiaryOptions{true, &reporter, fs});
 }
 
 } // namespace quilla::ctl

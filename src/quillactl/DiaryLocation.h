@@ -26,7 +26,9 @@ public:
     bool IndexExists() const { return indexExists_; }
 
     // A read-only storage object for this diary; it creates and changes nothing.
-    std::unique_ptr<CDiaryDatabase> Open(StorageReporter& reporter) const;
+    // `fs` (nullptr: the real file system) is for reading one state of a diary being written.
+    std::unique_ptr<CDiaryDatabase> Open(StorageReporter& reporter,
+                                         quilla::storage::FileSystem* fs = nullptr) const;
 
 private:
     std::string indexPath_;

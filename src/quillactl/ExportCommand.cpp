@@ -1,6 +1,7 @@
 #include "quillactl/ExportCommand.h"
 
 #include "quillactl/AtomicFile.h"
+#include "quillactl/ConsistentRead.h"
 #include "quillactl/CtlReporter.h"
 #include "quillactl/DiaryCollector.h"
 #include "quillactl/DiaryFileKinds.h"
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <sstream>
 #include <sys/stat.h>
 
 namespace quilla::ctl {
@@ -89,6 +91,12 @@ int ExportCommand::CheckPassword(CDiaryDatabase& db, const DiaryLocation& diary,
     if (db.entry_count == 0) {
         return kExitOk; // a diary without entries has no password yet
     }
+    if (db.EntryFileSize() > CDiaryDatabase::kMaxTableBytes) {
+        // Damage or a wrong file: millions of "entries" that cannot be read one by one.
+        err << "quillactl: the index file is " << db.EntryFileSize()
+            << " bytes long, more than any diary's can be; nothing was exported\n";
+        return kExitProblems;
+    }
     // The password lives in every entry: the first one is asked, or, when its texts are
     // damaged, the first whose record reads.
     bool found = db.FirstEntry(true);
@@ -120,6 +128,36 @@ int ExportCommand::CheckPassword(CDiaryDatabase& db, const DiaryLocation& diary,
     return kExitOk;
 }
 
+namespace {
+
+// Asks the real source once: a read that is tried again must not ask the user again.
+class OncePasswordSource : public PasswordSource
+{
+public:
+    explicit OncePasswordSource(PasswordSource& source) : source_(source) {}
+    ~OncePasswordSource() override { Forget(password_); }
+    Result Obtain(const std::string& passwordFile, const std::string& diaryName,
+                  std::string& password, std::string& error) override
+    {
+        if (!asked_) {
+            asked_ = true;
+            result_ = source_.Obtain(passwordFile, diaryName, password_, error_);
+        }
+        password = password_;
+        error = error_;
+        return result_;
+    }
+
+private:
+    PasswordSource& source_;
+    bool asked_ = false;
+    Result result_ = Result::NoPassword;
+    std::string password_;
+    std::string error_;
+};
+
+} // namespace
+
 int ExportCommand::Run(const DiaryLocation& diary, const Options& options,
                        PasswordSource& passwords, std::ostream& out, std::ostream& err)
 {
@@ -128,21 +166,46 @@ int ExportCommand::Run(const DiaryLocation& diary, const Options& options,
         err << "quillactl: unknown export format " << options.format << '\n';
         return kExitUsage;
     }
-    CtlReporter reporter(err);
-    auto db = diary.Open(reporter);
-    std::string why;
-    if (!options.output.empty() && !OutputAllowed(*db, options.output, why)) {
-        err << "quillactl: will not write " << options.output << ": " << why << '\n';
-        return kExitUsage;
-    }
-    if (const int status = CheckPassword(*db, diary, options, passwords, err); status != kExitOk) {
-        return status;
+    {
+        CtlReporter reporter(err);
+        auto db = diary.Open(reporter);
+        std::string why;
+        if (!options.output.empty() && !OutputAllowed(*db, options.output, why)) {
+            err << "quillactl: will not write " << options.output << ": " << why << '\n';
+            return kExitUsage;
+        }
     }
 
-    const DiaryModel model = DiaryCollector(*db).Collect(diary.Name());
-    const std::string document = writer->Write(model);
-    for (const std::string& problem : model.problems) {
-        err << "quillactl: not exported: " << problem << '\n';
+    // Everything is read from one state of the diary; the document is given out only then.
+    OncePasswordSource once(passwords);
+    std::string document;
+    bool gaveUp = false;
+    std::ostringstream unused;
+    const int status = ConsistentRead::Run(
+        diary, unused, err,
+        [&](quilla::storage::FileSystem& fs, std::ostream&, std::ostream& e) {
+            document.clear();
+            CtlReporter reporter(e);
+            auto db = diary.Open(reporter, &fs);
+            if (const int s = CheckPassword(*db, diary, options, once, e); s != kExitOk) {
+                return s;
+            }
+            const bool interrupted = db->SwitchInterrupted();
+            const DiaryModel model = DiaryCollector(*db).Collect(diary.Name());
+            document = writer->Write(model);
+            for (const std::string& problem : model.problems) {
+                e << "quillactl: not exported: " << problem << '\n';
+            }
+            if (interrupted) {
+                e << "quillactl: " << ConsistentRead::InterruptedSwitchMessage(*db) << '\n';
+            }
+            return model.problems.empty() && !reporter.Any() && !interrupted
+                       ? static_cast<int>(kExitOk)
+                       : static_cast<int>(kExitProblems);
+        },
+        &gaveUp);
+    if (gaveUp || document.empty()) {
+        return status;
     }
 
     if (options.output.empty()) {
@@ -159,7 +222,7 @@ int ExportCommand::Run(const DiaryLocation& diary, const Options& options,
             return kExitProblems;
         }
     }
-    return model.problems.empty() && !reporter.Any() ? kExitOk : kExitProblems;
+    return status;
 }
 
 } // namespace quilla::ctl

@@ -1,5 +1,6 @@
 #include "quillactl/InfoCommand.h"
 
+#include "quillactl/ConsistentRead.h"
 #include "quillactl/CtlReporter.h"
 #include "quillactl/DiaryFileKinds.h"
 #include "quillactl/ExitCode.h"
@@ -36,11 +37,23 @@ constexpr TableCount kCounts[] = {
 
 int InfoCommand::Run(const DiaryLocation& diary, std::ostream& out, std::ostream& err)
 {
+    return ConsistentRead::Run(diary, out, err,
+                               [&](quilla::storage::FileSystem& fs, std::ostream& o,
+                                   std::ostream& e) { return Attempt(diary, fs, o, e); });
+}
+
+int InfoCommand::Attempt(const DiaryLocation& diary, quilla::storage::FileSystem& fs,
+                         std::ostream& out, std::ostream& err)
+{
     CtlReporter reporter(err);
-    auto db = diary.Open(reporter);
+    auto db = diary.Open(reporter, &fs);
     bool unreadable = false;
 
     out << "Diary: " << diary.Name() << " (" << diary.IndexPath() << ")\n";
+    if (db->SwitchInterrupted()) {
+        out << "Interrupted change: " << ConsistentRead::InterruptedSwitchMessage(*db) << '\n';
+        unreadable = true;
+    }
     for (const TableCount& t : kCounts) {
         // Looked at first: the storage would take a folder in place of a file for an empty one.
         RawFile file;
@@ -48,6 +61,12 @@ int InfoCommand::Run(const DiaryLocation& diary, std::ostream& out, std::ostream
         const DiaryFileKind& kind = KindOf(t.letter);
         if (!file.Open(PathOf(*db, kind), error) || !((*db).*t.count)()) {
             out << t.label << ": unreadable" << (error.empty() ? "" : " (" + error + ")") << '\n';
+            unreadable = true;
+            continue;
+        }
+        if (file.Size() > CDiaryDatabase::kMaxTableBytes) {
+            out << t.label << ": unreadable (the file is " << file.Size()
+                << " bytes long, more than any diary's can be)\n";
             unreadable = true;
             continue;
         }
@@ -89,6 +108,7 @@ int InfoCommand::Run(const DiaryLocation& diary, std::ostream& out, std::ostream
     if (textReadable && index.Open(diary.IndexPath(), error) && index.ReadAll(records, error)) {
         TextUsage usage(textSize);
         int skipped = 0;
+        int missing = 0; // texts that reach beyond the end of the text file
         EntryRecord record;
         for (std::size_t at = 0; at + EntryRecord::kSize <= records.size();
              at += EntryRecord::kSize) {
@@ -98,11 +118,25 @@ int InfoCommand::Run(const DiaryLocation& diary, std::ostream& out, std::ostream
                 continue;
             }
             for (int i = 0; i < EntryRecord::kTextCount; ++i) {
-                usage.Use(record.TextOffset(i), record.TextLength(i));
+                const std::uint64_t offset = record.TextOffset(i);
+                const std::uint64_t length = record.TextLength(i);
+                if (length != 0 && (offset > textSize || length > textSize - offset)) {
+                    ++missing;
+                }
+                usage.Use(offset, length);
             }
         }
         const std::uint64_t dead = usage.DeadBytes();
-        if (dead == 0) {
+        if (missing > 0) {
+            // Dead bytes mean little when texts are gone: say what matters.
+            out << "Text file: texts are missing (" << missing
+                << (missing == 1 ? " text points" : " texts point")
+                << " beyond the end of the text file at " << textSize << " bytes)\n";
+            if (dead > 0) {
+                out << "  and " << dead << " bytes of the text file are used by no current entry\n";
+            }
+            unreadable = true;
+        } else if (dead == 0) {
             out << "Text file: no dead bytes\n";
         } else {
             out << "Text file: " << dead << " dead bytes (used by no current entry; compacting the"

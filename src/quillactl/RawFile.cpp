@@ -1,5 +1,8 @@
 #include "quillactl/RawFile.h"
 
+#include "storage/CDiaryDatabase.h"
+#include "quillactl/SnapshotFileSystem.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -12,13 +15,47 @@ namespace quilla::ctl {
 RawFile::~RawFile()
 {
     if (fd_ >= 0) {
-        ::close(fd_);
+        std::string ignored;
+        if (snapshot_ != nullptr) {
+            snapshot_->Close(fd_, ignored);
+        } else {
+            ::close(fd_);
+        }
     }
+}
+
+bool RawFile::ReadAll(std::string& out, std::string& error) const
+{
+    if (size_ > CDiaryDatabase::kMaxTableBytes) {
+        error = "the file is " + std::to_string(size_) +
+                " bytes long, more than any diary's file of this kind can be; it was not read";
+        out.clear();
+        return false;
+    }
+    return ReadAt(0, static_cast<std::size_t>(size_), out, error);
 }
 
 bool RawFile::Open(const std::string& path, std::string& error)
 {
     path_ = path;
+    snapshot_ = SnapshotFileSystem::Active();
+    if (snapshot_ != nullptr) {
+        // The same state of the file that the storage object reads.
+        const int fd =
+            snapshot_->Open(path, quilla::storage::FileSystem::OpenMode::ReadOnly, error);
+        if (fd < 0) {
+            if (!snapshot_->Exists(path)) {
+                error.clear();
+                exists_ = false;
+                size_ = 0;
+                return true;
+            }
+            return false;
+        }
+        fd_ = fd;
+        exists_ = true;
+        return snapshot_->Size(fd, size_, error);
+    }
     // Non-blocking, so that a fifo put in place of a diary file cannot hang the check.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {

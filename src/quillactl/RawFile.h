@@ -1,12 +1,15 @@
 #pragma once
 
 // A diary file opened for reading only, for looking at bytes the storage would refuse or
-// never look at (damaged records, clip headers). A missing file reads as empty.
+// never look at (damaged records, clip headers). A missing file reads as empty. While a
+// SnapshotFileSystem is active, files are opened through it.
 
 #include <cstdint>
 #include <string>
 
 namespace quilla::ctl {
+
+class SnapshotFileSystem;
 
 class RawFile
 {
@@ -24,13 +27,12 @@ public:
 
     // Reads up to `n` bytes at `offset` (fewer at the end of the file).
     bool ReadAt(std::uint64_t offset, std::size_t n, std::string& out, std::string& error) const;
-    bool ReadAll(std::string& out, std::string& error) const
-    {
-        return ReadAt(0, size_, out, error);
-    }
+    // The whole file; refused for a size no diary file of a table can have.
+    bool ReadAll(std::string& out, std::string& error) const;
 
 private:
     std::string path_;
+    SnapshotFileSystem* snapshot_ = nullptr; // opened through it while one is active
     int fd_ = -1;
     bool exists_ = false;
     std::uint64_t size_ = 0;

@@ -3,6 +3,7 @@
 #include "storage/Cp1252.h"
 #include "storage/FileSystem.h"
 #include "storage/OpenFile.h"
+#include "storage/PairSwitch.h"
 #include "storage/TableKind.h"
 #include "storage/TempFile.h"
 
@@ -35,6 +36,42 @@ std::size_t ExtensionOffset(const std::string& path, std::uint16_t given)
     return dot + 1;
 }
 
+// Every file operation of an object whose index path has no extension fails with this.
+constexpr const char* kNoExtension = "A diary's index file needs a name with an extension, such as "
+                                     "Travel.qli; nothing was read or written.";
+
+class RefusingFileSystem : public PosixFileSystem
+{
+public:
+    int Open(const std::string&, OpenMode, std::string& error) override
+    {
+        error = kNoExtension;
+        return -1;
+    }
+    int CreateUnique(const std::string&, const std::string&, const std::string&, std::string&,
+                     std::string& error) override
+    {
+        error = kNoExtension;
+        return -1;
+    }
+    bool Exists(const std::string&) override { return false; }
+    bool Rename(const std::string&, const std::string&, std::string& error) override
+    {
+        error = kNoExtension;
+        return false;
+    }
+    bool Remove(const std::string&, std::string& error) override
+    {
+        error = kNoExtension;
+        return false;
+    }
+    bool List(const std::string&, std::vector<std::string>& names, std::string&) override
+    {
+        names.clear();
+        return true;
+    }
+};
+
 std::string TempPrefixFor(char letter)
 {
     return std::string("QL") + static_cast<char>(letter - 'a' + 'A');
@@ -43,20 +80,25 @@ std::string TempPrefixFor(char letter)
 std::int32_t CountOf(std::uint64_t bytes, std::size_t recordSize)
 {
     const std::uint64_t n = bytes / recordSize;
-    return static_cast<std::int32_t>(std::min<std::uint64_t>(n, std::numeric_limits<std::int32_t>::max()));
+    return static_cast<std::int32_t>(
+        std::min<std::uint64_t>(n, std::numeric_limits<std::int32_t>::max()));
 }
 
 } // namespace
 
-CDiaryDatabase::CDiaryDatabase(std::int32_t startIndex, std::string indexPath, std::uint16_t extOffset,
-                               DiaryOptions options)
-    : current_index(startIndex),
-      options_(options),
+CDiaryDatabase::CDiaryDatabase(std::int32_t startIndex, std::string indexPath,
+                               std::uint16_t extOffset, DiaryOptions options)
+    : current_index(startIndex), options_(options),
       reporter_(options.reporter != nullptr ? options.reporter : &StorageReporter::Default()),
       fs_(options.fileSystem != nullptr ? options.fileSystem : &FileSystem::Default()),
       index_path_(std::move(indexPath))
 {
     const std::size_t offset = ExtensionOffset(index_path_, extOffset);
+    if (offset > index_path_.size()) {
+        // Without an extension the companion folder would take the index file's own name.
+        unusable_ = true;
+        ReportFileError(index_path_, kNoExtension);
+    }
     base_path_ = index_path_.substr(0, offset - 1);
     std::string trimmed = base_path_;
     while (!trimmed.empty() && trimmed.back() == '/') {
@@ -64,7 +106,7 @@ CDiaryDatabase::CDiaryDatabase(std::int32_t startIndex, std::string indexPath, s
     }
     const std::size_t slash = trimmed.find_last_of('/');
     name_ = slash == std::string::npos ? trimmed : trimmed.substr(slash + 1);
-    if (!options_.readOnly) {
+    if (!options_.readOnly && !unusable_) {
         // A folder that cannot be made shows up as failures of the operations that need it.
         std::string ignored;
         fs_->MakeDirectory(base_path_, ignored);
@@ -72,6 +114,46 @@ CDiaryDatabase::CDiaryDatabase(std::int32_t startIndex, std::string indexPath, s
 }
 
 CDiaryDatabase::~CDiaryDatabase() = default;
+
+FileSystem& CDiaryDatabase::Files() const
+{
+    if (unusable_) {
+        static RefusingFileSystem refusing;
+        return refusing;
+    }
+    if (!recovered_ && !options_.readOnly) {
+        // Before anything of the diary is read: a text and index switch cut short by a crash
+        // is finished or taken back, so no operation ever sees the pair mixed.
+        recovered_ = true;
+        std::string failedPath;
+        std::string error;
+        if (!RecoverPair(*fs_, Pair(), failedPath, error)) {
+            ReportFileError(failedPath, error);
+        }
+    }
+    return *fs_;
+}
+
+PairPaths CDiaryDatabase::Pair() const
+{
+    return {CompanionPath('d'), index_path_, JournalPath()};
+}
+
+std::string CDiaryDatabase::JournalPath() const
+{
+    return CompanionPath('d') + ".journal";
+}
+
+std::string CDiaryDatabase::EntryTextPath() const
+{
+    return options_.readOnly ? TextFileForReading(Files(), Pair()) : CompanionPath('d');
+}
+
+bool CDiaryDatabase::SwitchInterrupted() const
+{
+    SwitchJournal ignored;
+    return !unusable_ && InspectSwitch(*fs_, Pair(), ignored) != SwitchState::None;
+}
 
 std::string CDiaryDatabase::IndexShortName() const
 {
@@ -119,8 +201,16 @@ void CDiaryDatabase::ReportWarning(const std::string& text) const
 
 std::string CDiaryDatabase::WrongVersionMessage()
 {
-    return std::string("Wrong diary version! Please use the converter or contact ") + QUILLA_SUPPORT_EMAIL +
-           " for more information!";
+    return std::string("Wrong diary version! Please use the converter or contact ") +
+           QUILLA_SUPPORT_EMAIL + " for more information!";
+}
+
+std::string CDiaryDatabase::TooLargeMessage(std::uint64_t size)
+{
+    return "The file is " + std::to_string(size) +
+           " bytes long, more than any diary's file of this kind can be (" +
+           std::to_string(kMaxTableBytes >> 20) +
+           " MB); it was not read. It may be damaged or not a diary file.";
 }
 
 std::string CDiaryDatabase::TemporaryFolder()
@@ -131,7 +221,7 @@ std::string CDiaryDatabase::TemporaryFolder()
 
 std::uint64_t CDiaryDatabase::FileSizeOf(const std::string& path) const
 {
-    OpenFile file(*fs_, path, true);
+    OpenFile file(Files(), path, true);
     std::string error;
     if (!file.Open(error)) {
         return 0;
@@ -154,7 +244,7 @@ bool CDiaryDatabase::OpenTable(const TableKind& spec, OpenFile& file, std::int32
 
 bool CDiaryDatabase::CountTable(const TableKind& spec, std::int32_t& count)
 {
-    OpenFile file(*fs_, PathOf(spec), options_.readOnly);
+    OpenFile file(Files(), PathOf(spec), options_.readOnly);
     std::string error;
     if (!OpenTable(spec, file, count)) {
         return false;
@@ -165,7 +255,7 @@ bool CDiaryDatabase::CountTable(const TableKind& spec, std::int32_t& count)
 bool CDiaryDatabase::ReadTable(const TableKind& spec, std::int32_t pos, std::uint8_t* buffer,
                                std::int32_t& count)
 {
-    OpenFile file(*fs_, PathOf(spec), options_.readOnly);
+    OpenFile file(Files(), PathOf(spec), options_.readOnly);
     std::string error;
     if (!OpenTable(spec, file, count)) {
         return false;
@@ -174,7 +264,8 @@ bool CDiaryDatabase::ReadTable(const TableKind& spec, std::int32_t pos, std::uin
         return false;
     }
     std::vector<std::uint8_t> record(spec.recordSize);
-    if (!file.ReadExactly(static_cast<std::uint64_t>(pos) * spec.recordSize, record.data(), record.size(), error)) {
+    if (!file.ReadExactly(static_cast<std::uint64_t>(pos) * spec.recordSize, record.data(),
+                          record.size(), error)) {
         if (!error.empty()) {
             ReportFileError(file.Path(), error);
         }
@@ -202,9 +293,10 @@ bool CDiaryDatabase::NextTable(const TableKind& spec, std::int32_t& pos, std::in
     return false;
 }
 
-bool CDiaryDatabase::AppendTable(const TableKind& spec, const std::uint8_t* buffer, std::int32_t& count)
+bool CDiaryDatabase::AppendTable(const TableKind& spec, const std::uint8_t* buffer,
+                                 std::int32_t& count)
 {
-    OpenFile file(*fs_, PathOf(spec), options_.readOnly);
+    OpenFile file(Files(), PathOf(spec), options_.readOnly);
     std::string error;
     if (!OpenTable(spec, file, count)) {
         return false;
@@ -213,9 +305,10 @@ bool CDiaryDatabase::AppendTable(const TableKind& spec, const std::uint8_t* buff
     // record stays at a multiple of the record size.
     const std::uint64_t sizeBefore = file.Size();
     const std::uint64_t end = static_cast<std::uint64_t>(count) * spec.recordSize;
-    const bool ok = file.WriteAt(end, buffer, spec.recordSize, error) &&
-                    (file.Size() == end + spec.recordSize || file.Truncate(end + spec.recordSize, error)) &&
-                    file.Sync(error);
+    const bool ok =
+        file.WriteAt(end, buffer, spec.recordSize, error) &&
+        (file.Size() == end + spec.recordSize || file.Truncate(end + spec.recordSize, error)) &&
+        file.Sync(error);
     if (!ok) {
         ReportFileError(file.Path(), error);
         std::string ignored;
@@ -231,15 +324,19 @@ bool CDiaryDatabase::AppendTable(const TableKind& spec, const std::uint8_t* buff
 bool CDiaryDatabase::WriteTable(const TableKind& spec, std::int32_t pos, const std::uint8_t* buffer,
                                 std::int32_t& count)
 {
-    OpenFile file(*fs_, PathOf(spec), options_.readOnly);
+    OpenFile file(Files(), PathOf(spec), options_.readOnly);
     std::string error;
     if (!OpenTable(spec, file, count)) {
         return false;
     }
     if (pos < 0 || pos >= count) {
+        ReportFileError(file.Path(), "There is no record " + std::to_string(pos + 1) +
+                                         " to write: the file holds " + std::to_string(count) +
+                                         (count == 1 ? " record." : " records."));
         return false;
     }
-    if (!file.WriteAt(static_cast<std::uint64_t>(pos) * spec.recordSize, buffer, spec.recordSize, error) ||
+    if (!file.WriteAt(static_cast<std::uint64_t>(pos) * spec.recordSize, buffer, spec.recordSize,
+                      error) ||
         !file.Sync(error)) {
         ReportFileError(file.Path(), error);
         return false;
@@ -247,11 +344,16 @@ bool CDiaryDatabase::WriteTable(const TableKind& spec, std::int32_t pos, const s
     return true;
 }
 
-bool CDiaryDatabase::LoadTable(const TableKind& spec, std::vector<std::uint8_t>& records, std::int32_t& count)
+bool CDiaryDatabase::LoadTable(const TableKind& spec, std::vector<std::uint8_t>& records,
+                               std::int32_t& count)
 {
-    OpenFile file(*fs_, PathOf(spec), options_.readOnly);
+    OpenFile file(Files(), PathOf(spec), options_.readOnly);
     std::string error;
     if (!OpenTable(spec, file, count)) {
+        return false;
+    }
+    if (file.Size() > kMaxTableBytes) {
+        ReportFileError(file.Path(), TooLargeMessage(file.Size()));
         return false;
     }
     records.resize(static_cast<std::size_t>(count) * spec.recordSize);
@@ -271,7 +373,7 @@ bool CDiaryDatabase::ReplaceTable(const TableKind& spec, const std::uint8_t* rec
         ReportFileError(path, "The diary is open for reading only.");
         return false;
     }
-    if (!ReplaceFileContents(*fs_, path, spec.tempPrefix, records, n, error)) {
+    if (!ReplaceFileContents(Files(), path, spec.tempPrefix, records, n, error)) {
         ReportFileError(path, error);
         return false;
     }
@@ -287,11 +389,11 @@ bool CDiaryDatabase::RemoveTableFile(const TableKind& spec, std::int32_t& count)
         ReportFileError(path, "The diary is open for reading only.");
         return false;
     }
-    if (!fs_->Remove(path, error)) {
+    if (!Files().Remove(path, error)) {
         ReportFileError(path, error);
         return false;
     }
-    fs_->SyncDirectory(DirectoryOf(path), error);
+    Files().SyncDirectory(DirectoryOf(path), error);
     count = 0;
     return true;
 }
@@ -318,7 +420,8 @@ bool CDiaryDatabase::RewriteTable(const TableKind& spec, std::int32_t& count, st
         if (!std::equal(record.begin(), record.end(), at)) {
             changed = true;
         }
-        std::copy(record.begin(), record.end(), records.begin() + static_cast<std::ptrdiff_t>(kept * size));
+        std::copy(record.begin(), record.end(),
+                  records.begin() + static_cast<std::ptrdiff_t>(kept * size));
         ++kept;
     }
     pos = 0;
@@ -328,7 +431,8 @@ bool CDiaryDatabase::RewriteTable(const TableKind& spec, std::int32_t& count, st
     return ReplaceTable(spec, records.data(), kept * size, count);
 }
 
-bool CDiaryDatabase::DeleteFromTable(const TableKind& spec, std::int32_t i, std::int32_t& count, std::int32_t& pos)
+bool CDiaryDatabase::DeleteFromTable(const TableKind& spec, std::int32_t i, std::int32_t& count,
+                                     std::int32_t& pos)
 {
     if (!CountTable(spec, count) || i < 0 || i >= count) {
         return false;
@@ -340,8 +444,8 @@ bool CDiaryDatabase::DeleteFromTable(const TableKind& spec, std::int32_t i, std:
     return RewriteTable(spec, count, pos, [i](std::int32_t at, std::uint8_t*) { return at != i; });
 }
 
-bool CDiaryDatabase::SortTableByName(const TableKind& spec, std::size_t nameOffset, std::size_t nameSize,
-                                     std::int32_t& count)
+bool CDiaryDatabase::SortTableByName(const TableKind& spec, std::size_t nameOffset,
+                                     std::size_t nameSize, std::int32_t& count)
 {
     std::vector<std::uint8_t> records;
     if (!LoadTable(spec, records, count)) {
@@ -352,7 +456,8 @@ bool CDiaryDatabase::SortTableByName(const TableKind& spec, std::size_t nameOffs
     }
     std::vector<std::string> names(static_cast<std::size_t>(count));
     for (std::size_t i = 0; i < names.size(); ++i) {
-        const char* p = reinterpret_cast<const char*>(records.data() + i * spec.recordSize + nameOffset);
+        const char* p =
+            reinterpret_cast<const char*>(records.data() + i * spec.recordSize + nameOffset);
         names[i].assign(p, strnlen(p, nameSize));
     }
     std::vector<std::size_t> order(names.size());
@@ -378,13 +483,14 @@ bool CDiaryDatabase::SortTableByName(const TableKind& spec, std::size_t nameOffs
 template <typename Record, typename Defaults>
 bool CDiaryDatabase::ReadSingle(char letter, Record& record, Defaults applyDefaults)
 {
-    OpenFile file(*fs_, CompanionPath(letter), options_.readOnly);
+    OpenFile file(Files(), CompanionPath(letter), options_.readOnly);
     std::string error;
     if (!file.Open(error)) {
         ReportFileError(file.Path(), error);
         return false;
     }
-    const std::size_t available = static_cast<std::size_t>(std::min<std::uint64_t>(file.Size(), Record::kSize));
+    const std::size_t available =
+        static_cast<std::size_t>(std::min<std::uint64_t>(file.Size(), Record::kSize));
     Record read = record;
     if (!file.ReadExactly(0, read.data(), available, error)) {
         ReportFileError(file.Path(), error.empty() ? "The file changed while it was read." : error);
@@ -401,29 +507,34 @@ bool CDiaryDatabase::ReadSingle(char letter, Record& record, Defaults applyDefau
         return true;
     }
     file.Close(error);
-    if (!ReplaceFileContents(*fs_, CompanionPath(letter), TempPrefixFor(letter), read.data(), Record::kSize, error)) {
+    if (!ReplaceFileContents(Files(), CompanionPath(letter), TempPrefixFor(letter), read.data(),
+                             Record::kSize, error)) {
         ReportFileError(CompanionPath(letter), error);
         return false;
     }
     return FileSizeOf(CompanionPath(letter)) >= Record::kSize;
 }
 
-template <typename Record>
-bool CDiaryDatabase::WriteSingle(char letter, const Record& record)
+template <typename Record> bool CDiaryDatabase::WriteSingle(char letter, const Record& record)
 {
     const std::string path = CompanionPath(letter);
     if (options_.readOnly) {
         ReportFileError(path, "The diary is open for reading only.");
         return false;
     }
-    OpenFile file(*fs_, path, false);
+    OpenFile file(Files(), path, false);
     std::string error;
     if (!file.Open(error)) {
         ReportFileError(path, error);
         return false;
     }
+    if (file.Size() > kMaxTableBytes) {
+        ReportFileError(path, TooLargeMessage(file.Size()));
+        return false;
+    }
     // Bytes beyond the record (from a longer file) are kept.
-    std::vector<std::uint8_t> contents(static_cast<std::size_t>(std::max<std::uint64_t>(file.Size(), Record::kSize)));
+    std::vector<std::uint8_t> contents(
+        static_cast<std::size_t>(std::max<std::uint64_t>(file.Size(), Record::kSize)));
     if (file.Size() > Record::kSize &&
         !file.ReadExactly(0, contents.data(), static_cast<std::size_t>(file.Size()), error)) {
         ReportFileError(path, error.empty() ? "The file changed while it was read." : error);
@@ -431,7 +542,8 @@ bool CDiaryDatabase::WriteSingle(char letter, const Record& record)
     }
     file.Close(error);
     std::copy(record.bytes.begin(), record.bytes.end(), contents.begin());
-    if (!ReplaceFileContents(*fs_, path, TempPrefixFor(letter), contents.data(), contents.size(), error)) {
+    if (!ReplaceFileContents(Files(), path, TempPrefixFor(letter), contents.data(), contents.size(),
+                             error)) {
         ReportFileError(path, error);
         return false;
     }
@@ -474,16 +586,39 @@ bool CDiaryDatabase::WriteScratchPads()
     return WriteSingle('t', scratch_pads);
 }
 
-std::uint64_t CDiaryDatabase::ScratchPadTextSize(int i)
+std::string CDiaryDatabase::ScratchPadPath(int i) const
 {
     if (i < 0 || i >= ScratchPadTable::kSlotCount || scratch_pads.IsUnset(i)) {
-        return 0;
+        return {};
     }
-    const std::string path = scratch_pads.Path(i);
+    const std::string stored = scratch_pads.Path(i);
+    if (stored.empty()) {
+        return {};
+    }
+    if (i < kPadFiles) {
+        // The table keeps Windows-1252 paths of at most 259 bytes: a folder named in another
+        // script or a long path comes back as "?" or cut short. The diary's own pad file is
+        // then the file the slot was made for.
+        const std::string own = PadPaths()[static_cast<std::size_t>(i)];
+        ScratchPadTable probe;
+        probe.SetPath(i, own);
+        if (probe.Path(i) == stored || !ScratchPadTable::PathStoredWhole(stored)) {
+            return own;
+        }
+        return stored;
+    }
+    // A slot of the user's own cannot be told apart from a damaged one: a path that may have
+    // lost characters names no file, and none is made there.
+    return ScratchPadTable::PathStoredWhole(stored) ? stored : std::string();
+}
+
+std::uint64_t CDiaryDatabase::ScratchPadTextSize(int i)
+{
+    const std::string path = ScratchPadPath(i);
     if (path.empty()) {
         return 0;
     }
-    OpenFile file(*fs_, path, options_.readOnly);
+    OpenFile file(Files(), path, options_.readOnly);
     std::string error;
     if (!file.Open(error)) {
         ReportFileError(path, error);

@@ -30,6 +30,7 @@ class FileSystem;
 struct TableKind;
 class OpenFile;
 class WindowedReader;
+struct PairPaths;
 } // namespace quilla::storage
 
 struct DiaryOptions
@@ -37,7 +38,7 @@ struct DiaryOptions
     // Read-only access creates, changes and removes nothing: missing files read as empty,
     // missing configuration reads as the defaults, and every write fails.
     bool readOnly = false;
-    StorageReporter* reporter = nullptr;          // nullptr: StorageReporter::Default()
+    StorageReporter* reporter = nullptr;               // nullptr: StorageReporter::Default()
     quilla::storage::FileSystem* fileSystem = nullptr; // nullptr: the real file system
 };
 
@@ -69,6 +70,17 @@ public:
     // medication, 'g' graph settings, 't' scratch pad table, '0'..'4' scratch pad texts.
     std::string CompanionPath(char letter) const;
     std::string CompanionShortName(char letter) const;
+    // Written beside the text file while a password change or a compaction replaces the text
+    // file and the index; found there only when such a change was cut short.
+    std::string JournalPath() const;
+    // True while the journal is there: the first operation of a read-write object finishes or
+    // takes back the change; read-only objects read the texts that belong to the index.
+    bool SwitchInterrupted() const;
+    // The text file that belongs to the index: for a read-only object while an interrupted
+    // switch would be taken back, the old text file's second name; otherwise the 'd' file.
+    std::string EntryTextPath() const;
+    // False when the index path has no extension: every operation then fails.
+    bool IsUsable() const { return !unusable_; }
 
     // ---- Entries -----------------------------------------------------------------------
     std::int32_t current_index = 0;
@@ -109,7 +121,10 @@ public:
     // unchanged when any entry cannot be read or any file cannot be written.
     bool ChangePassword(std::string_view newPasswordUtf8);
     // True when the clear password in the record buffer equals `typedUtf8` byte for byte.
+    // A typed character outside Windows-1252 never matches.
     bool PasswordMatches(std::string_view typedUtf8) const;
+    // True when every character of the password has a byte of its own in a diary.
+    static bool PasswordStorable(std::string_view utf8);
     // Reset questions of the record buffer (read with FirstEntry(true)): allowed only when at
     // least one question and answer pair is set and every such pair matches its typed answer.
     bool RecoveryAnswersMatch(const std::array<std::string, 3>& typedAnswersUtf8) const;
@@ -221,8 +236,12 @@ public:
     bool WriteGraphConfig();
     bool ReadScratchPads();
     bool WriteScratchPads();
-    // Length of the text file of scratch pad slot i; 0 when the slot has no pad or the file
-    // cannot be opened (then reported).
+    // The file of scratch pad slot i, empty when it has none. Slots 0 to 4 whose stored path
+    // lost characters in the table (other scripts, cut at 259 bytes) name the diary's own pad
+    // files; other slots with such a path name no file.
+    std::string ScratchPadPath(int i) const;
+    // Length of the text file of scratch pad slot i (created empty when missing); 0 when the
+    // slot has no pad or the file cannot be opened (then reported).
     std::uint64_t ScratchPadTextSize(int i);
 
     // ---- Voice clips -------------------------------------------------------------------
@@ -241,6 +260,12 @@ public:
     // The folder for temporary voice files (default: $TMPDIR or /tmp).
     static std::string TemporaryFolder();
 
+    // A diary written in every day for a century holds some 40 000 entries (16 MB of index);
+    // a table, a text or a voice clip beyond this size is damage or not a diary's file, and is
+    // refused rather than read into memory.
+    static constexpr std::uint64_t kMaxTableBytes = std::uint64_t{256} << 20;
+    static std::string TooLargeMessage(std::uint64_t size);
+
     // Message shown when a record carries another format version.
     static std::string WrongVersionMessage();
 
@@ -253,6 +278,10 @@ private:
     using WindowedReader = quilla::storage::WindowedReader;
 
     std::string PathOf(const TableKind& spec) const;
+    // The file operations; a read-write object's first call recovers an interrupted switch.
+    quilla::storage::FileSystem& Files() const;
+    quilla::storage::PairPaths Pair() const;
+
     void ReportFileError(const std::string& path, const std::string& reason) const;
     void ReportNotice(const std::string& text) const;
     void ReportWarning(const std::string& text) const;
@@ -261,16 +290,22 @@ private:
     bool OpenTable(const TableKind& spec, OpenFile& file, std::int32_t& count);
     bool OpenEntryFiles(OpenFile& index, OpenFile& text);
     bool CountTable(const TableKind& spec, std::int32_t& count);
-    bool ReadTable(const TableKind& spec, std::int32_t pos, std::uint8_t* buffer, std::int32_t& count);
-    bool NextTable(const TableKind& spec, std::int32_t& pos, std::int32_t& count, std::uint8_t* buffer);
+    bool ReadTable(const TableKind& spec, std::int32_t pos, std::uint8_t* buffer,
+                   std::int32_t& count);
+    bool NextTable(const TableKind& spec, std::int32_t& pos, std::int32_t& count,
+                   std::uint8_t* buffer);
     bool AppendTable(const TableKind& spec, const std::uint8_t* buffer, std::int32_t& count);
-    bool WriteTable(const TableKind& spec, std::int32_t pos, const std::uint8_t* buffer, std::int32_t& count);
+    bool WriteTable(const TableKind& spec, std::int32_t pos, const std::uint8_t* buffer,
+                    std::int32_t& count);
     // Loads every whole record of the table into `records`.
     bool LoadTable(const TableKind& spec, std::vector<std::uint8_t>& records, std::int32_t& count);
     // Replaces the table with `records` (whole records); an empty result removes the file.
-    bool ReplaceTable(const TableKind& spec, const std::uint8_t* records, std::size_t n, std::int32_t& count);
-    bool DeleteFromTable(const TableKind& spec, std::int32_t i, std::int32_t& count, std::int32_t& pos);
-    bool SortTableByName(const TableKind& spec, std::size_t nameOffset, std::size_t nameSize, std::int32_t& count);
+    bool ReplaceTable(const TableKind& spec, const std::uint8_t* records, std::size_t n,
+                      std::int32_t& count);
+    bool DeleteFromTable(const TableKind& spec, std::int32_t i, std::int32_t& count,
+                         std::int32_t& pos);
+    bool SortTableByName(const TableKind& spec, std::size_t nameOffset, std::size_t nameSize,
+                         std::int32_t& count);
     bool RemoveTableFile(const TableKind& spec, std::int32_t& count);
     // Rewrites the table with the records `keep` accepts (it may change a record in place).
     bool RewriteTable(const TableKind& spec, std::int32_t& count, std::int32_t& pos,
@@ -284,15 +319,20 @@ private:
     // Writes a new text file with the texts of every entry, in index order, and the index
     // pointing into it; `rewrite` may change a record and its stored texts on the way.
     // `refusal` ends the message shown when an entry cannot be read.
-    using TextRewrite = std::function<void(EntryRecord&, std::array<std::string, EntryRecord::kTextCount>&)>;
+    using TextRewrite =
+        std::function<void(EntryRecord&, std::array<std::string, EntryRecord::kTextCount>&)>;
     bool RewriteTextFile(const char* refusal, const TextRewrite& rewrite, CompactionResult& result,
                          const std::function<void(std::int32_t, std::int32_t)>& progress);
+
+    // Voice: appends the clip of the voice source and points the buffer at it, leaving the
+    // recording in place; TakeBackVoiceClip cuts the voice file back to its former length.
+    bool AppendVoiceClip(std::uint64_t& voiceSizeBefore);
+    void TakeBackVoiceClip(std::uint64_t voiceSizeBefore);
 
     // Single-record files.
     template <typename Record, typename Defaults>
     bool ReadSingle(char letter, Record& record, Defaults applyDefaults);
-    template <typename Record>
-    bool WriteSingle(char letter, const Record& record);
+    template <typename Record> bool WriteSingle(char letter, const Record& record);
 
     std::uint64_t FileSizeOf(const std::string& path) const;
     std::array<std::string, kPadFiles> PadPaths() const;
@@ -305,6 +345,8 @@ private:
     std::string name_;      // the diary's name: last component of base_path_
     std::string voice_source_;
     std::string extracted_voice_;
+    bool unusable_ = false;
+    mutable bool recovered_ = false;
 
     friend class quilla::storage::OpenFile;
 };

@@ -1,7 +1,6 @@
 // The entry store: entries in the index file, their texts in the text file.
 
 #include "storage/CDiaryDatabase.h"
-
 #include "storage/Cp1252.h"
 #include "storage/FileSystem.h"
 #include "storage/OpenFile.h"
@@ -65,15 +64,20 @@ bool CDiaryDatabase::EntryTextsReadable(const EntryRecord& record, std::uint64_t
 {
     for (int i = 0; i < EntryRecord::kTextCount; ++i) {
         const std::uint64_t length = record.TextLength(i);
-        if (length != 0 && (record.TextOffset(i) > textLength || length > textLength - record.TextOffset(i))) {
+        if (length > kMaxTableBytes) {
+            return false;
+        }
+        if (length != 0 &&
+            (record.TextOffset(i) > textLength || length > textLength - record.TextOffset(i))) {
             return false;
         }
     }
     return true;
 }
 
-bool CDiaryDatabase::ReadEntryAt(WindowedReader& index, WindowedReader& text, std::int32_t pos, bool unprotect,
-                                 EntryRecord& record, std::array<std::string, EntryRecord::kTextCount>& texts)
+bool CDiaryDatabase::ReadEntryAt(WindowedReader& index, WindowedReader& text, std::int32_t pos,
+                                 bool unprotect, EntryRecord& record,
+                                 std::array<std::string, EntryRecord::kTextCount>& texts)
 {
     std::string error;
     if (pos < 0 || pos >= EntriesIn(index.File().Size())) {
@@ -97,7 +101,8 @@ bool CDiaryDatabase::ReadEntryAt(WindowedReader& index, WindowedReader& text, st
     for (int i = 0; i < EntryRecord::kTextCount; ++i) {
         std::string& out = texts[static_cast<std::size_t>(i)];
         out.clear();
-        if (record.TextLength(i) != 0 && !text.Read(record.TextOffset(i), record.TextLength(i), out, error)) {
+        if (record.TextLength(i) != 0 &&
+            !text.Read(record.TextOffset(i), record.TextLength(i), out, error)) {
             if (!error.empty()) {
                 ReportFileError(text.File().Path(), error);
             }
@@ -116,8 +121,8 @@ bool CDiaryDatabase::ReadEntryAt(WindowedReader& index, WindowedReader& text, st
 
 bool CDiaryDatabase::ReadEntry(bool unprotect)
 {
-    OpenFile index(*fs_, index_path_, options_.readOnly);
-    OpenFile text(*fs_, CompanionPath('d'), options_.readOnly);
+    OpenFile index(Files(), index_path_, options_.readOnly);
+    OpenFile text(Files(), EntryTextPath(), options_.readOnly);
     if (!OpenEntryFiles(index, text)) {
         return false;
     }
@@ -167,7 +172,7 @@ bool CDiaryDatabase::NextEntry(bool unprotect)
 
 bool CDiaryDatabase::ReadEntryRecord()
 {
-    OpenFile index(*fs_, index_path_, options_.readOnly);
+    OpenFile index(Files(), index_path_, options_.readOnly);
     std::string error;
     if (!index.Open(error)) {
         ReportFileError(index.Path(), error);
@@ -179,7 +184,8 @@ bool CDiaryDatabase::ReadEntryRecord()
         return false;
     }
     EntryRecord record;
-    if (!index.ReadExactly(static_cast<std::uint64_t>(current_index) * kEntrySize, record.data(), kEntrySize, error)) {
+    if (!index.ReadExactly(static_cast<std::uint64_t>(current_index) * kEntrySize, record.data(),
+                           kEntrySize, error)) {
         if (!error.empty()) {
             ReportFileError(index.Path(), error);
         }
@@ -216,7 +222,7 @@ std::uint64_t CDiaryDatabase::EntryFileSize()
 
 std::uint64_t CDiaryDatabase::TextFileSize()
 {
-    return FileSizeOf(CompanionPath('d'));
+    return FileSizeOf(EntryTextPath());
 }
 
 bool CDiaryDatabase::AddEntry()
@@ -225,8 +231,8 @@ bool CDiaryDatabase::AddEntry()
         ReportFileError(index_path_, "The diary is open for reading only.");
         return false;
     }
-    OpenFile index(*fs_, index_path_, false);
-    OpenFile text(*fs_, CompanionPath('d'), false);
+    OpenFile index(Files(), index_path_, false);
+    OpenFile text(Files(), CompanionPath('d'), false);
     if (!OpenEntryFiles(index, text)) {
         return false;
     }
@@ -237,12 +243,22 @@ bool CDiaryDatabase::AddEntry()
     const std::uint8_t key = TextKey(password);
     ScrambleRecord(record);
 
+    // The recording is removed only once the entry that holds its clip is stored; a failed add
+    // takes the clip back out of the voice file and leaves the recording where it was.
+    bool clipAppended = false;
+    std::uint64_t voiceSizeBefore = 0;
+    const auto takeBackClip = [&] {
+        if (clipAppended) {
+            TakeBackVoiceClip(voiceSizeBefore);
+        }
+    };
     if (record.HasVoice() && !keep_voice) {
-        // StoreVoiceClip works on the buffer; a clip that cannot be stored leaves the entry
+        // The clip is appended through the buffer; a clip that cannot be stored leaves the entry
         // without one rather than pointing at another entry's clip.
         const EntryRecord clear = entry;
         entry = record;
-        if (!StoreVoiceClip()) {
+        clipAppended = AppendVoiceClip(voiceSizeBefore);
+        if (!clipAppended) {
             entry.SetHasVoice(false);
             entry.SetVoice(0, 0);
         }
@@ -260,6 +276,7 @@ bool CDiaryDatabase::AddEntry()
         const std::uint64_t offset = textStart + appended.size();
         if (offset + t.size() > kMaxTextFile) {
             ReportFileError(text.Path(), "The diary's text file cannot grow beyond 4 GB.");
+            takeBackClip();
             return false;
         }
         record.SetTextOffset(i, static_cast<std::uint32_t>(offset));
@@ -272,19 +289,26 @@ bool CDiaryDatabase::AddEntry()
         ReportFileError(text.Path(), error);
         std::string ignored;
         text.Truncate(textStart, ignored);
+        takeBackClip();
         return false;
     }
     const std::uint64_t indexSizeBefore = index.Size();
     const std::int32_t count = EntriesIn(index.Size());
     const std::uint64_t end = static_cast<std::uint64_t>(count) * kEntrySize;
     if (!index.WriteAt(end, record.data(), kEntrySize, error) ||
-        (index.Size() != end + kEntrySize && !index.Truncate(end + kEntrySize, error)) || !index.Sync(error)) {
+        (index.Size() != end + kEntrySize && !index.Truncate(end + kEntrySize, error)) ||
+        !index.Sync(error)) {
         ReportFileError(index.Path(), error);
         // Take back the record and its texts, so a failed add leaves the diary as it was.
         std::string ignored;
         index.Truncate(indexSizeBefore, ignored);
         text.Truncate(textStart, ignored);
+        takeBackClip();
         return false;
+    }
+    if (clipAppended) {
+        std::string ignored;
+        Files().Remove(voice_source_, ignored);
     }
     text_length = text.Size();
     index_length = index.Size();
@@ -305,13 +329,14 @@ bool CDiaryDatabase::DeleteEntry(std::int32_t i)
         // The texts belong to no entry now; a text file that stays behind only holds dead bytes.
         std::string error;
         const std::string textPath = CompanionPath('d');
-        if (fs_->Exists(textPath) && !fs_->Remove(textPath, error)) {
+        if (Files().Exists(textPath) && !Files().Remove(textPath, error)) {
             ReportFileError(textPath, error);
         }
         return true;
     }
     std::int32_t pos = 0;
-    if (!RewriteTable(kEntryIndexTable, entry_count, pos, [i](std::int32_t at, std::uint8_t*) { return at != i; })) {
+    if (!RewriteTable(kEntryIndexTable, entry_count, pos,
+                      [i](std::int32_t at, std::uint8_t*) { return at != i; })) {
         return false;
     }
     current_index = entry_count;
@@ -324,12 +349,16 @@ bool CDiaryDatabase::SortEntries()
     // from the dates alone, reading through a small window, before touching anything.
     std::vector<std::int64_t> dates;
     {
-        OpenFile index(*fs_, index_path_, options_.readOnly);
+        OpenFile index(Files(), index_path_, options_.readOnly);
         if (!OpenTable(kIndexRecordTable, index, entry_count)) {
             return false;
         }
         if (entry_count < 2) {
             return true;
+        }
+        if (index.Size() > kMaxTableBytes) {
+            ReportFileError(index.Path(), TooLargeMessage(index.Size()));
+            return false;
         }
         dates.resize(static_cast<std::size_t>(entry_count));
         WindowedReader reader(index);
@@ -338,13 +367,15 @@ bool CDiaryDatabase::SortEntries()
         EntryRecord probe;
         for (std::size_t i = 0; i < dates.size(); ++i) {
             if (!reader.Read(i * kEntrySize, kEntrySize, raw, error)) {
-                ReportFileError(index.Path(), error.empty() ? "The file changed while it was read." : error);
+                ReportFileError(index.Path(),
+                                error.empty() ? "The file changed while it was read." : error);
                 return false;
             }
             std::copy(raw.begin(), raw.end(), probe.bytes.begin());
             dates[i] = probe.DateTime();
         }
-        if (std::is_sorted(dates.begin(), dates.end()) && index.Size() == dates.size() * kEntrySize) {
+        if (std::is_sorted(dates.begin(), dates.end()) &&
+            index.Size() == dates.size() * kEntrySize) {
             return true;
         }
     }
@@ -356,9 +387,10 @@ bool CDiaryDatabase::SortEntries()
     std::vector<std::size_t> order(dates.size());
     std::iota(order.begin(), order.end(), 0);
     // Stable: entries of the same date and time keep the order they were added in.
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return dates[a] < dates[b]; });
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return dates[a] < dates[b]; });
     // Written out through a small buffer, so a large index is never held twice.
-    TempFile temp(*fs_, index_path_, kIndexRecordTable.tempPrefix);
+    TempFile temp(Files(), index_path_, kIndexRecordTable.tempPrefix);
     std::string error;
     std::vector<std::uint8_t> chunk;
     chunk.reserve(2048 * kEntrySize);
@@ -372,7 +404,8 @@ bool CDiaryDatabase::SortEntries()
         }
     }
     if (!ok || !temp.Finish(error) || !temp.Commit(error)) {
-        ReportFileError(index_path_, options_.readOnly ? "The diary is open for reading only." : error);
+        ReportFileError(index_path_,
+                        options_.readOnly ? "The diary is open for reading only." : error);
         return false;
     }
     return true;
@@ -380,8 +413,8 @@ bool CDiaryDatabase::SortEntries()
 
 bool CDiaryDatabase::ForEachEntry(bool unprotect, const std::function<bool()>& visit)
 {
-    OpenFile index(*fs_, index_path_, options_.readOnly);
-    OpenFile text(*fs_, CompanionPath('d'), options_.readOnly);
+    OpenFile index(Files(), index_path_, options_.readOnly);
+    OpenFile text(Files(), EntryTextPath(), options_.readOnly);
     if (!OpenEntryFiles(index, text)) {
         return false;
     }

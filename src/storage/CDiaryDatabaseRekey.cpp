@@ -3,10 +3,10 @@
 // every entry was read and everything was written; otherwise the diary stays as it was.
 
 #include "storage/CDiaryDatabase.h"
-
 #include "storage/Cp1252.h"
 #include "storage/FileSystem.h"
 #include "storage/OpenFile.h"
+#include "storage/PairSwitch.h"
 #include "storage/TableKind.h"
 #include "storage/TempFile.h"
 #include "storage/TextProtection.h"
@@ -49,7 +49,15 @@ private:
 
 bool CDiaryDatabase::PasswordMatches(std::string_view typedUtf8) const
 {
-    return entry.PasswordBytes() == Cp1252FromUtf8(typedUtf8);
+    // A character the diary cannot store never matches: it is not the "?" stored in its place.
+    std::string typed;
+    return Cp1252FromUtf8Exact(typedUtf8, typed) && entry.PasswordBytes() == typed;
+}
+
+bool CDiaryDatabase::PasswordStorable(std::string_view utf8)
+{
+    std::string bytes;
+    return Cp1252FromUtf8Exact(utf8, bytes);
 }
 
 bool CDiaryDatabase::RecoveryAnswersMatch(const std::array<std::string, 3>& typedAnswersUtf8) const
@@ -60,17 +68,22 @@ bool CDiaryDatabase::RecoveryAnswersMatch(const std::array<std::string, 3>& type
             continue;
         }
         ++taking;
-        if (entry.AnswerBytes(i) != Cp1252FromUtf8(typedAnswersUtf8[static_cast<std::size_t>(i)])) {
+        std::string typed;
+        if (!Cp1252FromUtf8Exact(typedAnswersUtf8[static_cast<std::size_t>(i)], typed) ||
+            entry.AnswerBytes(i) != typed) {
             return false;
         }
     }
     return taking > 0;
 }
 
-bool CDiaryDatabase::RewriteTextFile(const char* refusal, const TextRewrite& rewrite, CompactionResult& result,
-                                     const std::function<void(std::int32_t, std::int32_t)>& progress)
+bool CDiaryDatabase::RewriteTextFile(
+    const char* refusal, const TextRewrite& rewrite, CompactionResult& result,
+    const std::function<void(std::int32_t, std::int32_t)>& progress)
 {
     const std::string textPath = CompanionPath('d');
+    Files(); // a switch cut short earlier is dealt with first, leftovers included
+    const PairRewriteScope running;
     if (options_.readOnly) {
         ReportFileError(textPath, "The diary is open for reading only.");
         return false;
@@ -79,7 +92,7 @@ bool CDiaryDatabase::RewriteTextFile(const char* refusal, const TextRewrite& rew
     if (!LoadTable(kEntryIndexTable, records, entry_count)) {
         return false;
     }
-    OpenFile text(*fs_, textPath, false);
+    OpenFile text(Files(), textPath, false);
     std::string error;
     if (!text.Open(error)) {
         ReportFileError(textPath, error);
@@ -89,8 +102,8 @@ bool CDiaryDatabase::RewriteTextFile(const char* refusal, const TextRewrite& rew
     if (entry_count == 0) {
         return true;
     }
-    TempFile newText(*fs_, textPath, "QLD");
-    TempFile newIndex(*fs_, index_path_, "QLT");
+    TempFile newText(Files(), textPath, "QLD");
+    TempFile newIndex(Files(), index_path_, "QLT");
     if (!newText.Create(error)) {
         ReportFileError(textPath, error);
         return false;
@@ -104,20 +117,22 @@ bool CDiaryDatabase::RewriteTextFile(const char* refusal, const TextRewrite& rew
     EntryRecord record;
     std::array<std::string, EntryRecord::kTextCount> texts;
     for (std::int32_t pos = 0; pos < entry_count; ++pos) {
-        std::memcpy(record.data(), records.data() + static_cast<std::size_t>(pos) * kEntrySize, kEntrySize);
+        std::memcpy(record.data(), records.data() + static_cast<std::size_t>(pos) * kEntrySize,
+                    kEntrySize);
         if (record.Version() != EntryRecord::kFormatVersion) {
             ReportWarning(WrongVersionMessage());
             return false;
         }
         if (!EntryTextsReadable(record, text.Size())) {
-            ReportFileError(textPath, "The texts of entry " + std::to_string(pos + 1) + " lie outside the file; " +
-                                          refusal);
+            ReportFileError(textPath, "The texts of entry " + std::to_string(pos + 1) +
+                                          " lie outside the file; " + refusal);
             return false;
         }
         for (int i = 0; i < EntryRecord::kTextCount; ++i) {
             std::string& t = texts[static_cast<std::size_t>(i)];
             t.clear();
-            if (record.TextLength(i) != 0 && !reader.Read(record.TextOffset(i), record.TextLength(i), t, error)) {
+            if (record.TextLength(i) != 0 &&
+                !reader.Read(record.TextOffset(i), record.TextLength(i), t, error)) {
                 ReportFileError(textPath, error);
                 return false;
             }
@@ -138,7 +153,8 @@ bool CDiaryDatabase::RewriteTextFile(const char* refusal, const TextRewrite& rew
                 return false;
             }
         }
-        std::memcpy(records.data() + static_cast<std::size_t>(pos) * kEntrySize, record.data(), kEntrySize);
+        std::memcpy(records.data() + static_cast<std::size_t>(pos) * kEntrySize, record.data(),
+                    kEntrySize);
         if (progress) {
             progress(pos + 1, entry_count);
         }
@@ -151,7 +167,7 @@ bool CDiaryDatabase::RewriteTextFile(const char* refusal, const TextRewrite& rew
     }
     std::string closeError;
     text.Close(closeError);
-    if (!ok || !CommitPair(*fs_, newText, newIndex, failedPath, error)) {
+    if (!ok || !CommitPair(Files(), Pair(), newText, newIndex, failedPath, error)) {
         ReportFileError(failedPath, error);
         return false;
     }
@@ -162,6 +178,12 @@ bool CDiaryDatabase::RewriteTextFile(const char* refusal, const TextRewrite& rew
 
 bool CDiaryDatabase::ChangePassword(std::string_view newPasswordUtf8)
 {
+    if (!PasswordStorable(newPasswordUtf8)) {
+        // Stored with "?" in place of some characters, the password could never be typed again.
+        ReportWarning("The new password holds characters that a diary cannot store; the password "
+                      "was not changed.");
+        return false;
+    }
     EntryRecord fresh;
     fresh.SetPassword(newPasswordUtf8);
     const std::string newPassword = fresh.PasswordBytes();
@@ -175,10 +197,14 @@ bool CDiaryDatabase::ChangePassword(std::string_view newPasswordUtf8)
             EntryRecord clear = record;
             ScrambleRecord(clear);
             const std::uint8_t oldKey = TextKey(clear.PasswordBytes());
-            std::memset(record.data() + EntryRecord::kPassword.offset, 0, EntryRecord::kPassword.size);
-            std::memcpy(record.data() + EntryRecord::kPassword.offset, newPassword.data(), newPassword.size());
-            record.Set(EntryRecord::kPasswordLength, static_cast<std::uint32_t>(newPassword.size()));
-            ScrambleBytes(record.data() + EntryRecord::kPassword.offset, newPassword.size(), kPasswordMask);
+            std::memset(record.data() + EntryRecord::kPassword.offset, 0,
+                        EntryRecord::kPassword.size);
+            std::memcpy(record.data() + EntryRecord::kPassword.offset, newPassword.data(),
+                        newPassword.size());
+            record.Set(EntryRecord::kPasswordLength,
+                       static_cast<std::uint32_t>(newPassword.size()));
+            ScrambleBytes(record.data() + EntryRecord::kPassword.offset, newPassword.size(),
+                          kPasswordMask);
             for (std::string& t : texts) {
                 UnprotectText(oldKey, t);
                 ProtectText(newKey, t);
@@ -189,8 +215,8 @@ bool CDiaryDatabase::ChangePassword(std::string_view newPasswordUtf8)
     return ok;
 }
 
-bool CDiaryDatabase::CompactTextFile(CompactionResult& result,
-                                     const std::function<void(std::int32_t, std::int32_t)>& progress)
+bool CDiaryDatabase::CompactTextFile(
+    CompactionResult& result, const std::function<void(std::int32_t, std::int32_t)>& progress)
 {
     // Texts move as stored: no password is needed.
     return RewriteTextFile("nothing was compacted.", {}, result, progress);

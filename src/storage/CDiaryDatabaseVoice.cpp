@@ -1,7 +1,6 @@
 // Voice clips: compressed recordings appended to the diary's voice file, masked.
 
 #include "storage/CDiaryDatabase.h"
-
 #include "storage/FileSystem.h"
 #include "storage/OpenFile.h"
 #include "storage/TextProtection.h"
@@ -39,6 +38,33 @@ std::uint64_t CDiaryDatabase::VoiceFileSize()
 
 bool CDiaryDatabase::StoreVoiceClip()
 {
+    std::uint64_t voiceSizeBefore = 0;
+    if (!AppendVoiceClip(voiceSizeBefore)) {
+        return false;
+    }
+    // The recording goes only once its clip is safely in the diary.
+    std::string ignored;
+    Files().Remove(voice_source_, ignored);
+    return true;
+}
+
+void CDiaryDatabase::TakeBackVoiceClip(std::uint64_t voiceSizeBefore)
+{
+    std::string ignored;
+    if (voiceSizeBefore == 0) {
+        // The clip was the file's first: the file goes as it came, and is made again when needed.
+        Files().Remove(CompanionPath('v'), ignored);
+        return;
+    }
+    OpenFile voice(Files(), CompanionPath('v'), false);
+    if (voice.Open(ignored) && voice.Size() > voiceSizeBefore) {
+        voice.Truncate(voiceSizeBefore, ignored);
+        voice.Sync(ignored);
+    }
+}
+
+bool CDiaryDatabase::AppendVoiceClip(std::uint64_t& voiceSizeBefore)
+{
     const std::string voicePath = CompanionPath('v');
     if (options_.readOnly) {
         ReportFileError(voicePath, "The diary is open for reading only.");
@@ -46,23 +72,24 @@ bool CDiaryDatabase::StoreVoiceClip()
     }
     std::string compressed;
     std::string error;
-    if (!MakeTemporary(*fs_, "QLX", compressed, error)) {
+    if (!MakeTemporary(Files(), "QLX", compressed, error)) {
         ReportFileError(TemporaryFolder(), error);
         return false;
     }
 #ifdef QUILLA_NO_VOICE_CODEC
-    fs_->Remove(compressed, error);
+    (void)voiceSizeBefore;
+    Files().Remove(compressed, error);
     ReportWarning("Function isn't supported in acmFormatSuggest");
     return false;
 #else
     VoiceCodecError codecError;
     if (!CompressToGsmWav(voice_source_, compressed, codecError)) {
         std::string ignored;
-        fs_->Remove(compressed, ignored);
+        Files().Remove(compressed, ignored);
         ReportWarning(VoiceErrorMessage(codecError));
         return false;
     }
-    OpenFile clip(*fs_, compressed, true);
+    OpenFile clip(Files(), compressed, true);
     std::string bytes;
     bool ok = clip.Open(error);
     if (ok) {
@@ -71,14 +98,15 @@ bool CDiaryDatabase::StoreVoiceClip()
     }
     clip.Close(error);
     std::string ignored;
-    fs_->Remove(compressed, ignored);
+    Files().Remove(compressed, ignored);
     if (!ok) {
-        ReportFileError(compressed, error.empty() ? "The compressed clip could not be read back." : error);
+        ReportFileError(compressed,
+                        error.empty() ? "The compressed clip could not be read back." : error);
         return false;
     }
     MaskVoiceBytes(reinterpret_cast<std::uint8_t*>(bytes.data()), bytes.size());
 
-    OpenFile voice(*fs_, voicePath, false);
+    OpenFile voice(Files(), voicePath, false);
     if (!voice.Open(error)) {
         ReportFileError(voicePath, error);
         return false;
@@ -93,9 +121,8 @@ bool CDiaryDatabase::StoreVoiceClip()
         voice.Truncate(offset, ignored);
         return false;
     }
+    voiceSizeBefore = offset;
     entry.SetVoice(static_cast<std::uint32_t>(offset), static_cast<std::uint32_t>(bytes.size()));
-    // The recording goes only once its clip is safely in the diary.
-    fs_->Remove(voice_source_, ignored);
     return true;
 #endif
 }
@@ -107,7 +134,7 @@ bool CDiaryDatabase::ExtractVoiceClip()
     }
     extracted_voice_.clear();
     const std::string voicePath = CompanionPath('v');
-    OpenFile voice(*fs_, voicePath, true);
+    OpenFile voice(Files(), voicePath, true);
     std::string error;
     if (!voice.Open(error)) {
         ReportFileError(voicePath, error);
@@ -117,31 +144,37 @@ bool CDiaryDatabase::ExtractVoiceClip()
     const std::uint64_t offset = entry.VoiceOffset();
     const std::uint64_t length = entry.VoiceLength();
     std::string bytes;
+    if (length > kMaxTableBytes) {
+        ReportFileError(voicePath, TooLargeMessage(length));
+        return false;
+    }
     if (offset > voice.Size() || length > voice.Size() - offset) {
         ReportFileError(voicePath, "The entry's voice clip lies outside the voice file.");
         return false;
     }
     bytes.resize(static_cast<std::size_t>(length));
     if (!voice.ReadExactly(offset, bytes.data(), bytes.size(), error)) {
-        ReportFileError(voicePath, error.empty() ? "The entry's voice clip lies outside the voice file." : error);
+        ReportFileError(voicePath, error.empty()
+                                       ? "The entry's voice clip lies outside the voice file."
+                                       : error);
         return false;
     }
     voice.Close(error);
     MaskVoiceBytes(reinterpret_cast<std::uint8_t*>(bytes.data()), bytes.size());
 
     std::string path;
-    const int fd = fs_->CreateUnique(TemporaryFolder(), "QLV", ".wav", path, error);
+    const int fd = Files().CreateUnique(TemporaryFolder(), "QLV", ".wav", path, error);
     if (fd < 0) {
         ReportFileError(TemporaryFolder(), error);
         return false;
     }
-    const bool ok = fs_->WriteAt(fd, 0, bytes.data(), bytes.size(), error);
+    const bool ok = Files().WriteAt(fd, 0, bytes.data(), bytes.size(), error);
     std::string closeError;
-    fs_->Close(fd, closeError);
+    Files().Close(fd, closeError);
     if (!ok) {
         ReportFileError(path, error);
         std::string ignored;
-        fs_->Remove(path, ignored);
+        Files().Remove(path, ignored);
         return false;
     }
     extracted_voice_ = path;

@@ -15,6 +15,11 @@ std::string Utf8FromCp1252(std::string_view cp1252);
 // Zero characters are dropped: stored texts never contain a zero byte.
 std::string Cp1252FromUtf8(std::string_view utf8);
 
+// Like Cp1252FromUtf8, but false (and `out` empty) as soon as a character has no byte of its
+// own in Windows-1252, is malformed or is a zero: for passwords and answers, where "?" in place
+// of a character would let another text match.
+bool Cp1252FromUtf8Exact(std::string_view utf8, std::string& out);
+
 // Lower case of a Windows-1252 character (letters of the code page, accented ones included).
 unsigned char Cp1252ToLower(unsigned char c);
 

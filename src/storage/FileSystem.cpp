@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -50,7 +51,9 @@ int PosixFileSystem::Open(const std::string& path, OpenMode mode, std::string& e
         error = Reason();
         return fd;
     }
-    struct stat st {};
+    struct stat st
+    {
+    };
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         error = "It is not a regular file.";
         ::close(fd);
@@ -71,7 +74,9 @@ bool PosixFileSystem::Close(int fd, std::string& error)
 
 bool PosixFileSystem::Size(int fd, std::uint64_t& size, std::string& error)
 {
-    struct stat st {};
+    struct stat st
+    {
+    };
     if (::fstat(fd, &st) != 0) {
         error = Reason();
         return false;
@@ -209,13 +214,17 @@ bool PosixFileSystem::SyncDirectory(const std::string& dir, std::string& error)
 
 bool PosixFileSystem::Exists(const std::string& path)
 {
-    struct stat st {};
+    struct stat st
+    {
+    };
     return ::stat(path.c_str(), &st) == 0;
 }
 
 bool PosixFileSystem::Mode(const std::string& path, std::uint32_t& mode)
 {
-    struct stat st {};
+    struct stat st
+    {
+    };
     if (::stat(path.c_str(), &st) != 0) {
         return false;
     }
@@ -229,6 +238,25 @@ bool PosixFileSystem::SetMode(int fd, std::uint32_t mode, std::string& error)
         error = Reason();
         return false;
     }
+    return true;
+}
+
+bool PosixFileSystem::List(const std::string& dir, std::vector<std::string>& names,
+                           std::string& error)
+{
+    names.clear();
+    DIR* d = ::opendir(dir.c_str());
+    if (d == nullptr) {
+        error = Reason();
+        return false;
+    }
+    while (const dirent* e = ::readdir(d)) {
+        const std::string name = e->d_name;
+        if (name != "." && name != "..") {
+            names.push_back(name);
+        }
+    }
+    ::closedir(d);
     return true;
 }
 

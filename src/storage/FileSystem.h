@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace quilla::storage {
 
@@ -45,6 +46,9 @@ public:
     // The file's permission bits, so that a replacement keeps them.
     virtual bool Mode(const std::string& path, std::uint32_t& mode) = 0;
     virtual bool SetMode(int fd, std::uint32_t mode, std::string& error) = 0;
+    // The names (not paths) of the entries of a directory, "." and ".." left out.
+    virtual bool List(const std::string& dir, std::vector<std::string>& names,
+                      std::string& error) = 0;
 
     static FileSystem& Default();
 };
@@ -72,6 +76,7 @@ public:
     bool Exists(const std::string& path) override;
     bool Mode(const std::string& path, std::uint32_t& mode) override;
     bool SetMode(int fd, std::uint32_t mode, std::string& error) override;
+    bool List(const std::string& dir, std::vector<std::string>& names, std::string& error) override;
 };
 
 // The directory part of a path ("." when it has none).

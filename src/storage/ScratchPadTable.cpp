@@ -3,6 +3,19 @@
 #include <algorithm>
 #include <cstdio>
 
+bool ScratchPadTable::PathStoredWhole(const std::string& storedUtf8)
+{
+    if (storedUtf8.find('?') != std::string::npos) {
+        return false;
+    }
+    // Every stored character is one byte: the field's last usable byte reached means cut.
+    std::size_t characters = 0;
+    for (const char c : storedUtf8) {
+        characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+    }
+    return characters < kPathSize - 1;
+}
+
 bool ScratchPadTable::IsUnset(int slot) const
 {
     const auto f = PathField(slot);
@@ -14,7 +27,8 @@ bool ScratchPadTable::IsUnset(int slot) const
 void ScratchPadTable::SetUnset(int slot)
 {
     const auto f = PathField(slot);
-    std::fill_n(bytes.begin() + static_cast<std::ptrdiff_t>(f.offset), f.size, static_cast<std::uint8_t>('*'));
+    std::fill_n(bytes.begin() + static_cast<std::ptrdiff_t>(f.offset), f.size,
+                static_cast<std::uint8_t>('*'));
 }
 
 void ScratchPadTable::ApplyDefaults(const std::array<std::string, kDefaultPads>& padPaths)

@@ -20,6 +20,9 @@ public:
     void SetName(int slot, std::string_view utf8) { SetText(NameField(slot), utf8); }
     std::string Path(int slot) const { return Text(PathField(slot)); }
     void SetPath(int slot, std::string_view utf8) { SetText(PathField(slot), utf8); }
+    // False when a stored path may have lost characters on its way into the table: it holds
+    // "?" (what a character outside Windows-1252 becomes) or fills the field (cut short).
+    static bool PathStoredWhole(const std::string& storedUtf8);
     // A slot without a pad has its path filled with asterisks.
     bool IsUnset(int slot) const;
     void SetUnset(int slot);
@@ -39,4 +42,5 @@ private:
 };
 
 static_assert(ScratchPadTable::kSlotCount * ScratchPadTable::kSlotSize == ScratchPadTable::kSize);
-static_assert(ScratchPadTable::kNameSize + ScratchPadTable::kPathSize == ScratchPadTable::kSlotSize);
+static_assert(ScratchPadTable::kNameSize + ScratchPadTable::kPathSize ==
+              ScratchPadTable::kSlotSize);

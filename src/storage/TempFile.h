@@ -47,10 +47,4 @@ private:
 bool ReplaceFileContents(FileSystem& fs, const std::string& target, const std::string& prefix,
                          const void* bytes, std::size_t n, std::string& error);
 
-// Replaces two files that belong together (the entry texts and the index that points into them)
-// from two finished temporary files. If the second rename fails the first file is put back, so the
-// pair never mixes old and new. `failedPath` names the file the failure concerns.
-bool CommitPair(FileSystem& fs, TempFile& first, TempFile& second, std::string& failedPath,
-                std::string& error);
-
 } // namespace quilla::storage

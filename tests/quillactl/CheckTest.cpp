@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <utime.h>
 
 class CheckTest : public CtlTest
 {
@@ -157,4 +158,32 @@ TEST_F(CheckTest, UnreadableFileIsReportedByEveryCommand)
     EXPECT_TRUE(doc["reminders"].toArray().isEmpty());
     EXPECT_EQ(doc["contacts"].toArray().size(), 1);
     EXPECT_NE(run.err.find("the reminders could not be read"), std::string::npos) << run.err;
+}
+
+// What interrupted changes leave beside a diary is named; files that may belong to a change
+// running right now (written in the last minute) are not.
+TEST_F(CheckTest, LeftoverTemporaryFilesAndCopiesAreReported)
+{
+    const std::string old = folder + "/Travel/.QLDab12CD.old";
+    const std::string temp = folder + "/Travel/.QLCxY34zw.tmp";
+    const std::string besideIndex = folder + "/.QLT9k8j7h.tmp";
+    const std::string legacyCopy = folder + "/Travel/Travel.qld.old";
+    const std::string running = folder + "/Travel/.QLDrunnin.tmp";
+    const std::time_t past = std::time(nullptr) - 600;
+    for (const std::string& path : {old, temp, besideIndex, legacyCopy, running}) {
+        WriteBytes(path, "x");
+        if (path != running) {
+            const utimbuf times{past, past};
+            ::utime(path.c_str(), &times);
+        }
+    }
+    const ToolRun run = Run({"check", indexPath});
+    EXPECT_EQ(run.exitCode, 1) << run.out;
+    for (const char* name : {"Travel/.QLDab12CD.old", "Travel/.QLCxY34zw.tmp", ".QLT9k8j7h.tmp",
+                             "Travel/Travel.qld.old"}) {
+        EXPECT_NE(run.out.find(std::string(name) + ": "), std::string::npos) << name << "\n"
+                                                                             << run.out;
+    }
+    EXPECT_EQ(run.out.find("QLDrunnin"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("4 problems found"), std::string::npos) << run.out;
 }

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -61,6 +62,10 @@ ToolRun CtlTest::Run(const std::vector<std::string>& args, std::optional<std::st
             ::unsetenv("QUILLA_PASSWORD");
         }
         ::setenv("TZ", kTimeZone, 1);
+        if (addressSpaceLimit != 0) {
+            const rlimit limit{addressSpaceLimit, addressSpaceLimit};
+            ::setrlimit(RLIMIT_AS, &limit);
+        }
         std::vector<char*> argv;
         argv.push_back(const_cast<char*>(QUILLACTL_PATH));
         for (const std::string& a : args) {

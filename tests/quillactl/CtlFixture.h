@@ -57,4 +57,6 @@ protected:
     std::string Companion(char letter) const;
 
     std::string scratch; // a second temporary folder, outside the diary's
+    // When not 0, Run gives the program at most this much address space (as "ulimit -v").
+    std::uint64_t addressSpaceLimit = 0;
 };

@@ -68,3 +68,20 @@ TEST(TextUsageTest, OverlappingAndOutlyingTextsAreCountedOnce)
     EXPECT_EQ(usage.UsedBytes(), 40u);
     EXPECT_EQ(usage.DeadBytes(), 60u);
 }
+
+// Entries whose texts lie beyond the end of the text file have lost them: that is what info
+// says, never "no dead bytes".
+TEST_F(InfoTest, TextsBeyondTheEndOfTheTextFileAreMissing)
+{
+    AddEntry(100, "pw", "hello", {"abc"});
+    AddEntry(200, "pw", "keep");
+    const std::string text = diaryDir + "/Travel.qld";
+    WriteBytes(text, ReadBytes(text).substr(0, 6));
+    const ToolRun run = Run({"info", indexPath});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.out.find("Text file: texts are missing (2 texts point beyond the end of the text "
+                           "file at 6 bytes)"),
+              std::string::npos)
+        << run.out;
+    EXPECT_EQ(run.out.find("no dead bytes"), std::string::npos) << run.out;
+}

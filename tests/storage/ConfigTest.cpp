@@ -1,5 +1,8 @@
 #include "DiaryFixture.h"
 
+#include <algorithm>
+#include <vector>
+
 class ConfigTest : public DiaryTest
 {
 };
@@ -16,11 +19,28 @@ TEST_F(ConfigTest, NewDiaryGetsADefaultConfigurationFile)
         std::string text;
     };
     const Field fields[] = {
-        {0, "\x01"}, {1, std::string("Depressed\0", 10)}, {91, std::string("Excellent\0", 10)},
-        {107, "Fatigue"}, {122, "Exhausted"}, {168, "Dream"}, {259, "Shape"}, {334, "\x01Menstruus"},
-        {350, "\x01" "Copulation"}, {382, std::string("\0no name", 8)}, {433, "Spin 1 Name"},
-        {456, "spin 1 1"}, {829, "Sunny"}, {905, "Combo 1"}, {920, "\x02"}, {1072, "\x04"},
-        {1224, "\x06"}, {1225, "combo 3 1"}, {1360, "text for hotkey1"}, {2860, "Finance"}, {3060, "Poetry"},
+        {0, "\x01"},
+        {1, std::string("Depressed\0", 10)},
+        {91, std::string("Excellent\0", 10)},
+        {107, "Fatigue"},
+        {122, "Exhausted"},
+        {168, "Dream"},
+        {259, "Shape"},
+        {334, "\x01Menstruus"},
+        {350, "\x01"
+              "Copulation"},
+        {382, std::string("\0no name", 8)},
+        {433, "Spin 1 Name"},
+        {456, "spin 1 1"},
+        {829, "Sunny"},
+        {905, "Combo 1"},
+        {920, "\x02"},
+        {1072, "\x04"},
+        {1224, "\x06"},
+        {1225, "combo 3 1"},
+        {1360, "text for hotkey1"},
+        {2860, "Finance"},
+        {3060, "Poetry"},
     };
     for (const Field& f : fields) {
         EXPECT_EQ(bytes.substr(f.offset, f.text.size()), f.text) << "offset " << f.offset;
@@ -36,8 +56,8 @@ TEST_F(ConfigTest, TruncatedConfigurationIsCompletedWithDefaultsEverywhere)
 {
     auto db = Open();
     ASSERT_TRUE(db->ReadConfig());
-    db->config.SetCaption(DiaryConfig::Fatigue, "Tiredness");      // inside the first 1000 bytes
-    db->config.SetDiaryTypeName(4, "Verses");                     // beyond them
+    db->config.SetCaption(DiaryConfig::Fatigue, "Tiredness"); // inside the first 1000 bytes
+    db->config.SetDiaryTypeName(4, "Verses");                 // beyond them
     ASSERT_TRUE(db->WriteConfig());
     const std::string path = db->CompanionPath('c');
     WriteBytes(path, ReadBytes(path).substr(0, 1000));
@@ -98,4 +118,61 @@ TEST_F(ConfigTest, ScratchPadsPointAtTheDiarysOwnFiles)
     EXPECT_EQ(db->ScratchPadTextSize(3), 5u);
     EXPECT_EQ(db->ScratchPadTextSize(6), 0u); // an unset slot names no file to create
     EXPECT_TRUE(reporter.reports.empty());
+}
+
+// The table stores paths in Windows-1252, at most 259 bytes. Where that loses characters the
+// default pads still use the diary's own files, and no file is ever made at the damaged path.
+TEST_F(ConfigTest, PadPathsTheTableCannotHoldFallBackToTheDiarysOwnFiles)
+{
+    struct Case
+    {
+        const char* what;
+        std::string diaryName; // the index file is <folder>/<diaryName>.qli
+        int slot;
+        std::string setPath;  // stored into the slot before use; empty: the default
+        bool usesOwnPad;      // else: `expected`
+        std::string expected; // "" : no file at all
+    };
+    const std::string longName(std::max<int>(10, (262 - static_cast<int>(folder.size()) - 6) / 2),
+                               'L');
+    const std::vector<Case> cases = {
+        {"plain folder", "Travel", 0, "", true, ""},
+        {"Cyrillic diary name", "Дневник", 1, "", true, ""},
+        {"path cut at 259 bytes", longName, 2, "", true, ""},
+        {"own path set by the user", "Travel", 3, folder + "/mine.txt", false,
+         folder + "/mine.txt"},
+        {"user slot with a lost character", "Travel", 6, folder + "/Ж.txt", false, ""},
+        {"user slot cut short", "Travel", 7, folder + "/" + std::string(300, 'x'), false, ""},
+        {"user slot of their own", "Travel", 8, folder + "/own.txt", false, folder + "/own.txt"},
+    };
+    for (const Case& c : cases) {
+        const std::string index = folder + "/" + c.diaryName + ".qli";
+        CDiaryDatabase db(0, index, static_cast<std::uint16_t>(index.size() - 3),
+                          {false, &reporter, nullptr});
+        ASSERT_TRUE(db.ReadScratchPads()) << c.what;
+        if (!c.setPath.empty()) {
+            db.scratch_pads.SetPath(c.slot, c.setPath);
+            ASSERT_TRUE(db.WriteScratchPads()) << c.what;
+            ASSERT_TRUE(db.ReadScratchPads()) << c.what;
+        }
+        const std::string stored = db.scratch_pads.Path(c.slot);
+        const std::string own = db.CompanionPath(static_cast<char>('0' + c.slot));
+        const std::string expected = c.usesOwnPad ? own : c.expected;
+        EXPECT_EQ(db.ScratchPadPath(c.slot), expected) << c.what;
+        db.ScratchPadTextSize(c.slot);
+        if (!expected.empty()) {
+            EXPECT_TRUE(FileExists(expected)) << c.what;
+        }
+        if (stored != expected) {
+            EXPECT_FALSE(FileExists(stored)) << c.what << ": a file was made at " << stored;
+        }
+    }
+    // The table keeps its format: the Cyrillic name is stored as "?" in Windows-1252.
+    const std::string cyrillic = folder + "/Дневник.qli";
+    CDiaryDatabase db(0, cyrillic, static_cast<std::uint16_t>(cyrillic.size() - 3),
+                      {false, &reporter, nullptr});
+    ASSERT_TRUE(db.ReadScratchPads());
+    EXPECT_EQ(db.scratch_pads.Path(0),
+              folder + "/" + std::string(7, '?') + "/" + std::string(7, '?') + ".ql0");
+    EXPECT_EQ(ReadBytes(db.CompanionPath('t')).size(), ScratchPadTable::kSize);
 }

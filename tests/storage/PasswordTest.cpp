@@ -1,5 +1,4 @@
 #include "DiaryFixture.h"
-
 #include "storage/TextProtection.h"
 
 using namespace quilla::storage;
@@ -92,7 +91,8 @@ TEST_F(PasswordTest, ChangePasswordRekeysEveryEntryAndDropsDeadBytes)
     db->current_index = 1;
     ASSERT_TRUE(db->ChangePassword("new pass"));
     EXPECT_EQ(db->current_index, 1);
-    EXPECT_EQ(db->TextFileSize(), std::string("first text").size() + std::string("extra two").size() + 6);
+    EXPECT_EQ(db->TextFileSize(),
+              std::string("first text").size() + std::string("extra two").size() + 6);
 
     std::vector<std::string> texts;
     ASSERT_TRUE(db->ForEachEntry(true, [&] {
@@ -147,4 +147,34 @@ TEST_F(PasswordTest, ChangePasswordChangesNothingWhenAnEntryCannotBeRead)
     EXPECT_EQ(Snapshot(folder), before);
     ASSERT_EQ(reporter.reports.size(), 1u);
     EXPECT_EQ(reporter.reports[0].kind, StorageReportKind::FileError);
+}
+
+// A diary stores passwords in Windows-1252, where a character it cannot hold would become "?":
+// such a character must never match, or "ЖЖЖЖЖЖ" would open the diary of "??????".
+TEST_F(PasswordTest, CharactersADiaryCannotStoreNeverMatch)
+{
+    const std::string questionMarks(6, '?');
+    auto writer = Open();
+    writer->ClearEntry();
+    writer->entry.SetPassword(questionMarks);
+    writer->entry.SetQuestion(0, "Pet", questionMarks);
+    writer->SetEntryText(0, "text");
+    ASSERT_TRUE(writer->AddEntry());
+
+    auto db = Open();
+    ASSERT_TRUE(db->FirstEntry(true));
+    EXPECT_TRUE(db->PasswordMatches(questionMarks));
+    for (const std::string typed : {"ЖЖЖЖЖЖ", "??????\xE2\x82", "?????Ж", "\xFF?????"}) {
+        EXPECT_FALSE(db->PasswordMatches(typed)) << typed;
+        EXPECT_FALSE(db->RecoveryAnswersMatch({typed, "", ""})) << typed;
+    }
+    EXPECT_TRUE(db->RecoveryAnswersMatch({questionMarks, "", ""}));
+    // Characters of Windows-1252 beyond ASCII are stored and match.
+    EXPECT_TRUE(CDiaryDatabase::PasswordStorable("Grüße€"));
+
+    // Nor can such a password be given to the diary: it could never be typed again.
+    const auto before = Snapshot(folder);
+    EXPECT_FALSE(db->ChangePassword("ЖЖЖЖЖЖ"));
+    EXPECT_EQ(Snapshot(folder), before);
+    EXPECT_EQ(reporter.Count(StorageReportKind::Warning), 1);
 }

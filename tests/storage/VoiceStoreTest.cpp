@@ -1,11 +1,13 @@
 #include "DiaryFixture.h"
-
+#include "FailingFileSystem.h"
 #include "WavFixtures.h"
 #include "storage/voice/WavHeader.h"
 
+#include <filesystem>
+
+using voicetest::DataChunk;
 using voicetest::Decode;
 using voicetest::Decoded;
-using voicetest::DataChunk;
 using voicetest::FormatChunk;
 using voicetest::RiffWave;
 using voicetest::SineU8;
@@ -17,7 +19,8 @@ protected:
     std::string Recording(const std::string& name)
     {
         const std::string path = folder + "/" + name;
-        voicetest::WriteBytes(path, RiffWave({FormatChunk(1, 11025, 8), DataChunk(SineU8(11025, 440, 0.5, 0.5))}));
+        voicetest::WriteBytes(
+            path, RiffWave({FormatChunk(1, 11025, 8), DataChunk(SineU8(11025, 440, 0.5, 0.5))}));
         return path;
     }
     bool AddWithVoice(CDiaryDatabase& db, const std::string& recording)
@@ -99,9 +102,55 @@ TEST_F(VoiceStoreTest, AFailedCompressionStoresTheEntryWithoutAClipAndKeepsTheRe
     db->SetVoiceSource(broken);
     ASSERT_TRUE(db->AddEntry());
     EXPECT_TRUE(FileExists(broken));
-    EXPECT_EQ(reporter.Texts(), (std::vector<std::string>{"Invalid parameter passed in mmioDescend"}));
+    EXPECT_EQ(reporter.Texts(),
+              (std::vector<std::string>{"Invalid parameter passed in mmioDescend"}));
     ASSERT_TRUE(db->FirstEntry(true));
     EXPECT_FALSE(db->entry.HasVoice());
     EXPECT_EQ(db->entry.VoiceLength(), 0u);
     EXPECT_EQ(db->VoiceFileSize(), 0u);
+}
+
+// The recording is the only copy of the user's words until the entry holding its clip is
+// stored: a failure at any file step (a full disk) keeps it, and a failed add leaves the diary
+// exactly as it was.
+TEST_F(VoiceStoreTest, AFailedAddKeepsTheRecordingAndTheDiary)
+{
+    FailingFileSystem fs;
+    std::string recording;
+    const auto reset = [&] {
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directory(folder);
+        AddEntry(10, "pw", "first");
+        recording = Recording("rec.wav");
+        reporter.Clear();
+    };
+    const auto open = [&] {
+        return std::make_unique<CDiaryDatabase>(0, indexPath,
+                                                static_cast<std::uint16_t>(indexPath.size() - 3),
+                                                DiaryOptions{false, &reporter, &fs});
+    };
+    reset();
+    fs.FailAt(0);
+    ASSERT_TRUE(AddWithVoice(*open(), recording));
+    const int steps = fs.Seen();
+
+    int failedAdds = 0;
+    for (int n = 1; n <= steps; ++n) {
+        reset();
+        const auto before = Snapshot(folder);
+        fs.FailAt(n);
+        auto db = open();
+        const bool ok = AddWithVoice(*db, recording);
+        ASSERT_TRUE(fs.Failed()) << "step " << n;
+        if (!ok) {
+            ++failedAdds;
+            EXPECT_EQ(Snapshot(folder), before) << "step " << n;
+        } else if (!db->entry.HasVoice()) {
+            // The clip could not be stored: the entry is saved without it, the recording stays.
+            EXPECT_EQ(::ReadBytes(recording), before.at(recording)) << "step " << n;
+        } else if (n != steps) {
+            EXPECT_FALSE(FileExists(recording)) << "step " << n;
+        }
+    }
+    EXPECT_GT(failedAdds, 0);
 }

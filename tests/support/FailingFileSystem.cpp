@@ -1,5 +1,7 @@
 #include "FailingFileSystem.h"
 
+#include <unistd.h>
+
 bool FailingFileSystem::Fail(std::string& error)
 {
     ++seen_;
@@ -11,43 +13,58 @@ bool FailingFileSystem::Fail(std::string& error)
     return false;
 }
 
-bool FailingFileSystem::WriteAt(int fd, std::uint64_t offset, const void* buffer, std::size_t n, std::string& error)
+bool FailingFileSystem::Done(bool result) const
 {
-    return !Fail(error) && PosixFileSystem::WriteAt(fd, offset, buffer, n, error);
+    if (crashAfter_ != 0 && seen_ == crashAfter_) {
+        ::_exit(kCrashStatus);
+    }
+    return result;
+}
+
+bool FailingFileSystem::WriteAt(int fd, std::uint64_t offset, const void* buffer, std::size_t n,
+                                std::string& error)
+{
+    return !Fail(error) && Done(PosixFileSystem::WriteAt(fd, offset, buffer, n, error));
 }
 
 bool FailingFileSystem::Truncate(int fd, std::uint64_t size, std::string& error)
 {
-    return !Fail(error) && PosixFileSystem::Truncate(fd, size, error);
+    return !Fail(error) && Done(PosixFileSystem::Truncate(fd, size, error));
 }
 
 bool FailingFileSystem::Sync(int fd, std::string& error)
 {
-    return !Fail(error) && PosixFileSystem::Sync(fd, error);
+    return !Fail(error) && Done(PosixFileSystem::Sync(fd, error));
 }
 
-int FailingFileSystem::CreateUnique(const std::string& dir, const std::string& prefix, const std::string& suffix,
-                                    std::string& path, std::string& error)
+int FailingFileSystem::CreateUnique(const std::string& dir, const std::string& prefix,
+                                    const std::string& suffix, std::string& path,
+                                    std::string& error)
 {
-    return Fail(error) ? -1 : PosixFileSystem::CreateUnique(dir, prefix, suffix, path, error);
+    if (Fail(error)) {
+        return -1;
+    }
+    const int fd = PosixFileSystem::CreateUnique(dir, prefix, suffix, path, error);
+    Done(fd >= 0);
+    return fd;
 }
 
 bool FailingFileSystem::Rename(const std::string& from, const std::string& to, std::string& error)
 {
-    return !Fail(error) && PosixFileSystem::Rename(from, to, error);
+    return !Fail(error) && Done(PosixFileSystem::Rename(from, to, error));
 }
 
 bool FailingFileSystem::Remove(const std::string& path, std::string& error)
 {
-    return !Fail(error) && PosixFileSystem::Remove(path, error);
+    return !Fail(error) && Done(PosixFileSystem::Remove(path, error));
 }
 
 bool FailingFileSystem::Link(const std::string& from, const std::string& to, std::string& error)
 {
-    return !Fail(error) && PosixFileSystem::Link(from, to, error);
+    return !Fail(error) && Done(PosixFileSystem::Link(from, to, error));
 }
 
 bool FailingFileSystem::SetMode(int fd, std::uint32_t mode, std::string& error)
 {
-    return !Fail(error) && PosixFileSystem::SetMode(fd, mode, error);
+    return !Fail(error) && Done(PosixFileSystem::SetMode(fd, mode, error));
 }

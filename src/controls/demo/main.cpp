@@ -10,8 +10,9 @@
 #include <QCommandLineParser>
 #include <QTimer>
 #include <cstdio>
+#include <exception>
 
-int main(int argc, char** argv)
+static int RunProgram(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QCommandLineParser parser;
@@ -56,4 +57,18 @@ int main(int argc, char** argv)
                            &QApplication::quit);
     }
     return app.exec();
+}
+
+// Whatever escapes is told, and the program ends with a failure status rather than an abort.
+int main(int argc, char** argv)
+{
+    try {
+        return RunProgram(argc, argv);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "quilla_controls_demo: stopped by an unexpected error: %s\n",
+                     e.what());
+    } catch (...) {
+        std::fprintf(stderr, "quilla_controls_demo: stopped by an unexpected error\n");
+    }
+    return 1;
 }

@@ -38,7 +38,10 @@ FirstEntryProbe::Result FirstEntryProbe::ReadCurrent(StorageReporter* reporter)
 
 bool FirstEntryProbe::PasswordMatches(const EntryRecord& record, const QString& typed)
 {
-    return record.PasswordBytes() == quilla::storage::Cp1252FromUtf8(typed.toStdString());
+    // A character a diary cannot store never matches the "?" that stands in its place.
+    std::string bytes;
+    return quilla::storage::Cp1252FromUtf8Exact(typed.toStdString(), bytes) &&
+           record.PasswordBytes() == bytes;
 }
 
 std::array<QString, 3> FirstEntryProbe::Questions(const EntryRecord& record)

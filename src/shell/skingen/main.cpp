@@ -11,8 +11,9 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <cstdio>
+#include <exception>
 
-int main(int argc, char** argv)
+static int RunProgram(int argc, char** argv)
 {
     // Drawing text needs a GUI application, but never a display.
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
@@ -58,4 +59,17 @@ int main(int argc, char** argv)
         SkinPreview::Faces().save(preview + QStringLiteral("/faces.png"));
     }
     return 0;
+}
+
+// Whatever escapes is told, and the program ends with a failure status rather than an abort.
+int main(int argc, char** argv)
+{
+    try {
+        return RunProgram(argc, argv);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "quilla_skingen: stopped by an unexpected error: %s\n", e.what());
+    } catch (...) {
+        std::fprintf(stderr, "quilla_skingen: stopped by an unexpected error\n");
+    }
+    return 1;
 }

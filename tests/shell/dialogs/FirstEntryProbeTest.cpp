@@ -71,3 +71,14 @@ TEST_F(FirstEntryProbeTest, ReadableDiary_GivesPasswordAndQuestionsInClear)
               (std::array<QString, 3>{QString(), QStringLiteral("Pet?"), QStringLiteral("Town?")}));
     EXPECT_TRUE(FirstEntryProbe::HasResetQuestion(first.record));
 }
+
+// The diary holds "??????"; what a user types in another script is not that.
+TEST_F(FirstEntryProbeTest, CharactersADiaryCannotStore_NeverMatch)
+{
+    AddSecuredEntry(1'700'000'000, std::string(6, '?'), {}, "x");
+    const FirstEntryProbe::Result first = FirstEntryProbe::ReadCurrent();
+    ASSERT_EQ(first.state, State::Ok);
+    EXPECT_TRUE(FirstEntryProbe::PasswordMatches(first.record, QString(6, QLatin1Char('?'))));
+    EXPECT_FALSE(FirstEntryProbe::PasswordMatches(first.record, QStringLiteral("ЖЖЖЖЖЖ")));
+    EXPECT_FALSE(FirstEntryProbe::PasswordMatches(first.record, QStringLiteral("?????Ж")));
+}

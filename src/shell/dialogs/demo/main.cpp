@@ -24,6 +24,8 @@
 #include <QCommandLineParser>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <cstdio>
+#include <exception>
 #include <memory>
 
 namespace {
@@ -89,7 +91,7 @@ std::unique_ptr<QWidget> Make(const QString& name)
 
 } // namespace
 
-int main(int argc, char** argv)
+static int RunProgram(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QCommandLineParser parser;
@@ -132,4 +134,17 @@ int main(int argc, char** argv)
                            &QApplication::quit);
     }
     return app.exec();
+}
+
+// Whatever escapes is told, and the program ends with a failure status rather than an abort.
+int main(int argc, char** argv)
+{
+    try {
+        return RunProgram(argc, argv);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "quilla_dialogs_demo: stopped by an unexpected error: %s\n", e.what());
+    } catch (...) {
+        std::fprintf(stderr, "quilla_dialogs_demo: stopped by an unexpected error\n");
+    }
+    return 1;
 }
