@@ -1,5 +1,6 @@
 // Quilla: the diary suite's main program.
 
+#include "app/RegisterModules.h"
 #include "shell/CQuillaApp.h"
 
 #include <QApplication>
@@ -7,5 +8,6 @@
 int main(int argc, char** argv)
 {
     QApplication qt(argc, argv);
+    RegisterModules();
     return CQuillaApp().Run();
 }

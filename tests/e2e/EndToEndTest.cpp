@@ -117,7 +117,7 @@ TEST_F(EndToEnd, CreateDiary_OpenWithPassword_ChangeIt_OnlyTheNewOneOpensAfterAR
         ASSERT_TRUE(program->WaitForNoWindow(kCreate));
 
         ASSERT_TRUE(program->WaitForState([&](const QJsonObject& state) {
-            return state.value("title").toString() == kMain + " - Running";
+            return state.value("title").toString() == kMain + " - Running (new diary created)";
         }));
         const QJsonObject created = program->State();
         EXPECT_EQ(created.value("path").toString(), DiaryPath());
