@@ -4,6 +4,7 @@
 #include "modulekit/ModuleRegistry.h"
 
 #include "MainWindowFixture.h"
+#include "controls/CCustomStatic.h"
 #include "controls/CCustomTitleBar.h"
 #include "dialogkit/ModalRunner.h"
 #include "modulekit/ModulePage.h"
