@@ -84,7 +84,7 @@ TEST_F(StartupTest, NormalStart_FillsTheSplashInExactly42StepsThenTheMainWindowR
     EXPECT_TRUE(MessageBox::Shown().empty());
     EXPECT_EQ(app::ProgramFolder, ShellScope::BuildProgramFolder());
     EXPECT_TRUE(app::InstalledFonts.contains("DejaVu Sans"));
-    EXPECT_FALSE(app::MainShortcutsEnabled);
+    EXPECT_TRUE(app::MainShortcutsEnabled) << "start-up ended without a prompt: the keys work";
 
     EXPECT_EQ(app.ExitInstance(), CQuillaApp::kExitNormal);
     EXPECT_TRUE(app::InstalledFonts.isEmpty());
