@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QStandardPaths>
@@ -38,14 +39,29 @@ CQuillaDlgNewDiary::CQuillaDlgNewDiary(QWidget* parent)
 bool CQuillaDlgNewDiary::eventFilter(QObject* watched, QEvent* event)
 {
     auto* name = Control<QLineEdit>(kNameEdit);
-    if (watched == name && event->type() == QEvent::FocusIn && name->text() == PlaceholderName()) {
-        // After the click that gave the focus has placed the cursor.
+    if (watched != name || name->text() != PlaceholderName()) {
+        return CCustomDialog::eventFilter(watched, event);
+    }
+    switch (event->type()) {
+    case QEvent::FocusIn:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+        // Shown whole and selected: a click places no cursor inside it (after the click).
         QTimer::singleShot(0, name, [name] {
             if (name->text() == PlaceholderName()) {
                 name->selectAll();
             }
         });
-        name->selectAll();
+        break;
+    case QEvent::KeyPress:
+        // Whatever was done to the selection, the first letter typed replaces the placeholder.
+        if (const QString typed = static_cast<QKeyEvent*>(event)->text();
+            !typed.isEmpty() && typed.at(0).isPrint()) {
+            name->clear();
+        }
+        break;
+    default:
+        break;
     }
     return CCustomDialog::eventFilter(watched, event);
 }

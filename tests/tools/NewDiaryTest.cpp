@@ -283,13 +283,20 @@ TEST_F(NewDiaryTest, NameField_SelectsThePlaceholderWholeSoTypingReplacesIt)
     auto* name = window.Control<QLineEdit>(CQuillaDlgNewDiary::kNameEdit);
     ASSERT_NE(name, nullptr);
     EXPECT_EQ(name->text(), CQuillaDlgNewDiary::PlaceholderName());
-    // A click into the field, then typing.
-    window.Item(CQuillaDlgNewDiary::kChooseFolder)->setFocus();
-    QTest::mouseClick(name, Qt::LeftButton, {}, QPoint(name->width() - 4, name->height() / 2));
-    QCoreApplication::processEvents();
-    EXPECT_EQ(name->selectedText(), CQuillaDlgNewDiary::PlaceholderName());
-    QTest::keyClicks(name, "Holiday");
-    EXPECT_EQ(name->text(), "Holiday");
+    // A click into the field, from another control or within the field, then typing.
+    for (const bool fromElsewhere : {true, false}) {
+        SCOPED_TRACE(fromElsewhere);
+        name->setText(CQuillaDlgNewDiary::PlaceholderName());
+        if (fromElsewhere) {
+            window.Item(CQuillaDlgNewDiary::kChooseFolder)->setFocus();
+        }
+        QTest::mouseClick(name, Qt::LeftButton, {}, QPoint(name->width() - 4, name->height() / 2));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(name->selectedText(), CQuillaDlgNewDiary::PlaceholderName());
+        QTest::keyClick(name, Qt::Key_End); // the selection gone, typing still replaces it
+        QTest::keyClicks(name, "Holiday");
+        EXPECT_EQ(name->text(), "Holiday");
+    }
 
     // A name the user typed is left as it is when the field gets the focus again.
     window.Item(CQuillaDlgNewDiary::kChooseFolder)->setFocus();
