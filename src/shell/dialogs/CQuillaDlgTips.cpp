@@ -26,7 +26,7 @@ CQuillaDlgTips::CQuillaDlgTips(QWidget* parent)
         palette.setColor(QPalette::WindowText, Qt::black);
         text->setPalette(palette);
         text->setWordWrap(true);
-        text->setMargin(4);
+        text->setMargin(2); // five lines of a long tip fit the box
     }
 
     OnCommand(kNextTip, [this] { NextTip(); });
