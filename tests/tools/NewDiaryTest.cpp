@@ -305,7 +305,7 @@ TEST_F(NewDiaryTest, NameField_SelectsThePlaceholderWholeSoTypingReplacesIt)
     EXPECT_TRUE(name->selectedText().isEmpty());
 }
 
-TEST_F(NewDiaryTest, NameTooLongOrFolderNotWritable_OneMessageSaysWhy)
+TEST_F(NewDiaryTest, NameTooLongOrFolderGone_OneMessageSaysWhy)
 {
     MessageBox::ClearSeam();
     EXPECT_FALSE(Create(QString(300, QLatin1Char('x')), Kind::Minimal));
@@ -324,7 +324,10 @@ TEST_F(NewDiaryTest, NameTooLongOrFolderNotWritable_OneMessageSaysWhy)
     }
     EXPECT_EQ(Messages(), QStringList{CQuillaDlgNewDiary::UnwritableFolderMessage(gone)});
     EXPECT_FALSE(QFileInfo::exists(gone));
+}
 
+TEST_F(NewDiaryTest, FolderWithoutWritePermission_SaysSoInsteadOfAMissingFile)
+{
     if (::geteuid() == 0) {
         GTEST_SKIP() << "the superuser may write into any folder";
     }
