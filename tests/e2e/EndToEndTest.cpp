@@ -1,5 +1,5 @@
-#include "storage/CDiaryDatabase.h"
 #include "DrivenProgram.h"
+#include "storage/CDiaryDatabase.h"
 
 #include <QDir>
 #include <QFile>

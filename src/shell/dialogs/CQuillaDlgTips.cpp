@@ -1,11 +1,11 @@
 #include "shell/dialogs/CQuillaDlgTips.h"
 
 #include "controls/CCustomStatic.h"
-#include "shell/dialogs/ProgramFiles.h"
-#include "shell/dialogs/ProgramIcon.h"
 #include "dialogkit/TitledMessage.h"
 #include "platform/OpeningAnimation.h"
 #include "platform/SettingsStore.h"
+#include "shell/dialogs/ProgramFiles.h"
+#include "shell/dialogs/ProgramIcon.h"
 
 #include <QLabel>
 #include <climits>
