@@ -1,5 +1,6 @@
 // Quilla: the diary suite's main program.
 
+#include "app/RegisterModules.h"
 #include "shell/CQuillaApp.h"
 
 #include <QApplication>
@@ -9,6 +10,7 @@
 static int RunProgram(int argc, char** argv)
 {
     QApplication qt(argc, argv);
+    RegisterModules();
     return CQuillaApp().Run();
 }
 

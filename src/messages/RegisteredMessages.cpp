@@ -39,6 +39,8 @@ const QStringList& RegisteredMessages::Names()
 {
     static const QStringList names = {
         QStringLiteral("QLSNotifyIcon"),
+        // Registered like the others, but the list control delivers it as its Qt signal
+        // CCustomListCtrl::spinStepped (row, new value); nothing posts it.
         QStringLiteral("QLSNotifySpin"),
         QStringLiteral("QLSNotifySB"),
         QStringLiteral("QLSNotifyTCSB"),

@@ -86,7 +86,9 @@ MessageAnswer EscapeAnswer(MessageButtons buttons)
 
 MessageAnswer ShowWindow(QWidget* parent, const MessageBoxRequest& request, const QString& caption)
 {
-    QMessageBox box(ToQt(request.icon), caption, request.text, QMessageBox::NoButton, parent);
+    QMessageBox box(ToQt(request.icon), caption, MessageBox::Wrappable(request.text),
+                    QMessageBox::NoButton, parent);
+    box.setTextFormat(Qt::PlainText);
     for (const MessageAnswer answer : AnswersOf(request.buttons)) {
         box.addButton(ToQt(answer));
     }
@@ -151,6 +153,37 @@ bool MessageBox::AskYesNo(QWidget* parent, const QString& text, const QString& c
 {
     return Show(parent, {text, caption, MessageIcon::Question, MessageButtons::YesNo, true}) ==
            MessageAnswer::Yes;
+}
+
+QString MessageBox::Wrappable(const QString& text)
+{
+    // A box wraps its text at spaces only: a long path would stretch it off the screen. Long
+    // runs without a space may break after each "/" and, failing that, every kRun characters.
+    constexpr int kRun = 40;
+    const QChar breakHere(0x200B); // zero-width space
+    QString out;
+    out.reserve(text.size() + text.size() / 8);
+    int run = 0;
+    int sinceBreak = 0;
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isSpace()) {
+            run = sinceBreak = 0;
+            out += c;
+            continue;
+        }
+        ++run;
+        ++sinceBreak;
+        out += c;
+        if (sinceBreak >= kRun) {
+            out += breakHere;
+            sinceBreak = 0;
+        } else if (c == QLatin1Char('/') && run > 1) {
+            out += breakHere;
+            sinceBreak = 0;
+        }
+    }
+    return out;
 }
 
 MessageAnswer MessageBox::DefaultAnswer(MessageButtons buttons)

@@ -46,6 +46,9 @@ public:
     static void Error(QWidget* parent, const QString& text, const QString& caption = {});
     static bool AskYesNo(QWidget* parent, const QString& text, const QString& caption = {});
 
+    // The text as a box shows it: long runs without spaces (paths) get places to wrap.
+    static QString Wrappable(const QString& text);
+
     // The first button of each set: what Enter picks, and what the seam answers by itself.
     static MessageAnswer DefaultAnswer(MessageButtons buttons);
     static bool Offers(MessageButtons buttons, MessageAnswer answer);

@@ -2,22 +2,26 @@
 
 #include "appstate/AppState.h"
 #include "controls/CCustomHHCtrl.h"
+#include "controls/DialogTemplate.h"
+#include "messages/RegisteredMessages.h"
+#include "platform/MessageBox.h"
+#include "platform/SettingsStore.h"
 #include "shell/CQuillaDlg.h"
 #include "shell/CQuillaDlgLogo.h"
-#include "shell/dialogs/CQuillaDlgSec.h"
 #include "shell/MainShortcutFilter.h"
 #include "shell/PlatformBridge.h"
 #include "shell/PlatformSkinReporter.h"
-#include "messages/RegisteredMessages.h"
 #include "shell/SingleInstance.h"
+#include "shell/dialogs/CQuillaDlgSec.h"
 #include "skin/SkinLoader.h"
-#include "platform/SettingsStore.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QFontDatabase>
+#include <QLibraryInfo>
 #include <QPointer>
 #include <QRandomGenerator>
+#include <QTextDocument>
 #include <QThread>
 #include <QTimer>
 #include <QWindow>
@@ -108,6 +112,25 @@ void CQuillaApp::ChooseSkin(const QString& programFolder)
     SettingsStore::WriteSettingString(QStringLiteral("whichSkin"), skins.at(pick));
 }
 
+bool CQuillaApp::QtVersionSufficient(const QVersionNumber& runtime)
+{
+    return runtime >= QVersionNumber(QT_VERSION_MAJOR, QT_VERSION_MINOR);
+}
+
+QString CQuillaApp::OldQtMessage(const QVersionNumber& runtime)
+{
+    return QStringLiteral("Quilla Suite needs the Qt libraries %1 or later; this system has %2. "
+                          "Please update Qt.")
+        .arg(QVersionNumber(QT_VERSION_MAJOR, QT_VERSION_MINOR).toString(), runtime.toString());
+}
+
+void CQuillaApp::PrepareRichText()
+{
+    QTextDocument document;
+    document.setHtml(QStringLiteral("<p><b>Quilla</b> <i>Suite</i></p>"));
+    static_cast<void>(document.size());
+}
+
 void CQuillaApp::Step(const QString& status)
 {
     CQuillaDlgLogo::Advance(status);
@@ -180,8 +203,17 @@ bool CQuillaApp::InitInstance()
     Step(QStringLiteral("Registering Messages"));
     RegisteredMessages::RegisterAll();
 
-    // The version of the system's common controls matters only where they are used.
-    Step(QStringLiteral("Checking Internet Explorer Version"));
+    // The Qt libraries the program runs on must be at least those it was built with.
+    Step(QStringLiteral("Checking Qt Version"));
+    if (!QtVersionSufficient(QLibraryInfo::version())) {
+        EndSplash();
+        quilla::platform::MessageBox::Show(nullptr,
+                                           {OldQtMessage(QLibraryInfo::version()), QString(),
+                                            quilla::platform::MessageIcon::Error,
+                                            quilla::platform::MessageButtons::Ok, false});
+        m_exitCode = kExitOldQt;
+        return false;
+    }
 
     ChooseSkin(app::ProgramFolder);
     if (!LoadSkin()) {
@@ -190,9 +222,13 @@ bool CQuillaApp::InitInstance()
         return false;
     }
 
-    // Qt has rich text and widgets built in: nothing to load for either.
-    Step(QStringLiteral("Initializing Rich Edit"));
-    Step(QStringLiteral("Initializing Control Container"));
+    // Rich text is Qt's own: laying out a line once loads the text engine and its fonts, so
+    // the first diary page does not stall on them.
+    Step(QStringLiteral("Preparing Rich Text"));
+    PrepareRichText();
+    // Every window is built from a layout of the program's resources; they are read once.
+    Step(QStringLiteral("Loading Window Layouts"));
+    DialogTemplate::Find(CQuillaDlg::kTemplateId);
 
     m_shortcuts = new MainShortcutFilter(this);
     qApp->installEventFilter(m_shortcuts);

@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QVersionNumber>
 #include <memory>
 
 class CQuillaDlg;
@@ -30,14 +31,19 @@ public:
     };
 
     enum ExitCode {
-        kExitNormal = 0,    // also a start that handed over to the running copy
-        kExitNoSkin = 2,    // neither the chosen skin nor the default one loaded
-        kExitNotStarted = 3 // Run was never reached
+        kExitNormal = 0,     // also a start that handed over to the running copy
+        kExitNoSkin = 2,     // neither the chosen skin nor the default one loaded
+        kExitNotStarted = 3, // Run was never reached
+        kExitOldQt = 4       // the Qt libraries are older than those the program was built with
     };
 
     // The options a person or a script can set through the environment:
     // QUILLA_SPLASH_STEP_MS (a number) and QUILLA_QUIT_WHEN_PAINTED (1).
     static Options OptionsFromEnvironment();
+
+    // Whether Qt libraries of that version can run the program, and what it says otherwise.
+    static bool QtVersionSufficient(const QVersionNumber& runtime);
+    static QString OldQtMessage(const QVersionNumber& runtime);
 
     explicit CQuillaApp(Options options = OptionsFromEnvironment());
     ~CQuillaApp() override;
@@ -72,6 +78,7 @@ protected:
 
 private:
     void Step(const QString& status);
+    static void PrepareRichText();
     bool LoadSkin();
     void ShowSplash();
     void EndSplash();

@@ -3,31 +3,31 @@
 #include "appstate/AppState.h"
 #include "controls/CCustomButton.h"
 #include "controls/CCustomTitleBar.h"
-#include "shell/dialogs/CQuillaDlgAbout.h"
-#include "shell/dialogs/CQuillaDlgFirst.h"
-#include "shell/CQuillaDlgLogo.h"
-#include "shell/dialogs/CQuillaDlgTips.h"
-#include "shell/dialogs/CQuillaDlgTools.h"
-#include "shell/DiaryOpener.h"
-#include "shell/dialogs/HelpViewer.h"
-#include "shell/LogoPicture.h"
-#include "shell/MainWindowLook.h"
 #include "dialogkit/ModalRunner.h"
-#include "shell/ModulePages.h"
-#include "shell/NavigatorItems.h"
-#include "shell/dialogs/ProgramFiles.h"
-#include "shell/ProgramRestart.h"
-#include "messages/RegisteredMessageEvent.h"
-#include "shell/ReminderTicker.h"
-#include "skin/Skin.h"
-#include "shell/StartupShortcut.h"
-#include "shell/SurfaceDrag.h"
 #include "dialogkit/TitledMessage.h"
-#include "shell/TrayIcon.h"
+#include "messages/RegisteredMessageEvent.h"
 #include "platform/AppIdentity.h"
 #include "platform/Attention.h"
 #include "platform/MessageBox.h"
 #include "platform/SettingsStore.h"
+#include "shell/CQuillaDlgLogo.h"
+#include "shell/DiaryOpener.h"
+#include "shell/LogoPicture.h"
+#include "shell/MainWindowLook.h"
+#include "shell/ModulePages.h"
+#include "shell/NavigatorItems.h"
+#include "shell/ProgramRestart.h"
+#include "shell/ReminderTicker.h"
+#include "shell/StartupShortcut.h"
+#include "shell/SurfaceDrag.h"
+#include "shell/TrayIcon.h"
+#include "shell/dialogs/CQuillaDlgAbout.h"
+#include "shell/dialogs/CQuillaDlgFirst.h"
+#include "shell/dialogs/CQuillaDlgTips.h"
+#include "shell/dialogs/CQuillaDlgTools.h"
+#include "shell/dialogs/HelpViewer.h"
+#include "shell/dialogs/ProgramFiles.h"
+#include "skin/Skin.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -108,7 +108,14 @@ CQuillaDlg::CQuillaDlg(QWidget* parent)
     m_start.minimizeAtStart = ReadInt("MinimizeOnLoad") != 0;
     m_start.openAtStart = ReadInt("PasswordCheck") == 0;
 
-    m_pages->EmptyAndDisableEntries();
+    m_pages->EmptyAndDisable();
+    // The window's first sizing is a size change, and without "OpenLastDiary" a size change
+    // forgets the last diary: such a start selects none. (Only its folder is kept, for the
+    // file dialog.)
+    if (ReadInt("OpenLastDiary") == 0) {
+        DiaryOpener::NoteFolderOf(SettingsStore::ReadSettingString(QStringLiteral("DiaryFile")));
+        SettingsStore::WriteSettingString(QStringLiteral("DiaryFile"), QString());
+    }
     DiaryOpener::SelectRememberedDiary();
     // The last diary is only a candidate until its password is given: nothing of it shows,
     // not even as a diary without entries, before UnlockDiary has looked at it.
@@ -201,11 +208,16 @@ void CQuillaDlg::UpdateTitles()
         return;
     }
     if (app::CurrentDiaryPath.isEmpty()) {
+        m_createdNote = false;
         title->setText(AppIdentity::AppTitle());
     } else {
-        title->setText(QStringLiteral("%1 - %2").arg(
-            AppIdentity::AppTitle(),
-            SettingsStore::ReadSettingString(QStringLiteral("shortFile"))));
+        QString text = QStringLiteral("%1 - %2").arg(
+            AppIdentity::AppTitle(), SettingsStore::ReadSettingString(QStringLiteral("shortFile")));
+        if (m_createdNote) {
+            // Until another diary is chosen, the title says that this one was just made.
+            text += CreatedNote();
+        }
+        title->setText(text);
     }
     title->repaint();
 }
@@ -221,6 +233,22 @@ int CQuillaDlg::FirstShowPage()
 void CQuillaDlg::OnInitDialog()
 {
     m_initialised = true;
+    RunInitialisation();
+    EndStartup();
+}
+
+void CQuillaDlg::EndStartup()
+{
+    // From here on the shortcut keys work, unless a window that suspends them is open. A
+    // first password prompt switches them on as it closes; a start without one (no last
+    // diary, a new diary, a minimised start) must not leave them off for the whole run.
+    if (app::ShortcutSuspensions == 0) {
+        app::MainShortcutsEnabled = true;
+    }
+}
+
+void CQuillaDlg::RunInitialisation()
+{
     CQuillaDlgLogo::DestroyIfShown();
     show(); // dropped until start-up allows it
 
@@ -328,10 +356,33 @@ void CQuillaDlg::PressModuleButton(int page)
     OnModuleButton(page);
 }
 
+bool CQuillaDlg::DiaryReadyForModules()
+{
+    if (!app::CurrentDiaryPath.isEmpty() && !app::DiaryLoaded && !app::NewDiaryNeedsPassword) {
+        // A diary is selected but its password was never given (its prompt is still due):
+        // ask for it now rather than answer the button with nothing.
+        const DiaryOpener::Outcome outcome = m_opener->UnlockDiary();
+        RegisteredMessages::Post(this, QStringLiteral("QLSSetText"));
+        if (outcome == DiaryOpener::Outcome::NotOpened) {
+            ShowPage(0);
+            return false;
+        }
+    }
+    if (app::CurrentDiaryPath.isEmpty()) {
+        TitledMessage::Warn(this, NoDiaryMessage());
+        return false;
+    }
+    return true;
+}
+
+QString CQuillaDlg::NoDiaryMessage()
+{
+    return QStringLiteral("You must open or create a diary first!");
+}
+
 void CQuillaDlg::OnModuleButton(int page)
 {
-    if (app::CurrentDiaryPath.isEmpty()) {
-        TitledMessage::Warn(this, QStringLiteral("You must open or create a diary first!"));
+    if (!DiaryReadyForModules()) {
         return;
     }
     ShowPage(m_currentPage == page ? 0 : page);
@@ -339,8 +390,7 @@ void CQuillaDlg::OnModuleButton(int page)
 
 void CQuillaDlg::OnGraph()
 {
-    if (app::CurrentDiaryPath.isEmpty()) {
-        TitledMessage::Warn(this, QStringLiteral("You must open or create a diary first!"));
+    if (!DiaryReadyForModules()) {
         return;
     }
     if (m_currentPage == kGraphPage) {
@@ -422,23 +472,33 @@ void CQuillaDlg::OnToggleDrawer(int command)
 
 void CQuillaDlg::OnOpen()
 {
+    const DiaryOpener::Selection before = DiaryOpener::Current();
     if (!m_opener->ChooseDiaryFile()) {
         return;
     }
-    AfterDiarySelected(static_cast<int>(m_opener->UnlockDiary()), false);
+    AfterDiarySelected(static_cast<int>(m_opener->UnlockDiary()), before, false);
 }
 
 void CQuillaDlg::OnCreate()
 {
+    const DiaryOpener::Selection before = DiaryOpener::Current();
     if (!m_opener->CreateDiary()) {
         return;
     }
-    AfterDiarySelected(static_cast<int>(m_opener->UnlockDiary()), true);
+    AfterDiarySelected(static_cast<int>(m_opener->UnlockDiary()), before, true);
 }
 
-void CQuillaDlg::AfterDiarySelected(int result, bool created)
+void CQuillaDlg::AfterDiarySelected(int result, const DiaryOpener::Selection& before, bool created)
 {
     const auto outcome = static_cast<DiaryOpener::Outcome>(result);
+    m_createdNote = false;
+    if (outcome == DiaryOpener::Outcome::NotOpened && !before.path.isEmpty()) {
+        // The new diary was not opened: the one open before stays open, as the settings say.
+        m_opener->Restore(before);
+        ShowPage(m_currentPage);
+        RegisteredMessages::Post(this, QStringLiteral("QLSSetText"));
+        return;
+    }
     if (outcome == DiaryOpener::Outcome::Opened) {
         if (m_currentPage != 1) {
             OnModuleButton(1);
@@ -453,6 +513,7 @@ void CQuillaDlg::AfterDiarySelected(int result, bool created)
         (created && outcome == DiaryOpener::Outcome::NoEntries)) {
         if (created) {
             m_pages->ShowBanner(DiaryOpener::Banner());
+            m_createdNote = true;
         }
         RememberDiary();
     }
@@ -589,7 +650,7 @@ void CQuillaDlg::OnSizeChanged(SizeState state)
         m_start.startHidden = false;
         m_start.deferredOpenPending = false;
         showFirst();
-        m_pages->EmptyAndDisableEntries();
+        m_pages->EmptyAndDisable();
         DiaryOpener::SelectRememberedDiary();
         if (!app::CurrentDiaryPath.isEmpty() && app::CurrentDiaryExtLoc > 0) {
             if (m_opener->UnlockDiary() == DiaryOpener::Outcome::Opened) {
@@ -603,7 +664,7 @@ void CQuillaDlg::OnSizeChanged(SizeState state)
         raise();
         ShowPage(0);
         if (ReadInt("afterRestore") == 1) {
-            m_pages->EmptyAndDisableEntries();
+            m_pages->EmptyAndDisable();
             if (!app::CurrentDiaryPath.isEmpty() && app::CurrentDiaryExtLoc > 0) {
                 m_opener->UnlockDiary();
             } else if (app::CurrentDiaryPath.isEmpty()) {
@@ -685,7 +746,7 @@ qintptr CQuillaDlg::OnRegisteredMessage(const RegisteredMessages::Message& messa
     if (name == QLatin1String("QLSSetText")) {
         UpdateTitles();
     } else if (name == QLatin1String("QLSListTrnsfr")) {
-        m_pages->RefillGraphEntries();
+        m_pages->Refill(ModulePages::kGraphPage);
     } else if (name == QLatin1String("QLSDrawGraph")) {
         m_pages->PostDrawGraph();
     } else if (name == QLatin1String("QLSNavigatorSel")) {
@@ -729,12 +790,12 @@ void CQuillaDlg::OnNavigatorItem(QChar code)
             m_currentPage = 0;
         }
         OnModuleButton(1);
-        m_pages->SelectDiaryViewerTab(item.tab);
+        m_pages->SelectTab(ModulePages::kDiaryPage, item.tab);
         break;
     case Action::NutritionTab:
         m_currentPage = 0;
         OnModuleButton(5);
-        m_pages->SelectNutritionTab(item.tab);
+        m_pages->SelectTab(ModulePages::kNutritionPage, item.tab);
         break;
     case Action::Graph:
         OnGraph();

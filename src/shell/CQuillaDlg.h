@@ -13,9 +13,10 @@
 // flashes the window; the first restore then opens the last diary.
 
 #include "controls/CCustomDialog.h"
+#include "messages/RegisteredMessages.h"
+#include "shell/DiaryOpener.h"
 #include "shell/DrawerController.h"
 #include "shell/MoodFaces.h"
-#include "messages/RegisteredMessages.h"
 
 #include <QPoint>
 #include <QRect>
@@ -26,7 +27,6 @@
 
 class CCustomButton;
 class CCustomTitleBar;
-class DiaryOpener;
 class ModulePages;
 class ReminderTicker;
 class TrayIcon;
@@ -131,7 +131,11 @@ public:
     QPoint LastPosition() const { return m_lastPosition.value_or(QPoint()); }
 
     // ---- Operations offered to the pages and tool windows ---------------------------------
-    // A module button: page n, or page 0 when n is shown already; a warning without a diary.
+    // A module button: page n, or page 0 when n is shown already; a warning without a diary,
+    // the password prompt for a selected diary whose password is still due.
+    static QString NoDiaryMessage();
+    // Added to the title after a diary was created, until another diary is chosen.
+    static QString CreatedNote() { return QStringLiteral(" (new diary created)"); }
     void PressModuleButton(int page);
     // After the options sheet was saved (its pages' settings written): topmost, the start-up
     // shortcut, the diary's names, the shown entry and graph, and a restart for a new skin.
@@ -182,7 +186,10 @@ private:
     void OnMoving();
     void OnNavigatorItem(QChar code);
     qintptr OnNotifyIcon(qintptr mouseMessage);
-    void AfterDiarySelected(int outcome, bool created);
+    bool DiaryReadyForModules();
+    void AfterDiarySelected(int outcome, const DiaryOpener::Selection& before, bool created);
+    void RunInitialisation();
+    void EndStartup();
     void RememberDiary();
     static int FirstShowPage();
 
@@ -191,6 +198,7 @@ private:
     int m_savedPage = 0;
     StartState m_start;
     bool m_initialised = false;
+    bool m_createdNote = false;
     std::optional<QPoint> m_lastPosition;
     std::unique_ptr<ModulePages> m_pages;
     std::unique_ptr<DrawerController> m_drawers;

@@ -9,6 +9,7 @@
 
 #include <QEvent>
 #include <QMouseEvent>
+#include <QVBoxLayout>
 
 CToolDrawer::CToolDrawer(Kind kind, QWidget* parent)
     : CCustomDialog(0, SkinBackground::kBackAll, parent, true), m_kind(kind)
@@ -29,10 +30,24 @@ CToolDrawer::CToolDrawer(Kind kind, QWidget* parent)
     m_strip->setCursor(Qt::PointingHandCursor);
     m_strip->installEventFilter(this);
     setWindowTitle(StripTextOf(kind));
-    m_note = new CCustomStatic(
-        QStringLiteral("This tool is not available in this version of Quilla Suite yet."), this);
-    m_note->setWordWrap(true);
-    m_note->setAlignment(Qt::AlignCenter);
+    // Everything below the strip; the module's contents fill it.
+    m_area = new QWidget(this);
+    auto* layout = new QVBoxLayout(m_area);
+    layout->setContentsMargins(0, 0, 0, 0);
+    if (const ModuleRegistry::DrawerFactory* factory = ModuleRegistry::DrawerFactoryFor(kind)) {
+        m_contents = (*factory)(m_area);
+    }
+    if (m_contents != nullptr) {
+        layout->addWidget(m_contents);
+    } else {
+        m_note = new CCustomStatic(
+            QStringLiteral("This tool is not available in this version of Quilla Suite yet."),
+            m_area);
+        m_note->setWordWrap(true);
+        m_note->setAlignment(Qt::AlignCenter);
+        layout->setContentsMargins(8, 8, 8, 8);
+        layout->addWidget(m_note);
+    }
 
     m_hover.setSingleShot(true);
     m_hover.setInterval(kHoverMs);
@@ -99,7 +114,9 @@ QString CToolDrawer::OpenMessageOf(Kind kind)
 
 bool CToolDrawer::StripReacts() const
 {
-    if (!app::FirstPromptClosed) {
+    // Not during start-up's password prompt: after it closed, or after a start-up without
+    // one (the shortcut keys come on then too).
+    if (!app::FirstPromptClosed && !app::MainShortcutsEnabled) {
         return false;
     }
     return m_kind != Kind::Navigator || !app::EntryEditorOpen;
@@ -136,6 +153,6 @@ void CToolDrawer::resizeEvent(QResizeEvent* event)
 {
     CCustomDialog::resizeEvent(event);
     m_strip->setGeometry(0, 0, width(), kStripHeight);
-    m_note->setGeometry(8, kStripHeight + 8, width() - 16, height() - kStripHeight - 16);
-    m_note->setVisible(height() > kStripHeight);
+    m_area->setGeometry(0, kStripHeight, width(), qMax(0, height() - kStripHeight));
+    m_area->setVisible(height() > kStripHeight);
 }

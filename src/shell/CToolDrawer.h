@@ -4,9 +4,11 @@
 // its drawer: a skinned panel whose top 15 pixels are its title strip, all that shows while the
 // drawer is closed. Clicking the strip toggles the drawer; resting the mouse on it opens the
 // drawer (the navigator's only while no entry editor is open, all of them only after the
-// first password prompt closed). Until the tools themselves are built, the drawer says so.
+// start-up has ended). Below the strip lies the contents that the tool's module registered
+// (ModuleRegistry::RegisterDrawer); while nothing is registered, the drawer says so.
 
 #include "controls/CCustomDialog.h"
+#include "modulekit/ModuleRegistry.h"
 
 #include <QTimer>
 #include <functional>
@@ -18,14 +20,18 @@ class CToolDrawer : public CCustomDialog
 {
     Q_OBJECT
 public:
-    enum class Kind { Navigator, Calculator, ScratchPad };
+    using Kind = ::DrawerKind;
     static constexpr int kStripHeight = 15;
     static constexpr int kHoverMs = 400;
 
     CToolDrawer(Kind kind, QWidget* parent = nullptr);
 
-    Kind DrawerKind() const { return m_kind; }
+    Kind KindOfDrawer() const { return m_kind; }
     CCustomTitleBar* Strip() const { return m_strip; }
+    // What the module registered for this drawer, made with the drawer; nullptr without one.
+    QWidget* Contents() const { return m_contents; }
+    // The "still to come" note, shown only while nothing is registered.
+    CCustomStatic* Note() const { return m_note; }
 
     static int TemplateOf(Kind kind);
     static int StripIdOf(Kind kind);
@@ -48,6 +54,8 @@ protected:
 private:
     Kind m_kind;
     CCustomTitleBar* m_strip = nullptr;
+    QWidget* m_area = nullptr;
+    QWidget* m_contents = nullptr;
     CCustomStatic* m_note = nullptr;
     QTimer m_hover;
     std::function<void()> m_toggle;

@@ -1,22 +1,83 @@
 #include "shell/DiaryOpener.h"
 
 #include "appstate/AppState.h"
-#include "storage/CDiaryDatabase.h"
-#include "tools/CQuillaDlgNewDiary.h"
-#include "shell/dialogs/CQuillaDlgSec.h"
-#include "shell/dialogs/FirstEntryProbe.h"
 #include "dialogkit/MessageBoxStorageReporter.h"
 #include "dialogkit/ModalRunner.h"
-#include "shell/ModulePages.h"
 #include "dialogkit/TitledMessage.h"
 #include "platform/FileDialog.h"
 #include "platform/SettingsStore.h"
+#include "shell/ModulePages.h"
+#include "shell/dialogs/CQuillaDlgSec.h"
+#include "shell/dialogs/FirstEntryProbe.h"
+#include "storage/CDiaryDatabase.h"
+#include "tools/CQuillaDlgNewDiary.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <limits>
+#include <vector>
 
 using quilla::platform::FileDialog;
 using quilla::platform::SettingsStore;
+
+namespace {
+
+// Keeps what the storage says while the first entry is probed, so that one message can say
+// what it means for the user instead of a box for each step that failed.
+class CollectingReporter : public StorageReporter
+{
+public:
+    void Report(const StorageReport& report) override { reports.push_back(report); }
+    std::vector<StorageReport> reports;
+};
+
+QString g_lastFolder;
+
+} // namespace
+
+DiaryOpener::Selection DiaryOpener::Current()
+{
+    return {app::CurrentDiaryPath, app::CurrentDiaryExtLoc, app::DiaryLoaded,
+            app::NewDiaryNeedsPassword,
+            SettingsStore::ReadSettingString(QStringLiteral("shortFile"))};
+}
+
+QString DiaryOpener::NotADiaryMessage(const QString& path)
+{
+    return QStringLiteral("\"%1\" is not a Quilla Suite diary, or the diary is damaged: its first "
+                          "entry cannot be read, so its password cannot be checked. The diary was "
+                          "not opened and nothing in it was changed.\n\nA diary of Quilla Suite "
+                          "3.00 or 3.01 must first be converted (\"Convert from v3.0x\" on the "
+                          "Tools page).")
+        .arg(QDir::toNativeSeparators(path));
+}
+
+QString DiaryOpener::MissingMessage(const QString& path)
+{
+    return QStringLiteral("The diary \"%1\" cannot be found. It may have been moved, renamed or "
+                          "deleted.")
+        .arg(QDir::toNativeSeparators(path));
+}
+
+QString DiaryOpener::LastFolder()
+{
+    for (const QString& folder :
+         {g_lastFolder, app::CurrentDiaryPath.isEmpty()
+                            ? QString()
+                            : QFileInfo(app::CurrentDiaryPath).absolutePath()}) {
+        if (!folder.isEmpty() && QFileInfo(folder).isDir()) {
+            return folder;
+        }
+    }
+    return QString();
+}
+
+void DiaryOpener::NoteFolderOf(const QString& path)
+{
+    if (!path.isEmpty()) {
+        g_lastFolder = QFileInfo(path).absolutePath();
+    }
+}
 
 QString DiaryOpener::WrongPasswordMessage()
 {
@@ -39,7 +100,7 @@ DiaryOpener::DiaryOpener(QWidget* owner, ModulePages& pages) : m_owner(owner), m
 
 void DiaryOpener::Select(const QString& path, std::uint16_t extLoc, const QString& shortName)
 {
-    m_pages.EmptyAndDisableEntries();
+    m_pages.EmptyAndDisable();
     app::CurrentDiaryPath = path;
     app::CurrentDiaryExtLoc = extLoc;
     SettingsStore::WriteSettingString(QStringLiteral("shortFile"), shortName);
@@ -52,11 +113,13 @@ bool DiaryOpener::ChooseDiaryFile()
     request.filter = QStringLiteral("Quilla Suite v3.x files (*.qli)|*.qli||");
     request.defaultExtension = QStringLiteral("qli");
     request.initialName = QStringLiteral("*.qli");
+    request.initialFolder = LastFolder();
     request.mustExist = true;
     const auto chosen = FileDialog::OpenFile(m_owner, request);
     if (!chosen) {
         return false;
     }
+    NoteFolderOf(chosen->path);
     Select(chosen->path, ExtLocFrom(chosen->extensionOffset),
            QFileInfo(chosen->path).completeBaseName());
     return true;
@@ -72,8 +135,19 @@ std::uint16_t DiaryOpener::ExtLocFrom(int offset)
 
 void DiaryOpener::SelectRememberedDiary()
 {
-    app::CurrentDiaryPath = SettingsStore::ReadSettingString(QStringLiteral("DiaryFile"));
-    app::CurrentDiaryExtLoc = ExtLocFrom(SettingsStore::ReadSettingInt(QStringLiteral("ExtLoc")));
+    const QString path = SettingsStore::ReadSettingString(QStringLiteral("DiaryFile"));
+    const std::uint16_t extLoc =
+        ExtLocFrom(SettingsStore::ReadSettingInt(QStringLiteral("ExtLoc")));
+    // Without a usable extension position the diary cannot be opened: a selected diary that
+    // can never be unlocked would leave every module button without an answer.
+    if (path.isEmpty() || extLoc == 0) {
+        app::CurrentDiaryPath.clear();
+        app::CurrentDiaryExtLoc = 0;
+        return;
+    }
+    app::CurrentDiaryPath = path;
+    app::CurrentDiaryExtLoc = extLoc;
+    NoteFolderOf(path);
 }
 
 bool DiaryOpener::CreateDiary()
@@ -83,6 +157,7 @@ bool DiaryOpener::CreateDiary()
         return false;
     }
     Select(create.IndexPath(), create.ExtensionOffset(), create.DiaryName());
+    NoteFolderOf(create.IndexPath());
     return true;
 }
 
@@ -99,42 +174,77 @@ DiaryOpener::Outcome DiaryOpener::UnlockDiary()
     LoadDiaryNames(m_owner);
     app::DiaryLoaded = false;
 
-    MessageBoxStorageReporter reporter(m_owner);
-    FirstEntryProbe::Result first = FirstEntryProbe::ReadCurrent(&reporter);
+    if (!QFileInfo::exists(app::CurrentDiaryPath)) {
+        // Not a diary without entries: one that is gone (a created diary has its index file).
+        TitledMessage::Warn(m_owner, MissingMessage(app::CurrentDiaryPath));
+        return Deselect();
+    }
+    CollectingReporter collected;
+    FirstEntryProbe::Result first = FirstEntryProbe::ReadCurrent(&collected);
+    if (first.state == FirstEntryProbe::State::Unreadable) {
+        // A file the system refused to read says why; anything else is no diary of ours.
+        for (const StorageReport& report : collected.reports) {
+            if (report.kind == StorageReportKind::FileError) {
+                MessageBoxStorageReporter(m_owner).Report(report);
+                return Deselect();
+            }
+        }
+        TitledMessage::Warn(m_owner, NotADiaryMessage(app::CurrentDiaryPath));
+        return Deselect();
+    }
+    if (!collected.reports.empty()) {
+        MessageBoxStorageReporter shown(m_owner);
+        for (const StorageReport& report : collected.reports) {
+            shown.Report(report);
+        }
+    }
     if (first.state == FirstEntryProbe::State::NoEntries) {
         app::NewDiaryNeedsPassword = true;
         return Outcome::NoEntries;
     }
     app::NewDiaryNeedsPassword = false;
-    if (first.state != FirstEntryProbe::State::Ok) {
-        TitledMessage::Warn(m_owner, FirstEntryProbe::UnreadableMessage());
-        return Deselect();
-    }
 
-    CQuillaDlgSec prompt(m_owner);
-    prompt.SetDiaryName(SettingsStore::ReadSettingString(QStringLiteral("shortFile")));
-    if (ModalRunner::Exec(prompt) != QDialog::Accepted) {
-        return Deselect();
-    }
-    if (prompt.PasswordWasReset()) {
-        // The reset may have given the diary a new password: compare with that one.
-        first = FirstEntryProbe::ReadCurrent(&reporter);
-        if (first.state != FirstEntryProbe::State::Ok) {
-            prompt.ForgetSecrets();
-            TitledMessage::Warn(m_owner, FirstEntryProbe::UnreadableMessage());
+    MessageBoxStorageReporter reporter(m_owner);
+    for (;;) {
+        CQuillaDlgSec prompt(m_owner);
+        prompt.SetDiaryName(SettingsStore::ReadSettingString(QStringLiteral("shortFile")));
+        if (ModalRunner::Exec(prompt) != QDialog::Accepted) {
             return Deselect();
         }
-    }
-    const bool matches = FirstEntryProbe::PasswordMatches(first.record, prompt.TypedPassword());
-    prompt.ForgetSecrets();
-    first.record = EntryRecord();
-    if (!matches) {
+        if (prompt.PasswordWasReset()) {
+            // The reset may have given the diary a new password: compare with that one.
+            first = FirstEntryProbe::ReadCurrent(&reporter);
+            if (first.state != FirstEntryProbe::State::Ok) {
+                prompt.ForgetSecrets();
+                TitledMessage::Warn(m_owner, FirstEntryProbe::UnreadableMessage());
+                return Deselect();
+            }
+        }
+        const bool matches = FirstEntryProbe::PasswordMatches(first.record, prompt.TypedPassword());
+        prompt.ForgetSecrets();
+        if (matches) {
+            break;
+        }
+        // The same diary again: a typing slip should not send the user back through Open.
         TitledMessage::Warn(m_owner, WrongPasswordMessage());
-        return Deselect();
     }
-    m_pages.EnableAndFillEntries();
+    first.record = EntryRecord();
+    m_pages.EnableAndFill();
     app::DiaryLoaded = true;
     return Outcome::Opened;
+}
+
+void DiaryOpener::Restore(const Selection& before)
+{
+    app::CurrentDiaryPath = before.path;
+    app::CurrentDiaryExtLoc = before.extLoc;
+    app::DiaryLoaded = before.loaded;
+    app::NewDiaryNeedsPassword = before.needsPassword;
+    SettingsStore::WriteSettingString(QStringLiteral("shortFile"), before.shortName);
+    LoadDiaryNames(m_owner);
+    if (before.loaded) {
+        m_pages.EnableAndFill();
+    }
 }
 
 void DiaryOpener::LoadDiaryNames(QWidget* owner)

@@ -1,17 +1,12 @@
 #include "shell/ModulePages.h"
 
+#include "messages/RegisteredMessages.h"
+#include "modulekit/ModulePage.h"
 #include "shell/CModulePlaceholderPage.h"
 #include "shell/dialogs/CQuillaDlgFirst.h"
 #include "shell/dialogs/CQuillaDlgTools.h"
-#include "messages/RegisteredMessages.h"
 
 #include <QWidget>
-
-namespace {
-
-constexpr int kGraphPage = 6;
-
-} // namespace
 
 QString ModulePages::ModuleName(int page)
 {
@@ -40,7 +35,11 @@ void ModulePages::Create()
             page = new CQuillaDlgFirst(m_host);
         } else if (n == 7) {
             page = new CQuillaDlgTools(m_host);
-        } else {
+        } else if (const ModuleRegistry::PageFactory* factory =
+                       ModuleRegistry::PageFactoryFor(static_cast<PageSlot>(n))) {
+            page = (*factory)(m_host);
+        }
+        if (page == nullptr) {
             page = new CModulePlaceholderPage(ModuleName(n), m_host);
         }
         SetPage(n, page);
@@ -79,6 +78,14 @@ CCustomDialog* ModulePages::Page(int n) const
         return nullptr;
     }
     return m_pages[static_cast<std::size_t>(n)].data();
+}
+
+ModulePage* ModulePages::Module(int n) const
+{
+    if (n == static_cast<int>(PageSlot::FirstTimeHelp) || n == static_cast<int>(PageSlot::Tools)) {
+        return nullptr;
+    }
+    return dynamic_cast<ModulePage*>(Page(n));
 }
 
 CQuillaDlgFirst* ModulePages::FirstTimePage() const
@@ -122,42 +129,64 @@ void ModulePages::HideAll()
     }
 }
 
-// Until the entries list, the entry viewer, the nutrition sheet and the graph page exist, the
-// calls below have nothing to act on.
-void ModulePages::EmptyAndDisableEntries()
+void ModulePages::EmptyAndDisable()
 {
+    for (int n = 0; n < kCount; ++n) {
+        if (ModulePage* page = Module(n)) {
+            page->EmptyAndDisable();
+        }
+    }
 }
 
-void ModulePages::EnableAndFillEntries()
+void ModulePages::EnableAndFill()
 {
+    for (int n = 0; n < kCount; ++n) {
+        if (ModulePage* page = Module(n)) {
+            page->EnableAndFill();
+        }
+    }
+}
+
+void ModulePages::Refill(int n)
+{
+    if (ModulePage* page = Module(n)) {
+        page->Refill();
+    }
 }
 
 void ModulePages::SelectLastEntry()
 {
+    if (ModulePage* page = Module(kDiaryPage)) {
+        page->SelectLast();
+    }
 }
 
-void ModulePages::ShowEntryOfRow(int)
+void ModulePages::ShowEntryOfRow(int row)
 {
+    if (ModulePage* page = Module(kDiaryPage)) {
+        page->ShowRow(row);
+    }
 }
 
 void ModulePages::ShowSelectedEntry()
 {
+    if (ModulePage* page = Module(kDiaryPage)) {
+        page->ShowCurrent();
+    }
 }
 
-void ModulePages::ShowBanner(const QStringList&)
+void ModulePages::ShowBanner(const QStringList& lines)
 {
+    if (ModulePage* page = Module(kDiaryPage)) {
+        page->ShowBanner(lines);
+    }
 }
 
-void ModulePages::SelectDiaryViewerTab(int)
+void ModulePages::SelectTab(int n, int tab)
 {
-}
-
-void ModulePages::SelectNutritionTab(int)
-{
-}
-
-void ModulePages::RefillGraphEntries()
-{
+    if (ModulePage* page = Module(n)) {
+        page->SelectTab(tab);
+    }
 }
 
 void ModulePages::PostDrawGraph()

@@ -2,11 +2,14 @@
 
 // The main window's eight module pages, made once and embedded over its module area
 // (600 by 471 pixels at client (90, H + 50)); one shows at a time. Page 0 is the first-time
-// help, 7 the Tools page; 1 to 6 (diary, reminders, planner, contacts, nutrition, graph) are
-// placeholders until their modules replace them (SetPage).
+// help and 7 the Tools page, both the shell's own. Pages 1 to 6 (diary, reminders, planner,
+// contacts, nutrition, graph) are made by the factories their modules registered
+// (ModuleRegistry); a slot nobody registered gets a placeholder that names its module.
 //
-// The calls the main window makes into the pages of later modules are here, each doing
-// nothing until its page exists: they are where those modules join in.
+// What the main window asks of the module pages goes through the ModulePage interface, so it
+// knows no module by name: a page without an answer (the placeholders) simply ignores it.
+
+#include "modulekit/ModuleRegistry.h"
 
 #include <QPointer>
 #include <QRect>
@@ -16,14 +19,18 @@
 class CCustomDialog;
 class CQuillaDlgFirst;
 class CQuillaDlgTools;
+class ModulePage;
 class QWidget;
 
 class ModulePages
 {
 public:
-    static constexpr int kCount = 8;
+    static constexpr int kCount = kPageSlotCount;
     static constexpr int kWidth = 600;
     static constexpr int kHeight = 471;
+    static constexpr int kDiaryPage = static_cast<int>(PageSlot::Diary);
+    static constexpr int kNutritionPage = static_cast<int>(PageSlot::Nutrition);
+    static constexpr int kGraphPage = static_cast<int>(PageSlot::Graph);
     static QRect AreaFor(int buttonHeight) { return {90, buttonHeight + 50, kWidth, kHeight}; }
     // "Diary", "Reminders", ... for pages 1 to 6; "First-time help" and "Tools" for 0 and 7.
     static QString ModuleName(int page);
@@ -33,9 +40,11 @@ public:
     void Create();
     bool AllExist() const;
     CCustomDialog* Page(int n) const;
+    // Page n as a module's page; nullptr for pages 0 and 7 and for placeholders.
+    ModulePage* Module(int n) const;
     CQuillaDlgFirst* FirstTimePage() const;
     CQuillaDlgTools* ToolsPage() const;
-    // Puts a module's own page in place of page n (the old one goes).
+    // Puts a page in place of page n (the old one goes).
     void SetPage(int n, CCustomDialog* page);
 
     // Puts every page at the module area without resizing it.
@@ -44,24 +53,24 @@ public:
     void ShowOnly(int n);
     void HideAll();
 
-    // ---- Calls into the pages of later modules ------------------------------------------
-    // The entries list of page 1: emptied and disabled while no diary is open.
-    void EmptyAndDisableEntries();
-    // Enabled, filled with every entry of the open diary, focused.
-    void EnableAndFillEntries();
+    // ---- What the module pages hear of the open diary -------------------------------------
+    // No diary is open (any more): every module page empties itself and is disabled.
+    void EmptyAndDisable();
+    // A diary was opened: every module page is enabled and filled from it (the diary page
+    // gives its list the focus).
+    void EnableAndFill();
+    // Page n fills itself again (the graph page's list of entries, "QLSListTrnsfr").
+    void Refill(int n);
+    // The diary page's list: its last entry selected, the entry of a row shown, the selected
+    // entry shown again (its diary's names may have changed).
     void SelectLastEntry();
     void ShowEntryOfRow(int row);
-    // The entry selected in the list, shown again (its diary's names may have changed).
     void ShowSelectedEntry();
-    // The entry viewer of page 1: the program's banner after a diary was created.
+    // The diary page's entry viewer: the program's banner after a diary was created.
     void ShowBanner(const QStringList& lines);
-    // 0 "Text and Parameters", 1 "Body Pain Map", 2 "Medication", 3 "Fibromyalgia Parameters".
-    void SelectDiaryViewerTab(int tab);
-    // 0 "Cookbook", 1 "Ingredients", 2 "Daily Calories", 3 "Shopping List", 4 "Units
-    // Calculator".
-    void SelectNutritionTab(int tab);
-    // The graph page's list of entries, refilled from the open diary.
-    void RefillGraphEntries();
+    // A tab of page n: the diary page's entry viewer (0 "Text and Parameters" ... 3
+    // "Fibromyalgia Parameters"), the nutrition sheet (0 "Cookbook" ... 4 "Units Calculator").
+    void SelectTab(int n, int tab);
     // Asks the graph page to draw again.
     void PostDrawGraph();
 

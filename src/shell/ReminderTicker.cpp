@@ -1,30 +1,11 @@
 #include "shell/ReminderTicker.h"
 
 #include "appstate/AppState.h"
+#include "modulekit/ModuleRegistry.h"
 #include "platform/Attention.h"
 #include "platform/SettingsStore.h"
 
 #include <QWidget>
-
-namespace {
-
-ReminderTicker::Hooks& TheHooks()
-{
-    static ReminderTicker::Hooks hooks;
-    return hooks;
-}
-
-} // namespace
-
-void ReminderTicker::SetHooks(Hooks hooks)
-{
-    TheHooks() = std::move(hooks);
-}
-
-const ReminderTicker::Hooks& ReminderTicker::CurrentHooks()
-{
-    return TheHooks();
-}
 
 ReminderTicker::ReminderTicker(QWidget* mainWindow) : QObject(mainWindow), m_mainWindow(mainWindow)
 {
@@ -43,7 +24,8 @@ void ReminderTicker::Stop()
 
 void ReminderTicker::Tick()
 {
-    const Hooks& hooks = TheHooks();
+    // A copy: showing the reminders runs an event loop, in which the hooks may be replaced.
+    const ReminderHooks hooks = ModuleRegistry::Reminders();
     if (hooks.computeDueReminders) {
         hooks.computeDueReminders();
     }

@@ -3,12 +3,12 @@
 // The main window's reminder timer (999). Each tick computes the due reminders and checks the
 // alarm; when the alarm is pending, or at the first tick after start-up with
 // "ShowReminderOnStart" set and a diary open, it stops, flashes the main window, shows the
-// current reminders and restarts with a full minute. The reminders module installs the three
-// steps as hooks; without them a tick does nothing.
+// current reminders and restarts with a full minute. The three steps are the hooks that the
+// reminders module registered (ModuleRegistry::SetReminderHooks); without them a tick does
+// nothing.
 
 #include <QObject>
 #include <QTimer>
-#include <functional>
 
 class QWidget;
 
@@ -19,16 +19,6 @@ public:
     static constexpr int kTimerId = 999;
     static constexpr int kStartupPeriodMs = 100;
     static constexpr int kPeriodMs = 60000;
-
-    struct Hooks
-    {
-        std::function<void()> computeDueReminders;
-        std::function<void()> checkReminderAlarm;
-        // Shows the current reminders modally over the main window.
-        std::function<void(QWidget*)> showCurrentReminders;
-    };
-    static void SetHooks(Hooks hooks);
-    static const Hooks& CurrentHooks();
 
     explicit ReminderTicker(QWidget* mainWindow);
 

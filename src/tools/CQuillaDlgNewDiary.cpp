@@ -1,15 +1,19 @@
 #include "tools/CQuillaDlgNewDiary.h"
 
-#include "storage/CDiaryDatabase.h"
 #include "dialogkit/MessageBoxStorageReporter.h"
 #include "dialogkit/TitledMessage.h"
 #include "platform/FileDialog.h"
 #include "platform/OpeningAnimation.h"
+#include "storage/CDiaryDatabase.h"
 
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QStandardPaths>
+#include <QTimer>
 #include <limits>
 
 using quilla::platform::FileDialog;
@@ -24,7 +28,42 @@ CQuillaDlgNewDiary::CQuillaDlgNewDiary(QWidget* parent)
     }
     ShowDescription();
     OnCommand(kChooseFolder, [this] { ChooseFolder(); });
+    if (auto* name = Control<QLineEdit>(kNameEdit)) {
+        // The placeholder is replaced by typing, never typed after.
+        name->installEventFilter(this);
+        name->setFocus(Qt::OtherFocusReason);
+    }
     quilla::platform::OpeningAnimation::CentreAndGrow(this, parent);
+}
+
+bool CQuillaDlgNewDiary::eventFilter(QObject* watched, QEvent* event)
+{
+    auto* name = Control<QLineEdit>(kNameEdit);
+    if (watched != name || name->text() != PlaceholderName()) {
+        return CCustomDialog::eventFilter(watched, event);
+    }
+    switch (event->type()) {
+    case QEvent::FocusIn:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+        // Shown whole and selected: a click places no cursor inside it (after the click).
+        QTimer::singleShot(0, name, [name] {
+            if (name->text() == PlaceholderName()) {
+                name->selectAll();
+            }
+        });
+        break;
+    case QEvent::KeyPress:
+        // Whatever was done to the selection, the first letter typed replaces the placeholder.
+        if (const QString typed = static_cast<QKeyEvent*>(event)->text();
+            !typed.isEmpty() && typed.at(0).isPrint()) {
+            name->clear();
+        }
+        break;
+    default:
+        break;
+    }
+    return CCustomDialog::eventFilter(watched, event);
 }
 
 QString CQuillaDlgNewDiary::InitialFolder()
@@ -82,7 +121,46 @@ bool CQuillaDlgNewDiary::NameAcceptable(const QString& name)
                                                  "\".\" or \"..\". Please choose another name."));
         return false;
     }
+    // The longest of the diary's file names ("<name>.qli", "<name>.qlc"...) must fit the
+    // file system's limit on one name.
+    if (name.toUtf8().size() + 4 > kMaxFileNameBytes) {
+        TitledMessage::Warn(this, TooLongNameMessage());
+        return false;
+    }
     return true;
+}
+
+QString CQuillaDlgNewDiary::TooLongNameMessage()
+{
+    return QStringLiteral("This diary name is too long: a name can have at most %1 letters (fewer "
+                          "with accented letters or other scripts). Please choose a shorter name.")
+        .arg(kMaxFileNameBytes - 4);
+}
+
+QString CQuillaDlgNewDiary::UnwritableFolderMessage(const QString& folder)
+{
+    return QStringLiteral("The diary cannot be created in the folder \"%1\": the folder does not "
+                          "exist or cannot be written to. Please choose another folder.")
+        .arg(QDir::toNativeSeparators(folder));
+}
+
+bool CQuillaDlgNewDiary::FolderWritable(const QString& name)
+{
+    // The index goes into the chosen folder, the other files into a folder named after the
+    // diary beside it (made when missing).
+    const QFileInfo folder(m_folder);
+    const QFileInfo own(QDir(m_folder).filePath(name));
+    QString refused;
+    if (!folder.isDir() || !folder.isWritable()) {
+        refused = m_folder;
+    } else if (own.exists() && (!own.isDir() || !own.isWritable())) {
+        refused = own.absoluteFilePath();
+    }
+    if (refused.isEmpty()) {
+        return true;
+    }
+    TitledMessage::Warn(this, UnwritableFolderMessage(refused));
+    return false;
 }
 
 bool CQuillaDlgNewDiary::MayUse(const QString& indexPath, std::uint16_t offset, const QString& name,
@@ -120,6 +198,9 @@ void CQuillaDlgNewDiary::OnOK()
 {
     const QString name = ItemText(kNameEdit);
     if (!NameAcceptable(name)) {
+        return;
+    }
+    if (!FolderWritable(name)) {
         return;
     }
     const QString path = QDir(m_folder).filePath(name + QStringLiteral(".qli"));

@@ -49,14 +49,20 @@ public:
     // The user's documents folder, or the home folder when there is none.
     static QString InitialFolder();
     static QString PlaceholderName() { return QStringLiteral("<type_in_diary_name>"); }
+    static constexpr int kMaxFileNameBytes = 255;
+    static QString TooLongNameMessage();
+    static QString UnwritableFolderMessage(const QString& folder);
 
 protected:
     void OnOK() override;
+    // Selects the whole placeholder name when the field gets the focus.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void ChooseFolder();
     void ShowDescription();
     bool NameAcceptable(const QString& name);
+    bool FolderWritable(const QString& name);
     bool MayUse(const QString& indexPath, std::uint16_t offset, const QString& name, bool& replace);
 
     QString m_folder;

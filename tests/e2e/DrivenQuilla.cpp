@@ -1,8 +1,9 @@
 // The program as the end-to-end test drives it: Quilla itself, with the test's hand
 // (TestDriver) listening on the socket named by QUILLA_E2E_SOCKET. Built for the tests only.
 
-#include "shell/CQuillaApp.h"
 #include "TestDriver.h"
+#include "app/RegisterModules.h"
+#include "shell/CQuillaApp.h"
 
 #include <QApplication>
 #include <cstdio>
@@ -10,6 +11,7 @@
 int main(int argc, char** argv)
 {
     QApplication qt(argc, argv);
+    RegisterModules();
     const QString socket = qEnvironmentVariable("QUILLA_E2E_SOCKET");
     if (socket.isEmpty()) {
         std::fprintf(stderr, "QUILLA_E2E_SOCKET names no socket for the test driver\n");

@@ -1,5 +1,5 @@
-#include "storage/CDiaryDatabase.h"
 #include "DrivenProgram.h"
+#include "storage/CDiaryDatabase.h"
 
 #include <QDir>
 #include <QFile>
@@ -117,18 +117,21 @@ TEST_F(EndToEnd, CreateDiary_OpenWithPassword_ChangeIt_OnlyTheNewOneOpensAfterAR
         ASSERT_TRUE(program->WaitForNoWindow(kCreate));
 
         ASSERT_TRUE(program->WaitForState([&](const QJsonObject& state) {
-            return state.value("title").toString() == kMain + " - Running";
+            return state.value("title").toString() == kMain + " - Running (new diary created)";
         }));
         const QJsonObject created = program->State();
         EXPECT_EQ(created.value("path").toString(), DiaryPath());
         EXPECT_TRUE(created.value("needsPassword").toBool());
         EXPECT_FALSE(created.value("loaded").toBool());
 
-        // No password yet: every module shows without one; F-keys wait for a first prompt.
+        // No password yet: every module shows without one, by button or key.
         program->Call({"click", kMain, "2094"});
         EXPECT_TRUE(program->WaitForState(
             [](const QJsonObject& state) { return state.value("page").toInt() == 2; }));
-        EXPECT_FALSE(program->State().value("shortcuts").toBool());
+        EXPECT_TRUE(program->State().value("shortcuts").toBool());
+        program->Call({"key", kMain, "F4"});
+        EXPECT_TRUE(program->WaitForState(
+            [](const QJsonObject& state) { return state.value("page").toInt() == 3; }));
         Exit(*program);
     }
     DiaryConfig config;
@@ -171,12 +174,12 @@ TEST_F(EndToEnd, CreateDiary_OpenWithPassword_ChangeIt_OnlyTheNewOneOpensAfterAR
         auto program = Start();
         OpenWithPassword(*program, DiaryPath(), "Stride-42");
         EXPECT_EQ(program->AnswerMessage(), kInvalid);
-        ASSERT_TRUE(program->WaitForState(
-            [](const QJsonObject& state) { return state.value("path").toString().isEmpty(); }));
         EXPECT_FALSE(program->State().value("loaded").toBool());
-        EXPECT_EQ(program->State().value("page").toInt(), 0);
 
-        OpenWithPassword(*program, DiaryPath(), "Tempo-17");
+        // The prompt comes again for the same diary, without a second trip through Open.
+        ASSERT_TRUE(program->WaitForWindow(kPrompt));
+        program->Call({"type", kPrompt, "2366", "Tempo-17"});
+        program->Call({"click", kPrompt, "1"});
         ASSERT_TRUE(program->WaitForState(Loaded));
         EXPECT_EQ(program->State().value("title").toString(), kMain + " - Running");
         Exit(*program);

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Shows the main window under each shipped skin on a virtual X display and saves screenshots:
-# the tip of the day, the main window, a drawer open, the create window, the password prompt
-# and a help page. Uses the test build of the program (its driver socket) and python3.
+# the tip of the day, the main window, a drawer open, the create window, the password prompt,
+# a help page and a message naming a long path. Uses the test build of the program (its driver
+# socket) and python3.
 #   xvfb-run -a -s "-screen 0 1280x1024x24" tests/e2e/take-screenshots.sh build /tmp/shots
 set -euo pipefail
 build=$(realpath "${1:-build}")
@@ -44,6 +45,10 @@ for skin in "Quilla Windows" "Quilla Night"; do
   mkdir -p "$work/runtime" "$work/home" "$work/diaries"
   chmod 700 "$work/runtime"
   "$make_diary" "$work/diaries/Journal.qli" secret
+  # A file of random bytes at the end of a long path, for the message that names it.
+  long=$(printf 'a_rather_long_folder_name_%s/' 1 2 3 4 5 6)
+  mkdir -p "$work/diaries/$long"
+  head -c 4096 /dev/urandom > "$work/diaries/$long/Noise.qli"
   printf '[300 Settings]\nwhichSkin=%s\n' "$skin" > "$work/Quilla.ini"
   env HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime" QUILLA_SETTINGS_FILE="$work/Quilla.ini" \
       QUILLA_E2E_SOCKET="$work/runtime/driver" "$program" &
@@ -54,6 +59,7 @@ for skin in "Quilla Windows" "Quilla Night"; do
     "click|$main|2903" "sleep 0.5" "shot $out/${name}_navigator_drawer.png" "click|$main|2903" \
     "click|$main|2904" "sleep 0.5" "shot $out/${name}_calculator_drawer.png" "click|$main|2904" \
     "click|$main|2043" "sleep 1" "shot $out/${name}_create.png" \
+    "click|Create a new diary|3103" "sleep 0.3" "shot $out/${name}_create_name_selected.png" \
     "type|Create a new diary|3103|Travel" "click|Create a new diary|3102" "sleep 1" \
     "choose|$work/diaries" "sleep 0.5" "click|Create a new diary|1" "sleep 1" \
     "click|$main|2099" "sleep 0.5" "shot $out/${name}_tools_page.png" \
@@ -61,7 +67,10 @@ for skin in "Quilla Windows" "Quilla Night"; do
     "click|$main|2083" "sleep 1" "shot $out/${name}_open.png" "choose|$work/diaries/Journal.qli" \
     "sleep 1" "shot $out/${name}_prompt.png" "type|Security - Quilla™ Suite v3.10|2366|secret" \
     "click|Security - Quilla™ Suite v3.10|1" "sleep 1" "shot $out/${name}_opened.png" \
-    "click|$main|9" "sleep 1" "shot $out/${name}_help.png" "click|$main|1" "sleep 1" || true
+    "click|$main|9" "sleep 1" "shot $out/${name}_help.png" \
+    "click|$main|2083" "sleep 1" "choose|$work/diaries/$long/Noise.qli" "sleep 1" \
+    "shot $out/${name}_not_a_diary.png" "answer|OK" "sleep 0.5" \
+    "click|$main|1" "sleep 1" || true
   kill "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
 done

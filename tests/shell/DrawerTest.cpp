@@ -1,7 +1,7 @@
+#include "MainWindowFixture.h"
 #include "controls/CCustomTitleBar.h"
 #include "shell/CToolDrawer.h"
 #include "shell/DrawerController.h"
-#include "MainWindowFixture.h"
 #include "shell/ModulePages.h"
 
 #include <QTest>
@@ -128,10 +128,13 @@ TEST_F(Drawers, MovingTheWindow_ClosesAnOpenDrawerAndKeepsEverythingInPlace)
     EXPECT_EQ(window.LastPosition(), QPoint(160, 130));
 }
 
-TEST_F(Drawers, RestingOnAStrip_OpensItsDrawerOnlyOnceAPromptClosed)
+TEST_F(Drawers, RestingOnAStrip_OpensItsDrawerOnlyOnceStartUpsPromptClosed)
 {
     CQuillaDlg& window = MakeWindow();
     CToolDrawer* navigator = Drawer(Kind::Navigator);
+    EXPECT_TRUE(navigator->StripReacts()) << "start-up ended without a prompt";
+    // As while start-up's prompt is open.
+    app::MainShortcutsEnabled = false;
     EXPECT_FALSE(navigator->StripReacts());
     app::FirstPromptClosed = true;
     EXPECT_TRUE(navigator->StripReacts());

@@ -1,14 +1,14 @@
+#include "MainWindowFixture.h"
 #include "controls/CCustomButton.h"
 #include "controls/CCustomTitleBar.h"
-#include "tools/CQuillaDlgNewDiary.h"
-#include "shell/dialogs/CQuillaDlgSec.h"
-#include "shell/DiaryOpener.h"
-#include "shell/dialogs/FirstEntryProbe.h"
-#include "MainWindowFixture.h"
 #include "dialogkit/ModalRunner.h"
 #include "platform/FileDialog.h"
 #include "platform/MessageBox.h"
 #include "platform/SettingsStore.h"
+#include "shell/DiaryOpener.h"
+#include "shell/dialogs/CQuillaDlgSec.h"
+#include "shell/dialogs/FirstEntryProbe.h"
+#include "tools/CQuillaDlgNewDiary.h"
 
 #include <QApplication>
 #include <QFile>
@@ -74,8 +74,11 @@ TEST_F(MainWindowDiary, WrongPasswordOrCancel_DeselectsTheDiary)
         QStringList messages;
     };
     const Case cases[] = {
-        {"letter case differs",
-         [] { AnswerPrompt("secret"); },
+        {"letter case differs, then cancel",
+         [] {
+             AnswerPrompt("secret");
+             CancelPrompt();
+         },
          {DiaryOpener::WrongPasswordMessage()}},
         {"cancel", [] { CancelPrompt(); }, {}},
     };
@@ -94,6 +97,7 @@ TEST_F(MainWindowDiary, WrongPasswordOrCancel_DeselectsTheDiary)
     }
     ASSERT_EQ(MessageBox::Shown().size(), 0u);
     AnswerPrompt("wrong");
+    CancelPrompt();
     OpenThroughTheWindow(IndexPath());
     ASSERT_EQ(MessageBox::Shown().size(), 1u);
     EXPECT_EQ(MessageBox::Shown()[0].caption, "Quilla Suite v3.10");
@@ -116,8 +120,7 @@ TEST_F(MainWindowDiary, FirstEntryUnreadable_TheDiaryIsNeverOpenedNorTakenForAnE
     OpenThroughTheWindow(IndexPath());
 
     EXPECT_TRUE(ModalRunner::Ran().isEmpty()) << "no password prompt";
-    ASSERT_FALSE(Messages().isEmpty());
-    EXPECT_EQ(Messages().back(), FirstEntryProbe::UnreadableMessage());
+    EXPECT_EQ(Messages(), QStringList{DiaryOpener::NotADiaryMessage(IndexPath())});
     EXPECT_TRUE(app::CurrentDiaryPath.isEmpty());
     EXPECT_FALSE(app::DiaryLoaded);
     EXPECT_FALSE(app::NewDiaryNeedsPassword);
@@ -149,23 +152,44 @@ TEST_F(MainWindowDiary, Create_SelectsTheNewDiaryWithoutPasswordAndRemembersIt)
     EXPECT_EQ(Setting("DiaryFile"), path);
     EXPECT_EQ(Setting("shortFile"), "Walks");
     ProcessPosted();
-    EXPECT_EQ(Window().TitleStrip()->text(), "Quilla Suite v3.10 - Walks");
+    EXPECT_EQ(Window().TitleStrip()->text(), "Quilla Suite v3.10 - Walks (new diary created)");
+    // Until another diary is chosen.
+    AddSecuredEntry("Secret");
+    AnswerPrompt("Secret");
+    OpenThroughTheWindow(IndexPath());
+    ProcessPosted();
+    EXPECT_EQ(Window().TitleStrip()->text(), "Quilla Suite v3.10 - Travel");
 }
 
-TEST_F(MainWindowDiary, ShortcutKeys_DoNothingBeforeTheFirstPromptClosedAndWhileOneIsOpen)
+TEST_F(MainWindowDiary, ShortcutKeys_WorkOnceStartUpEndedAndNeverWhileAPromptIsOpen)
 {
     AddSecuredEntry("Secret");
+    RememberAsLastDiary();
+    SettingsStore::WriteSettingInt("OpenLastDiary", 1);
+    // During start-up's prompt the keys do nothing.
+    bool keysOnDuringStartPrompt = true;
+    AnswerPrompt("Secret", [&keysOnDuringStartPrompt](CQuillaDlgSec&) {
+        keysOnDuringStartPrompt = app::MainShortcutsEnabled;
+    });
     MakeWindow();
     InstallShortcutKeys();
-    // A diary without entries: its pages show without a prompt, but no prompt closed yet.
+    EXPECT_FALSE(keysOnDuringStartPrompt);
+    ASSERT_TRUE(app::DiaryLoaded);
+    QTest::keyClick(&Window(), Qt::Key_F3);
+    EXPECT_EQ(Window().CurrentPage(), 2);
+
+    // A new diary has no entries, so no prompt: the keys work all the same.
     const QString empty = QString::fromStdString(folder) + "/Empty.qli";
+    QFile(empty).open(QIODevice::WriteOnly);
     OpenThroughTheWindow(empty);
     ASSERT_TRUE(app::NewDiaryNeedsPassword);
-    for (const Qt::Key key : {Qt::Key_F2, Qt::Key_F5, Qt::Key_F8}) {
-        QTest::keyClick(&Window(), key);
-    }
-    EXPECT_EQ(Window().CurrentPage(), 0);
+    QTest::keyClick(&Window(), Qt::Key_F5);
+    EXPECT_EQ(Window().CurrentPage(), 4);
+    QTest::keyClick(&Window(), Qt::Key_F2, Qt::ControlModifier);
+    EXPECT_TRUE(app::NavigatorOpen);
+    QTest::keyClick(&Window(), Qt::Key_F2, Qt::ControlModifier);
 
+    // While a prompt is open they do nothing; once it closed they work.
     int pageWhilePromptOpen = -1;
     AnswerPrompt("Secret", [this, &pageWhilePromptOpen](CQuillaDlgSec& prompt) {
         QTest::keyClick(&prompt, Qt::Key_F3);
@@ -173,14 +197,23 @@ TEST_F(MainWindowDiary, ShortcutKeys_DoNothingBeforeTheFirstPromptClosedAndWhile
         pageWhilePromptOpen = Window().CurrentPage();
     });
     OpenThroughTheWindow(IndexPath());
-    EXPECT_EQ(pageWhilePromptOpen, 0);
+    EXPECT_EQ(pageWhilePromptOpen, 4);
     ASSERT_TRUE(app::DiaryLoaded);
-    EXPECT_EQ(Window().CurrentPage(), 1);
-
-    // Once the prompt closed, the keys work.
     EXPECT_TRUE(app::MainShortcutsEnabled);
     QTest::keyClick(&Window(), Qt::Key_F3);
     EXPECT_EQ(Window().CurrentPage(), 2);
+}
+
+TEST_F(MainWindowDiary, FreshStartWithoutAnyPrompt_TheKeysWorkAtOnce)
+{
+    MakeWindow();
+    InstallShortcutKeys();
+    EXPECT_TRUE(app::MainShortcutsEnabled);
+    QTest::keyClick(&Window(), Qt::Key_F3, Qt::ControlModifier);
+    EXPECT_TRUE(app::CalculatorOpen);
+    MessageBox::ClearSeam();
+    QTest::keyClick(&Window(), Qt::Key_F6);
+    EXPECT_EQ(Messages(), QStringList{CQuillaDlg::NoDiaryMessage()});
 }
 
 TEST_F(MainWindowDiary, LastDiaryOpensAtStartWithItsPasswordOverTheShownWindow)
@@ -214,6 +247,7 @@ TEST_F(MainWindowDiary, LastDiaryWithWrongPasswordAtStart_ShowsPageZeroWithoutDi
     SettingsStore::WriteSettingInt("OpenLastDiary", 1);
     SettingsStore::WriteSettingInt("FirstShow", 4);
     AnswerPrompt("guess");
+    CancelPrompt();
     MakeWindow();
     EXPECT_EQ(Messages(), QStringList{DiaryOpener::WrongPasswordMessage()});
     EXPECT_FALSE(app::DiaryLoaded);
@@ -222,21 +256,124 @@ TEST_F(MainWindowDiary, LastDiaryWithWrongPasswordAtStart_ShowsPageZeroWithoutDi
     EXPECT_TRUE(Window().isVisible());
 }
 
-TEST_F(MainWindowDiary, RememberedDiaryNotToBeReopened_ShowsNothingOfItEvenAfterARestore)
+TEST_F(MainWindowDiary, RememberedDiaryNotToBeReopened_IsForgottenAtStartSoTheButtonsSaySo)
 {
-    // "OpenLastDiary" is off but "DiaryFile" still names the diary.
+    // "OpenLastDiary" is off but "DiaryFile" still names the diary: the start's first size
+    // change forgets it, so no diary is selected (before, it stayed selected without its
+    // password, and every module button and key did nothing at all).
     AddSecuredEntry("Secret");
     RememberAsLastDiary();
     MakeWindow();
     EXPECT_TRUE(ModalRunner::Ran().isEmpty());
+    EXPECT_TRUE(app::CurrentDiaryPath.isEmpty());
     EXPECT_FALSE(app::DiaryLoaded);
-    EXPECT_FALSE(app::NewDiaryNeedsPassword);
+    EXPECT_TRUE(Setting("DiaryFile").isEmpty());
 
     QTest::mouseClick(Window().Button(CQuillaDlg::kIdContacts), Qt::LeftButton);
+    EXPECT_EQ(Messages(), QStringList{CQuillaDlg::NoDiaryMessage()});
     EXPECT_EQ(Window().CurrentPage(), 0);
     Window().showMinimized();
     Window().showNormal();
+    ProcessPosted();
     EXPECT_FALSE(app::DiaryLoaded) << "a restore never opens a diary without its password";
+    EXPECT_EQ(Window().TitleStrip()->text(), "Quilla Suite v3.10") << "no diary is named";
+    MessageBox::ClearSeam();
     QTest::mouseClick(Window().Button(CQuillaDlg::kIdContacts), Qt::LeftButton);
-    EXPECT_EQ(Window().CurrentPage(), 0);
+    EXPECT_EQ(Messages(), QStringList{CQuillaDlg::NoDiaryMessage()});
+
+    // The file dialog still starts in its folder.
+    FileDialog::QueueCancel();
+    Window().OnCommand(CQuillaDlg::kIdOpen);
+    ASSERT_FALSE(FileDialog::Requests().empty());
+    EXPECT_EQ(FileDialog::Requests().back().request.initialFolder, QString::fromStdString(folder));
+}
+
+TEST_F(MainWindowDiary, SecondDiaryNotOpened_TheOpenOneStaysOpenAndTheSettingsAgree)
+{
+    AddSecuredEntry("Secret");
+    const QString other = QString::fromStdString(folder) + "/Garden.qli";
+    AddSecuredEntry("Rosebud", other);
+    MakeWindow();
+    AnswerPrompt("Secret");
+    OpenThroughTheWindow(IndexPath());
+    ASSERT_TRUE(app::DiaryLoaded);
+    QTest::mouseClick(Window().Button(CQuillaDlg::kIdContacts), Qt::LeftButton);
+
+    struct Case
+    {
+        const char* name;
+        std::function<void()> prompt;
+    };
+    const Case cases[] = {
+        {"cancelled", [] { CancelPrompt(); }},
+        {"wrong, then cancelled",
+         [] {
+             AnswerPrompt("rosebud");
+             CancelPrompt();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.prompt();
+        OpenThroughTheWindow(other);
+        EXPECT_TRUE(app::DiaryLoaded);
+        EXPECT_EQ(app::CurrentDiaryPath, IndexPath());
+        EXPECT_EQ(app::CurrentDiaryExtLoc, ExtLoc());
+        EXPECT_EQ(Setting("DiaryFile"), IndexPath());
+        EXPECT_EQ(Setting("shortFile"), "Travel");
+        EXPECT_EQ(Window().CurrentPage(), 4);
+        EXPECT_TRUE(PageVisible(4));
+        ProcessPosted();
+        EXPECT_EQ(Window().TitleStrip()->text(), "Quilla Suite v3.10 - Travel");
+    }
+
+    // Once its password is right, the second one replaces the first.
+    AnswerPrompt("Rosebud");
+    OpenThroughTheWindow(other);
+    EXPECT_EQ(app::CurrentDiaryPath, other);
+    EXPECT_EQ(Setting("DiaryFile"), other);
+    EXPECT_EQ(Setting("shortFile"), "Garden");
+}
+
+TEST_F(MainWindowDiary, WrongPassword_OffersThePromptAgainForTheSameDiary)
+{
+    AddSecuredEntry("Secret");
+    MakeWindow();
+    QStringList namesShown;
+    const auto noteName = [&namesShown](CQuillaDlgSec& prompt) {
+        namesShown << prompt.ItemText(CQuillaDlgSec::kNameBox);
+    };
+    AnswerPrompt("secret", noteName);
+    AnswerPrompt("Secret!", noteName);
+    AnswerPrompt("Secret", noteName);
+    OpenThroughTheWindow(IndexPath());
+    EXPECT_EQ(namesShown, QStringList({"Travel", "Travel", "Travel"}));
+    EXPECT_EQ(Messages(), QStringList(2, DiaryOpener::WrongPasswordMessage()));
+    EXPECT_EQ(FileDialog::Requests().size(), 1u) << "no second trip through Open";
+    EXPECT_TRUE(app::DiaryLoaded);
+
+    // The next Open starts in the folder of the last diary.
+    FileDialog::QueueCancel();
+    Window().OnCommand(CQuillaDlg::kIdOpen);
+    ASSERT_EQ(FileDialog::Requests().size(), 2u);
+    EXPECT_EQ(FileDialog::Requests()[1].request.initialFolder, QString::fromStdString(folder));
+}
+
+TEST_F(MainWindowDiary, FileThatIsNoDiary_OneMessageSaysSoAndNothingChanges)
+{
+    const QString noise = QString::fromStdString(folder) + "/Noise.qli";
+    std::string bytes(4096, '\0');
+    std::uint32_t state = 12345;
+    for (char& byte : bytes) {
+        state = state * 1103515245u + 12345u;
+        byte = static_cast<char>(state >> 24);
+    }
+    WriteBytes(noise.toStdString(), bytes);
+    MakeWindow();
+    OpenThroughTheWindow(noise);
+
+    EXPECT_EQ(Messages(), QStringList{DiaryOpener::NotADiaryMessage(noise)});
+    EXPECT_TRUE(ModalRunner::Ran().isEmpty()) << "no password prompt";
+    EXPECT_TRUE(app::CurrentDiaryPath.isEmpty());
+    EXPECT_EQ(ReadBytes(noise.toStdString()), bytes);
 }

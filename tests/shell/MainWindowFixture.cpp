@@ -2,14 +2,14 @@
 
 #include "controls/CCustomDialog.h"
 #include "controls/CCustomHHCtrl.h"
-#include "shell/dialogs/CQuillaDlgSec.h"
-#include "shell/MainShortcutFilter.h"
 #include "dialogkit/ModalRunner.h"
-#include "shell/ModulePages.h"
-#include "skin/SkinLoader.h"
 #include "platform/FileDialog.h"
 #include "platform/MessageBox.h"
 #include "platform/SettingsStore.h"
+#include "shell/MainShortcutFilter.h"
+#include "shell/ModulePages.h"
+#include "shell/dialogs/CQuillaDlgSec.h"
+#include "skin/SkinLoader.h"
 
 #include <QApplication>
 #include <QFile>
@@ -61,9 +61,16 @@ CQuillaDlg& MainWindowFixture::MakeWindow(int h, bool show)
     return *m_window;
 }
 
-void MainWindowFixture::AddSecuredEntry(const std::string& password)
+void MainWindowFixture::AddSecuredEntry(const std::string& password, const QString& otherIndexPath)
 {
-    auto db = Open();
+    std::unique_ptr<CDiaryDatabase> db;
+    if (otherIndexPath.isEmpty()) {
+        db = Open();
+    } else {
+        const std::string path = otherIndexPath.toStdString();
+        db = std::make_unique<CDiaryDatabase>(0, path, static_cast<std::uint16_t>(path.size() - 3),
+                                              DiaryOptions{});
+    }
     db->ClearEntry();
     db->entry.SetPassword(password);
     db->entry.SetQuestion(0, "Pet?", "Rex");

@@ -4,10 +4,10 @@
 // every platform seam on and modal windows run by scripts. The window is shown (so its
 // initialisation runs) unless a test says otherwise.
 
-#include "shell/CQuillaDlg.h"
 #include "DiaryFixture.h"
 #include "ShellScope.h"
 #include "SkinFixture.h"
+#include "shell/CQuillaDlg.h"
 
 #include <QStringList>
 #include <functional>
@@ -27,8 +27,9 @@ protected:
     CQuillaDlg& MakeWindow(int h = 40, bool show = true);
     CQuillaDlg& Window() { return *m_window; }
 
-    // An entry protected with the password, with one reset question.
-    void AddSecuredEntry(const std::string& password);
+    // An entry protected with the password, with one reset question, in "Travel.qli" or in the
+    // diary of another index path.
+    void AddSecuredEntry(const std::string& password, const QString& otherIndexPath = {});
     QString IndexPath() const { return QString::fromStdString(indexPath); }
     std::uint16_t ExtLoc() const { return static_cast<std::uint16_t>(indexPath.size() - 3); }
     // The diary as the last one of an earlier run ("DiaryFile", "ExtLoc", "shortFile").

@@ -1,16 +1,17 @@
+#include "MainWindowFixture.h"
 #include "controls/CCustomButton.h"
 #include "controls/CCustomHHCtrl.h"
-#include "shell/CModulePlaceholderPage.h"
-#include "shell/dialogs/CQuillaDlgFirst.h"
-#include "shell/dialogs/CQuillaDlgTools.h"
-#include "shell/dialogs/HelpViewer.h"
-#include "MainWindowFixture.h"
 #include "dialogkit/ModalRunner.h"
-#include "shell/ModulePages.h"
 #include "platform/AddressOpener.h"
 #include "platform/MessageBox.h"
 #include "platform/ProgramLauncher.h"
+#include "shell/CModulePlaceholderPage.h"
+#include "shell/ModulePages.h"
+#include "shell/dialogs/CQuillaDlgFirst.h"
+#include "shell/dialogs/CQuillaDlgTools.h"
+#include "shell/dialogs/HelpViewer.h"
 
+#include <QFile>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -24,6 +25,7 @@ protected:
     // The diary has no entries: it is selected without a password.
     void OpenDiaryWithoutEntries()
     {
+        QFile(IndexPath()).open(QIODevice::WriteOnly); // an empty index, as Create leaves it
         MakeWindow();
         OpenThroughTheWindow(IndexPath());
         ASSERT_TRUE(app::NewDiaryNeedsPassword);

@@ -1,15 +1,16 @@
-#include "shell/dialogs/CQuillaDlgSec.h"
-#include "shell/DiaryOpener.h"
 #include "MainWindowFixture.h"
 #include "dialogkit/ModalRunner.h"
-#include "shell/ProgramRestart.h"
-#include "shell/ReminderTicker.h"
-#include "shell/TrayIcon.h"
+#include "modulekit/ModuleRegistry.h"
 #include "platform/AppIdentity.h"
 #include "platform/Attention.h"
 #include "platform/MessageBox.h"
 #include "platform/ProgramLauncher.h"
 #include "platform/SettingsStore.h"
+#include "shell/DiaryOpener.h"
+#include "shell/ProgramRestart.h"
+#include "shell/ReminderTicker.h"
+#include "shell/TrayIcon.h"
+#include "shell/dialogs/CQuillaDlgSec.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -180,6 +181,7 @@ TEST_F(MainWindowSize, AfterRestoreOne_AsksThePasswordAgainAtEveryRestore)
 
     window.showMinimized();
     AnswerPrompt("not it");
+    CancelPrompt();
     window.showNormal();
     EXPECT_EQ(Messages(), QStringList{DiaryOpener::WrongPasswordMessage()});
     EXPECT_FALSE(app::DiaryLoaded);
@@ -208,7 +210,8 @@ TEST_F(MainWindowSize, ReminderTimer_ShowsTheCurrentRemindersOnceAfterStartThenE
     int computed = 0;
     int checked = 0;
     int shown = 0;
-    ReminderTicker::SetHooks({[&] { ++computed; }, [&] { ++checked; }, [&](QWidget*) { ++shown; }});
+    ModuleRegistry::SetReminderHooks(
+        {[&] { ++computed; }, [&] { ++checked; }, [&](QWidget*) { ++shown; }});
     CQuillaDlg& window = MakeWindow();
     ReminderTicker& timer = window.Reminders();
     EXPECT_TRUE(timer.IsActive());
@@ -234,7 +237,7 @@ TEST_F(MainWindowSize, ReminderTimer_ShowsTheCurrentRemindersOnceAfterStartThenE
     timer.Tick();
     EXPECT_EQ(shown, 2);
     EXPECT_FALSE(app::ReminderAlarmPending);
-    ReminderTicker::SetHooks({});
+    ModuleRegistry::SetReminderHooks({});
 }
 
 TEST_F(MainWindowSize, SkinChangeRestart_StartsTheHelperWithThisProcessThenCloses)

@@ -1,9 +1,14 @@
+#include "platform/MessageBox.h"
+#include "shell/CQuillaApp.h"
 #include "shell/MoodFaces.h"
 #include "shell/NavigatorItems.h"
 #include "shell/StartupShortcut.h"
 
+#include <QApplication>
 #include <QImage>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 TEST(StartupShortcutEntry, ExecLineQuotesEveryCharacterTheFormatReserves)
@@ -93,4 +98,44 @@ TEST(NavigatorCodes, EveryItemCodeNamesItsAction)
         EXPECT_EQ(item.tab, c.tab);
         EXPECT_EQ(item.command, c.command);
     }
+}
+
+TEST(MessageBoxText, LongPathsWrapInsideTheBoxInsteadOfRunningOffIt)
+{
+    using quilla::platform::MessageBox;
+    const QString path = "/home/ann/" + QString(280, QLatin1Char('x')) + "/Diary.qli";
+    const QString text = "Unable to open " + path + ": File name too long";
+    const QString shown = MessageBox::Wrappable(text);
+    EXPECT_EQ(QString(shown).remove(QChar(0x200B)), text) << "only invisible break points";
+    int run = 0;
+    for (const QChar c : shown) {
+        run = (c.isSpace() || c == QChar(0x200B)) ? 0 : run + 1;
+        EXPECT_LE(run, 40);
+    }
+    EXPECT_EQ(MessageBox::Wrappable("You must open or create a diary first!"),
+              "You must open or create a diary first!");
+
+    // The real box stays narrower than a small screen.
+    const bool seam = MessageBox::SeamEnabled();
+    MessageBox::SetSeamEnabled(false);
+    int width = 0;
+    QTimer::singleShot(0, [&width] {
+        if (QWidget* box = QApplication::activeModalWidget()) {
+            width = box->width();
+            box->close();
+        }
+    });
+    MessageBox::Warn(nullptr, text);
+    MessageBox::SetSeamEnabled(seam);
+    EXPECT_GT(width, 0);
+    EXPECT_LT(width, 800);
+}
+
+TEST(QtVersionCheck, RefusesOnlyQtOlderThanTheBuildsOwn)
+{
+    const QVersionNumber built(QT_VERSION_MAJOR, QT_VERSION_MINOR);
+    EXPECT_TRUE(CQuillaApp::QtVersionSufficient(built));
+    EXPECT_TRUE(CQuillaApp::QtVersionSufficient(QVersionNumber(QT_VERSION_MAJOR, 99)));
+    EXPECT_FALSE(CQuillaApp::QtVersionSufficient(QVersionNumber(QT_VERSION_MAJOR - 1, 99)));
+    EXPECT_TRUE(CQuillaApp::OldQtMessage(QVersionNumber(5, 15)).contains("5.15"));
 }

@@ -2,14 +2,15 @@
 
 // What a shell test needs around it: every platform seam on with a fresh settings file, modal
 // windows run by scripts (ModalRunner), the process-wide values of a run at their start values,
-// no skin, and a private folder for the single-instance socket. Everything is put back at the
-// end.
+// no skin, no module registered, and a private folder for the single-instance socket.
+// Everything is put back at the end.
 
 #include "appstate/AppState.h"
 #include "dialogkit/ModalRunner.h"
-#include "skin/Skin.h"
-#include "shell/TrayIcon.h"
+#include "modulekit/ModuleRegistry.h"
 #include "platform/PlatformTestMode.h"
+#include "shell/TrayIcon.h"
+#include "skin/Skin.h"
 
 #include <QTemporaryDir>
 
@@ -54,6 +55,7 @@ private:
         app::ReminderAlarmPending = false;
         app::StartupRemindersPending = true;
         ModalRunner::ClearSeam();
+        ModuleRegistry::Clear();
         TrayIcon::SetAvailableForTests(std::nullopt);
     }
 

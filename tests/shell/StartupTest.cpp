@@ -1,13 +1,13 @@
-#include "shell/CQuillaApp.h"
-#include "shell/CQuillaDlg.h"
-#include "shell/CQuillaDlgLogo.h"
 #include "ShellScope.h"
-#include "shell/SingleInstance.h"
 #include "SkinFixture.h"
-#include "skin/SkinLoader.h"
 #include "platform/Attention.h"
 #include "platform/MessageBox.h"
 #include "platform/SettingsStore.h"
+#include "shell/CQuillaApp.h"
+#include "shell/CQuillaDlg.h"
+#include "shell/CQuillaDlgLogo.h"
+#include "shell/SingleInstance.h"
+#include "skin/SkinLoader.h"
 
 #include <QDir>
 #include <QFile>
@@ -48,13 +48,12 @@ protected:
 
 QStringList NormalStartSteps()
 {
-    QStringList steps = {"Retrieving Fonts", "Registering Messages",
-                         "Checking Internet Explorer Version"};
+    QStringList steps = {"Retrieving Fonts", "Registering Messages", "Checking Qt Version"};
     for (const char* picture : SkinLoader::PictureNames()) {
         steps << QStringLiteral("Loading %1.qls").arg(QLatin1String(picture));
     }
-    steps << "Initializing Rich Edit"
-          << "Initializing Control Container"
+    steps << "Preparing Rich Text"
+          << "Loading Window Layouts"
           << "Computing Transparency"
           << "Loading Main Buttons"
           << "Creating Main Windows";
@@ -85,7 +84,7 @@ TEST_F(StartupTest, NormalStart_FillsTheSplashInExactly42StepsThenTheMainWindowR
     EXPECT_TRUE(MessageBox::Shown().empty());
     EXPECT_EQ(app::ProgramFolder, ShellScope::BuildProgramFolder());
     EXPECT_TRUE(app::InstalledFonts.contains("DejaVu Sans"));
-    EXPECT_FALSE(app::MainShortcutsEnabled);
+    EXPECT_TRUE(app::MainShortcutsEnabled) << "start-up ended without a prompt: the keys work";
 
     EXPECT_EQ(app.ExitInstance(), CQuillaApp::kExitNormal);
     EXPECT_TRUE(app::InstalledFonts.isEmpty());

@@ -1,15 +1,20 @@
-#include "tools/CQuillaDlgNewDiary.h"
 #include "DiaryFixture.h"
 #include "dialogkit/ModalRunner.h"
 #include "platform/FileDialog.h"
 #include "platform/MessageBox.h"
 #include "platform/PlatformTestMode.h"
+#include "tools/CQuillaDlgNewDiary.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QStandardPaths>
+#include <QTest>
 #include <cstring>
 #include <memory>
+#include <unistd.h>
 
 using namespace quilla::platform;
 using Kind = DiaryTemplates::Kind;
@@ -268,4 +273,75 @@ TEST_F(NewDiaryTest, ChooseADirectory_TakesTheChosenFolder)
     EXPECT_EQ(FileDialog::Requests().back().request.title,
               QStringLiteral("Choose destination directory"));
     EXPECT_EQ(FileDialog::Requests().front().request.initialFolder, before);
+}
+
+TEST_F(NewDiaryTest, NameField_SelectsThePlaceholderWholeSoTypingReplacesIt)
+{
+    CQuillaDlgNewDiary window;
+    window.show();
+    QApplication::setActiveWindow(&window);
+    auto* name = window.Control<QLineEdit>(CQuillaDlgNewDiary::kNameEdit);
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->text(), CQuillaDlgNewDiary::PlaceholderName());
+    // A click into the field, from another control or within the field, then typing.
+    for (const bool fromElsewhere : {true, false}) {
+        SCOPED_TRACE(fromElsewhere);
+        name->setText(CQuillaDlgNewDiary::PlaceholderName());
+        if (fromElsewhere) {
+            window.Item(CQuillaDlgNewDiary::kChooseFolder)->setFocus();
+        }
+        QTest::mouseClick(name, Qt::LeftButton, {}, QPoint(name->width() - 4, name->height() / 2));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(name->selectedText(), CQuillaDlgNewDiary::PlaceholderName());
+        QTest::keyClick(name, Qt::Key_End); // the selection gone, typing still replaces it
+        QTest::keyClicks(name, "Holiday");
+        EXPECT_EQ(name->text(), "Holiday");
+    }
+
+    // A name the user typed is left as it is when the field gets the focus again.
+    window.Item(CQuillaDlgNewDiary::kChooseFolder)->setFocus();
+    QTest::mouseClick(name, Qt::LeftButton, {}, QPoint(name->width() - 4, name->height() / 2));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(name->selectedText().isEmpty());
+}
+
+TEST_F(NewDiaryTest, NameTooLongOrFolderGone_OneMessageSaysWhy)
+{
+    MessageBox::ClearSeam();
+    EXPECT_FALSE(Create(QString(300, QLatin1Char('x')), Kind::Minimal));
+    EXPECT_EQ(Messages(), QStringList{CQuillaDlgNewDiary::TooLongNameMessage()});
+    EXPECT_TRUE(Create(QString(251, QLatin1Char('y')), Kind::Minimal)) << "the longest that fits";
+
+    // A folder that went away after it was chosen.
+    const QString gone = QString::fromStdString(folder) + "/Gone";
+    MessageBox::ClearSeam();
+    {
+        CQuillaDlgNewDiary window;
+        window.SetFolder(gone);
+        window.SetItemText(CQuillaDlgNewDiary::kNameEdit, "Walks");
+        window.Command(CQuillaDlgNewDiary::kIdOK);
+        EXPECT_NE(window.result(), QDialog::Accepted);
+    }
+    EXPECT_EQ(Messages(), QStringList{CQuillaDlgNewDiary::UnwritableFolderMessage(gone)});
+    EXPECT_FALSE(QFileInfo::exists(gone));
+}
+
+TEST_F(NewDiaryTest, FolderWithoutWritePermission_SaysSoInsteadOfAMissingFile)
+{
+    if (::geteuid() == 0) {
+        GTEST_SKIP() << "the superuser may write into any folder";
+    }
+    const QString locked = QString::fromStdString(folder) + "/NoPerm";
+    ASSERT_TRUE(QDir().mkdir(locked));
+    QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    MessageBox::ClearSeam();
+    CQuillaDlgNewDiary window;
+    window.SetFolder(locked);
+    window.SetItemText(CQuillaDlgNewDiary::kNameEdit, "Walks");
+    window.Command(CQuillaDlgNewDiary::kIdOK);
+    EXPECT_NE(window.result(), QDialog::Accepted);
+    EXPECT_EQ(Messages(), QStringList{CQuillaDlgNewDiary::UnwritableFolderMessage(locked)});
+    QFile::setPermissions(locked,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    EXPECT_TRUE(QDir(locked).isEmpty());
 }

@@ -1,11 +1,11 @@
 #include "shell/dialogs/CQuillaDlgTips.h"
 
 #include "controls/CCustomStatic.h"
-#include "shell/dialogs/ProgramFiles.h"
-#include "shell/dialogs/ProgramIcon.h"
 #include "dialogkit/TitledMessage.h"
 #include "platform/OpeningAnimation.h"
 #include "platform/SettingsStore.h"
+#include "shell/dialogs/ProgramFiles.h"
+#include "shell/dialogs/ProgramIcon.h"
 
 #include <QLabel>
 #include <climits>
@@ -26,7 +26,7 @@ CQuillaDlgTips::CQuillaDlgTips(QWidget* parent)
         palette.setColor(QPalette::WindowText, Qt::black);
         text->setPalette(palette);
         text->setWordWrap(true);
-        text->setMargin(4);
+        text->setMargin(2); // five lines of a long tip fit the box
     }
 
     OnCommand(kNextTip, [this] { NextTip(); });
