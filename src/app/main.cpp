@@ -7,5 +7,5 @@
 int main(int argc, char** argv)
 {
     QApplication qt(argc, argv);
-    return CQuillaApp().Run();
+    return CQuillaApp(CQuillaApp::OptionsFromCommandLine(QApplication::arguments())).Run();
 }

@@ -428,6 +428,14 @@ void CQuillaDlg::OnOpen()
     AfterDiarySelected(static_cast<int>(m_opener->UnlockDiary()), false);
 }
 
+void CQuillaDlg::OpenDiaryFile(const QString& path)
+{
+    if (!m_opener->SelectDiaryFile(path)) {
+        return;
+    }
+    AfterDiarySelected(static_cast<int>(m_opener->UnlockDiary()), false);
+}
+
 void CQuillaDlg::OnCreate()
 {
     if (!m_opener->CreateDiary()) {

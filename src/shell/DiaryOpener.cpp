@@ -12,6 +12,7 @@
 #include "platform/FileDialog.h"
 #include "platform/SettingsStore.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <limits>
 
@@ -59,6 +60,18 @@ bool DiaryOpener::ChooseDiaryFile()
     }
     Select(chosen->path, ExtLocFrom(chosen->extensionOffset),
            QFileInfo(chosen->path).completeBaseName());
+    return true;
+}
+
+bool DiaryOpener::SelectDiaryFile(const QString& path)
+{
+    const QFileInfo file(path);
+    if (!file.isFile()) {
+        TitledMessage::Warn(m_owner, QStringLiteral("The diary file \"%1\" could not be found.")
+                                         .arg(QDir::toNativeSeparators(path)));
+        return false;
+    }
+    Select(path, ExtLocFrom(FileDialog::ExtensionOffset(path)), file.completeBaseName());
     return true;
 }
 
