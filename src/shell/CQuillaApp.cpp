@@ -2,17 +2,17 @@
 
 #include "appstate/AppState.h"
 #include "controls/CCustomHHCtrl.h"
-#include "messages/RegisteredMessages.h"
-#include "platform/InstallLayout.h"
-#include "platform/SettingsStore.h"
 #include "shell/CQuillaDlg.h"
 #include "shell/CQuillaDlgLogo.h"
+#include "shell/dialogs/CQuillaDlgSec.h"
 #include "shell/MainShortcutFilter.h"
 #include "shell/PlatformBridge.h"
 #include "shell/PlatformSkinReporter.h"
+#include "messages/RegisteredMessages.h"
 #include "shell/SingleInstance.h"
-#include "shell/dialogs/CQuillaDlgSec.h"
 #include "skin/SkinLoader.h"
+#include "platform/InstallLayout.h"
+#include "platform/SettingsStore.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
