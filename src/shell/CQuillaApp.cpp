@@ -334,6 +334,9 @@ void CQuillaApp::OpenPendingDiary()
         return;
     }
     const QString path = std::exchange(m_pendingDiary, QString());
+    // The request came from another program (a file manager, a terminal): the password
+    // prompt that follows belongs in front.
+    m_mainWindow->activateWindow();
     m_mainWindow->OpenDiaryFile(path);
 }
 
