@@ -5,8 +5,10 @@ BUILD      ?= build
 FUZZ_BUILD ?= build-fuzz
 JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
+PREFIX     ?= /usr/local
 
-.PHONY: all deps configure build run test unit-tests fuzz-smoke bench screenshots format clean
+.PHONY: all deps configure build run test unit-tests fuzz-smoke bench screenshots format clean \
+        install package
 
 all: build
 
@@ -42,6 +44,15 @@ screenshots: build
 
 format:
 	cmake --build $(BUILD) --target format
+
+# Programs into $(PREFIX)/bin, data into $(PREFIX)/share/quilla, helpers into
+# $(PREFIX)/libexec/quilla, plus the launcher, icons, file type and software-centre entry.
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
+
+# The Debian package, as $(BUILD)/quilla_<version>_<arch>.deb.
+package: build
+	cd $(BUILD) && cpack -G DEB
 
 clean:
 	rm -rf $(BUILD) $(FUZZ_BUILD)

@@ -13,6 +13,7 @@ packages=(
   poppler-utils
   clang libclang-rt-14-dev
   xvfb xauth
+  desktop-file-utils appstream shared-mime-info file
 )
 # Screenshots of the real program (make screenshots) also need a screen grabber and python3.
 if [ "${1:-}" = "--screenshots" ]; then

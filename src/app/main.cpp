@@ -6,12 +6,38 @@
 #include <QApplication>
 #include <cstdio>
 #include <exception>
+#include <string_view>
+
+namespace {
+
+// --help and --version print and end before a window system is needed.
+bool AsksOnlyForText(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument(argv[i]);
+        if (argument == "--") { // file names follow
+            break;
+        }
+        if (argument == "--help" || argument == "-h" || argument == "--help-all" ||
+            argument == "--version" || argument == "-v") {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
 
 static int RunProgram(int argc, char** argv)
 {
+    if (AsksOnlyForText(argc, argv)) {
+        QCoreApplication core(argc, argv);
+        CQuillaApp::OptionsFromCommandLine(QCoreApplication::arguments());
+        return 0;
+    }
     QApplication qt(argc, argv);
     RegisterModules();
-    return CQuillaApp().Run();
+    return CQuillaApp(CQuillaApp::OptionsFromCommandLine(QApplication::arguments())).Run();
 }
 
 // Whatever escapes is told, and the program ends with a failure status rather than an abort.

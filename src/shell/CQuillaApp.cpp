@@ -14,9 +14,13 @@
 #include "shell/SingleInstance.h"
 #include "shell/dialogs/CQuillaDlgSec.h"
 #include "skin/SkinLoader.h"
+#include "platform/InstallLayout.h"
+#include "platform/SettingsStore.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QDeadlineTimer>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QLibraryInfo>
 #include <QPointer>
@@ -24,9 +28,12 @@
 #include <QTextDocument>
 #include <QThread>
 #include <QTimer>
+#include <QUrl>
 #include <QWindow>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <utility>
 
 using quilla::platform::SettingsStore;
 
@@ -36,6 +43,18 @@ QPointer<CQuillaApp> g_current;
 
 constexpr int kSplashWaitMs = 2000;
 constexpr int kDismissMs = 20;
+// How often a diary waiting to be opened looks whether the windows in front have closed.
+constexpr int kPendingDiaryRetryMs = 250;
+
+// The names for the settings store, the message boxes and --version.
+void SetIdentity()
+{
+    QCoreApplication::setOrganizationName(QStringLiteral("Tessaly"));
+    QCoreApplication::setApplicationName(QStringLiteral("Quilla"));
+    QCoreApplication::setApplicationVersion(QStringLiteral("3.10"));
+    // The installed launcher, so that a desktop shows its icon and name for our windows.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.example.Quilla"));
+}
 
 } // namespace
 
@@ -44,6 +63,35 @@ CQuillaApp::Options CQuillaApp::OptionsFromEnvironment()
     Options options;
     options.splashStepDelayMs = qMax(0, qEnvironmentVariableIntValue("QUILLA_SPLASH_STEP_MS"));
     options.quitWhenPainted = qEnvironmentVariableIntValue("QUILLA_QUIT_WHEN_PAINTED") == 1;
+    return options;
+}
+
+CQuillaApp::Options CQuillaApp::OptionsFromCommandLine(const QStringList& arguments,
+                                                       Options options)
+{
+    SetIdentity();
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Quilla Suite, the diary suite."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.addPositionalArgument(QStringLiteral("diary"),
+                                 QStringLiteral("A diary file (*.qli) to open."),
+                                 QStringLiteral("[diary]"));
+    parser.process(arguments);
+    const QStringList files = parser.positionalArguments();
+    if (files.size() > 1) {
+        std::fprintf(stderr, "quilla: one diary file at most\n");
+        std::exit(kExitUsage);
+    }
+    if (!files.isEmpty() && !files.front().isEmpty()) {
+        // Desktops hand over a path, or with some launchers an address.
+        const QString& given = files.front();
+        const QString path =
+            given.startsWith(QLatin1String("file:")) ? QUrl(given).toLocalFile() : given;
+        if (!path.isEmpty()) {
+            options.diaryFile = QFileInfo(path).absoluteFilePath();
+        }
+    }
     return options;
 }
 
@@ -173,15 +221,15 @@ bool CQuillaApp::InitInstance()
 {
     // The framework: names for the settings store and the message boxes, and the hooks that
     // let the lower modules reach the user.
-    QCoreApplication::setOrganizationName(QStringLiteral("Tessaly"));
-    QCoreApplication::setApplicationName(QStringLiteral("Quilla"));
-    QCoreApplication::setApplicationVersion(QStringLiteral("3.10"));
-    app::ProgramFolder = m_options.programFolder.isEmpty() ? SkinLoader::DefaultProgramFolder()
-                                                           : m_options.programFolder;
+    SetIdentity();
+    // The program's data: beside it in the build tree, under share/ when installed.
+    app::ProgramFolder = m_options.programFolder.isEmpty()
+                             ? quilla::platform::InstallLayout::DataFolder()
+                             : m_options.programFolder;
     if (!app::ProgramFolder.endsWith(QLatin1Char('/'))) {
         app::ProgramFolder += QLatin1Char('/');
     }
-    // The help pages lie in the program folder too.
+    // The help pages lie in the data folder too.
     CCustomHHCtrl::SetHelpFolder(app::ProgramFolder);
     PlatformBridge::Install();
 
@@ -189,11 +237,15 @@ bool CQuillaApp::InitInstance()
     m_instance = new SingleInstance(m_options.instanceName.isEmpty() ? SingleInstance::DefaultName()
                                                                      : m_options.instanceName,
                                     this);
+    // A diary given on the command line goes to the running copy, if there is one.
+    m_instance->SetDiaryToOpen(m_options.diaryFile);
     if (m_instance->Claim() != SingleInstance::Outcome::First) {
         m_exitCode = kExitNormal;
         return false;
     }
     connect(m_instance, &SingleInstance::restoreRequested, this, &CQuillaApp::OnRestoreRequested);
+    connect(m_instance, &SingleInstance::openRequested, this, &CQuillaApp::OnOpenRequested);
+    m_pendingDiary = m_options.diaryFile;
 
     ShowSplash();
 
@@ -241,6 +293,10 @@ bool CQuillaApp::InitInstance()
 
     CreateMainWindow();
     m_exitCode = kExitNormal;
+    if (!m_pendingDiary.isEmpty()) {
+        // Once start-up is over and the event loop runs.
+        QTimer::singleShot(0, this, &CQuillaApp::OpenPendingDiary);
+    }
     return true;
 }
 
@@ -290,6 +346,35 @@ void CQuillaApp::OnRestoreRequested()
     if (m_mainWindow != nullptr) {
         m_mainWindow->RestoreForOtherInstance();
     }
+}
+
+void CQuillaApp::OnOpenRequested(const QString& path)
+{
+    OnRestoreRequested();
+    // A later request replaces one still waiting; before the main window exists, start-up
+    // opens it.
+    m_pendingDiary = path;
+    if (m_mainWindow != nullptr) {
+        OpenPendingDiary();
+    }
+}
+
+void CQuillaApp::OpenPendingDiary()
+{
+    if (m_pendingDiary.isEmpty() || m_mainWindow == nullptr || m_finished) {
+        return;
+    }
+    // A window that waits for an answer (a password prompt, the entry editor) keeps the
+    // diary it belongs to: the new one opens when it has closed.
+    if (QApplication::activeModalWidget() != nullptr) {
+        QTimer::singleShot(kPendingDiaryRetryMs, this, &CQuillaApp::OpenPendingDiary);
+        return;
+    }
+    const QString path = std::exchange(m_pendingDiary, QString());
+    // The request came from another program (a file manager, a terminal): the password
+    // prompt that follows belongs in front.
+    m_mainWindow->activateWindow();
+    m_mainWindow->OpenDiaryFile(path);
 }
 
 void CQuillaApp::OnMainWindowFinished()

@@ -24,7 +24,8 @@ class CQuillaApp : public QObject
 public:
     struct Options
     {
-        QString programFolder;        // skins, help and tips; empty: the executable's folder
+        QString programFolder;        // skins, help and tips; empty: InstallLayout::DataFolder
+        QString diaryFile;            // an absolute path: the diary to open once started
         QString instanceName;         // the single-instance socket; empty: the user's default
         int splashStepDelayMs = 0;    // a pause after each splash step (for looking at it)
         bool quitWhenPainted = false; // print "painted" and end once the main window is drawn
@@ -34,12 +35,18 @@ public:
         kExitNormal = 0,     // also a start that handed over to the running copy
         kExitNoSkin = 2,     // neither the chosen skin nor the default one loaded
         kExitNotStarted = 3, // Run was never reached
-        kExitOldQt = 4       // the Qt libraries are older than those the program was built with
+        kExitOldQt = 4,      // the Qt libraries are older than those the program was built with
+        kExitUsage = 64      // a wrong command line
     };
 
     // The options a person or a script can set through the environment:
     // QUILLA_SPLASH_STEP_MS (a number) and QUILLA_QUIT_WHEN_PAINTED (1).
     static Options OptionsFromEnvironment();
+    // The command line "quilla [DIARY]" over those: DIARY is a file name or a file: address,
+    // made absolute. --help and --version, and a wrong command line, print and end the
+    // process here.
+    static Options OptionsFromCommandLine(const QStringList& arguments,
+                                          Options options = OptionsFromEnvironment());
 
     // Whether Qt libraries of that version can run the program, and what it says otherwise.
     static bool QtVersionSufficient(const QVersionNumber& runtime);
@@ -84,6 +91,9 @@ private:
     void EndSplash();
     void CreateMainWindow();
     void OnRestoreRequested();
+    void OnOpenRequested(const QString& path);
+    // Opens the pending diary in the main window once no other window waits for an answer.
+    void OpenPendingDiary();
     void OnMainWindowFinished();
 
     bool m_painted = false;
@@ -95,4 +105,5 @@ private:
     MainShortcutFilter* m_shortcuts = nullptr;
     std::unique_ptr<CQuillaDlgLogo> m_splash;
     std::unique_ptr<CQuillaDlg> m_mainWindow;
+    QString m_pendingDiary;
 };

@@ -479,6 +479,14 @@ void CQuillaDlg::OnOpen()
     AfterDiarySelected(static_cast<int>(m_opener->UnlockDiary()), before, false);
 }
 
+void CQuillaDlg::OpenDiaryFile(const QString& path)
+{
+    if (!m_opener->SelectDiaryFile(path)) {
+        return;
+    }
+    AfterDiarySelected(static_cast<int>(m_opener->UnlockDiary()), false);
+}
+
 void CQuillaDlg::OnCreate()
 {
     const DiaryOpener::Selection before = DiaryOpener::Current();

@@ -108,6 +108,10 @@ public:
     // Another start of the program asked for this window: show it restored and call for
     // attention with a beep and a flash.
     void RestoreForOtherInstance();
+    // A diary handed over by name (the command line, another start of the program): selected
+    // and unlocked as Open does with a chosen file. A file that is not there is reported and
+    // changes nothing.
+    void OpenDiaryFile(const QString& path);
 
     CCustomTitleBar* TitleStrip() const;
     CCustomButton* Button(int id) const;

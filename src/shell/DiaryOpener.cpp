@@ -125,6 +125,18 @@ bool DiaryOpener::ChooseDiaryFile()
     return true;
 }
 
+bool DiaryOpener::SelectDiaryFile(const QString& path)
+{
+    const QFileInfo file(path);
+    if (!file.isFile()) {
+        TitledMessage::Warn(m_owner, QStringLiteral("The diary file \"%1\" could not be found.")
+                                         .arg(QDir::toNativeSeparators(path)));
+        return false;
+    }
+    Select(path, ExtLocFrom(FileDialog::ExtensionOffset(path)), file.completeBaseName());
+    return true;
+}
+
 std::uint16_t DiaryOpener::ExtLocFrom(int offset)
 {
     // The extension position is kept in 16 bits; a longer path cannot be remembered.

@@ -49,6 +49,9 @@ public:
     // list and selects the file: the path, its extension position and "shortFile". False on
     // Cancel (nothing changes).
     bool ChooseDiaryFile();
+    // Selects the diary file at path as ChooseDiaryFile does with a chosen one. False, after
+    // a message, when there is no such file (nothing changes).
+    bool SelectDiaryFile(const QString& path);
     // Runs the create window; on OK, empties the entries list and selects the new diary.
     bool CreateDiary();
 

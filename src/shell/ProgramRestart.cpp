@@ -8,7 +8,7 @@
 
 QString ProgramRestart::HelperPath()
 {
-    return ProgramFiles::Path(QLatin1String(kHelperName));
+    return ProgramFiles::Program(QLatin1String(kHelperName));
 }
 
 QStringList ProgramRestart::HelperArguments()

@@ -1,7 +1,8 @@
 #pragma once
 
-// Starting the program again (after a skin change): our helper "quilla-relaunch", which lies
-// beside the program, waits for this process to end and then starts the program anew.
+// Starting the program again (after a skin change): our helper "quilla-relaunch" (beside the
+// program in the build tree, in libexec/quilla when installed) waits for this process to end
+// and then starts the program anew.
 
 #include <QString>
 #include <QStringList>

@@ -15,7 +15,9 @@ namespace {
 constexpr int kConnectMs = 1000;
 // How long a later copy waits for a first copy that holds the lock but is not listening yet.
 constexpr int kHandOverMs = 3000;
-constexpr qint64 kLongestRequest = 64;
+// "open " and a path of up to 4096 bytes in base64, with room to spare.
+constexpr qint64 kLongestRequest = 8192;
+const QByteArray kOpenPrefix = QByteArrayLiteral("open ");
 
 // Only the same user may talk to the running copy. The socket lives in the user's private
 // runtime folder where there is one, but a name in the shared temporary folder can be reached
@@ -34,6 +36,29 @@ bool PeerIsThisUser(const QLocalSocket& socket)
 } // namespace
 
 const char* const SingleInstance::kRestoreRequest = "restore";
+
+QByteArray SingleInstance::OpenRequest(const QString& path)
+{
+    return kOpenPrefix + path.toUtf8().toBase64();
+}
+
+std::optional<QString> SingleInstance::PathOfOpenRequest(const QByteArray& line)
+{
+    if (!line.startsWith(kOpenPrefix)) {
+        return std::nullopt;
+    }
+    const auto decoded = QByteArray::fromBase64Encoding(line.mid(kOpenPrefix.size()),
+                                                        QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded || decoded.decoded.isEmpty() || decoded.decoded.contains('\0')) {
+        return std::nullopt;
+    }
+    const QString path = QString::fromUtf8(decoded.decoded);
+    // Bytes that are no UTF-8 come back as replacement characters: not the sender's path.
+    if (path.toUtf8() != decoded.decoded || !QDir::isAbsolutePath(path)) {
+        return std::nullopt;
+    }
+    return path;
+}
 
 SingleInstance::SingleInstance(const QString& name, QObject* parent) : QObject(parent), m_name(name)
 {
@@ -75,7 +100,8 @@ bool SingleInstance::AskRunningCopy() const
     if (!socket.waitForConnected(kConnectMs)) {
         return false;
     }
-    socket.write(kRestoreRequest);
+    socket.write(m_diaryToOpen.isEmpty() ? QByteArray(kRestoreRequest)
+                                         : OpenRequest(m_diaryToOpen));
     socket.write("\n");
     const bool sent = socket.waitForBytesWritten(kConnectMs);
     socket.disconnectFromServer();
@@ -142,10 +168,17 @@ void SingleInstance::Accept()
                 }
                 return;
             }
-            const QByteArray line = socket->readLine(kLongestRequest).trimmed();
+            const QByteArray raw = socket->readLine(kLongestRequest + 1);
+            if (!raw.endsWith('\n')) { // longer than any request
+                socket->abort();
+                return;
+            }
+            const QByteArray line = raw.trimmed();
             socket->disconnectFromServer();
             if (line == kRestoreRequest) {
                 emit restoreRequested();
+            } else if (const auto path = PathOfOpenRequest(line)) {
+                emit openRequested(*path);
             }
         };
         connect(socket, &QLocalSocket::readyRead, this, readRequest);

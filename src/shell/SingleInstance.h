@@ -3,14 +3,20 @@
 // One running copy of the program per user. The first copy holds a lock file and listens on a
 // local socket, both named after "Quilla v3.10" in the user's own runtime folder (or, without
 // one, with the user's id in the name). A later copy finds the lock taken, asks the first copy
-// over the socket to bring its main window back, and ends.
+// over the socket to bring its main window back (or to open a diary file), and ends.
+//
+// A request is one line: "restore", or "open " and the file's absolute path in base64 of its
+// UTF-8, so that a path is only ever data, whatever characters it holds. Only the same user's
+// copies are heard; a line that is neither is dropped.
 //
 // A copy that crashed leaves a stale lock (its process is gone, so the lock is taken over)
 // and a stale socket file (removed before listening).
 
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 #include <memory>
+#include <optional>
 
 class QLocalServer;
 class QLockFile;
@@ -33,6 +39,14 @@ public:
     // "$XDG_RUNTIME_DIR/Quilla v3.10" when that folder exists, else "Quilla v3.10-<uid>".
     static QString DefaultName();
     static const char* const kRestoreRequest;
+    // The request line (without its newline) that asks to open the diary file at path.
+    static QByteArray OpenRequest(const QString& path);
+    // The path of an open request; nothing for any other line or a path that is not absolute.
+    static std::optional<QString> PathOfOpenRequest(const QByteArray& line);
+
+    // A later copy hands this diary file (an absolute path) over instead of asking only for
+    // the window; empty: just the window.
+    void SetDiaryToOpen(const QString& path) { m_diaryToOpen = path; }
 
     Outcome Claim();
     bool IsFirst() const;
@@ -42,12 +56,15 @@ public:
 signals:
     // Another copy asked this one to restore its main window.
     void restoreRequested();
+    // Another copy was started with a diary file (an absolute path) to open.
+    void openRequested(const QString& path);
 
 private:
     bool AskRunningCopy() const;
     void Accept();
 
     QString m_name;
+    QString m_diaryToOpen;
     std::unique_ptr<QLockFile> m_lock;
     QLocalServer* m_server = nullptr;
     bool m_first = false;

@@ -2,6 +2,7 @@
 
 #include "skin/Skin.h"
 #include "skin/SkinReporter.h"
+#include "platform/InstallLayout.h"
 #include "platform/SettingsStore.h"
 
 #include <QCoreApplication>
@@ -28,7 +29,7 @@ SkinLoader::SkinLoader(const QString& programFolder, SkinReporter* reporter)
 
 QString SkinLoader::DefaultProgramFolder()
 {
-    return QCoreApplication::applicationDirPath() + QLatin1Char('/');
+    return quilla::platform::InstallLayout::DataFolder();
 }
 
 const std::array<const char*, SkinLoader::kPictureCount>& SkinLoader::PictureNames()

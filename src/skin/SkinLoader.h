@@ -42,7 +42,7 @@ public:
     QString ProgramFolder() const { return m_programFolder; }
     QString SkinsFolder() const { return m_programFolder + QStringLiteral("QLSkins/"); }
 
-    // The folder of the running executable, ending in "/".
+    // The data folder of the running program (InstallLayout::DataFolder), ending in "/".
     static QString DefaultProgramFolder();
     // The pictures every skin must hold, in loading order, without ".qls".
     static const std::array<const char*, kPictureCount>& PictureNames();

@@ -1,5 +1,6 @@
 #include "shell/SingleInstance.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLocalSocket>
@@ -25,7 +26,8 @@ class SingleInstanceTest : public ::testing::Test
 protected:
     QString Name() const { return m_runtime.filePath(QStringLiteral("Quilla v3.10")); }
 
-    std::unique_ptr<QProcess> StartQuilla(const QString& settingsName)
+    std::unique_ptr<QProcess> StartQuilla(const QString& settingsName,
+                                          const QStringList& arguments = {})
     {
         auto process = std::make_unique<QProcess>();
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -34,7 +36,8 @@ protected:
         env.insert("QT_QPA_PLATFORM", "offscreen");
         process->setProcessEnvironment(env);
         process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process->start(QStringLiteral(QUILLA_TEST_PROGRAM), {});
+        process->setWorkingDirectory(m_runtime.path());
+        process->start(QStringLiteral(QUILLA_TEST_PROGRAM), arguments);
         EXPECT_TRUE(process->waitForStarted());
         return process;
     }
@@ -92,6 +95,55 @@ TEST_F(SingleInstanceTest, SecondStart_AsksTheFirstToRestoreAndEndsAtOnce)
     EXPECT_EQ(restore.count(), 1);
 }
 
+TEST_F(SingleInstanceTest, SecondStartWithADiary_HandsItsAbsolutePathToTheFirst)
+{
+    SingleInstance first(Name());
+    ASSERT_EQ(first.Claim(), SingleInstance::Outcome::First);
+    QSignalSpy restore(&first, &SingleInstance::restoreRequested);
+    QSignalSpy open(&first, &SingleInstance::openRequested);
+
+    // A relative name, as a person types it: the first copy works in another folder.
+    auto second = StartQuilla("second.ini", {"My Diaries/Tür;$(id).qli"});
+    ASSERT_TRUE(WaitForEnd(*second, kPromptlyMs));
+    EXPECT_EQ(second->exitCode(), 0);
+    EXPECT_TRUE(open.count() == 1 || open.wait(kPromptlyMs));
+    ASSERT_EQ(open.count(), 1);
+    EXPECT_EQ(open[0][0].toString(), m_runtime.filePath("My Diaries/Tür;$(id).qli"));
+    EXPECT_EQ(restore.count(), 0);
+}
+
+TEST_F(SingleInstanceTest, OverlongOrForeignRequests_AreDroppedAndTheCopyStillListens)
+{
+    SingleInstance first(Name());
+    ASSERT_EQ(first.Claim(), SingleInstance::Outcome::First);
+    QSignalSpy restore(&first, &SingleInstance::restoreRequested);
+    QSignalSpy open(&first, &SingleInstance::openRequested);
+    const QList<QByteArray> requests = {
+        QByteArray(20000, 'A') + "\n",
+        "open " + QByteArray(9000, 'L') + "\n",
+        "open " + QByteArray("relative.qli").toBase64() + "\n",
+        "open /etc/passwd\n",
+        "shutdown\n",
+    };
+    for (const QByteArray& request : requests) {
+        QLocalSocket socket;
+        socket.connectToServer(Name());
+        ASSERT_TRUE(socket.waitForConnected(kPromptlyMs));
+        socket.write(request);
+        socket.waitForBytesWritten(kPromptlyMs);
+        QTest::qWait(50);
+    }
+    EXPECT_EQ(open.count(), 0);
+    EXPECT_EQ(restore.count(), 0);
+
+    SingleInstance later(Name());
+    later.SetDiaryToOpen("/home/ann/Travel.qli");
+    EXPECT_EQ(later.Claim(), SingleInstance::Outcome::HandedOver);
+    EXPECT_TRUE(open.wait(kPromptlyMs));
+    ASSERT_EQ(open.count(), 1);
+    EXPECT_EQ(open[0][0].toString(), "/home/ann/Travel.qli");
+}
+
 TEST_F(SingleInstanceTest, TwoRealCopies_TheSecondEndsAndTheFirstRunsOn)
 {
     auto first = StartQuilla("first.ini");
@@ -138,4 +190,39 @@ TEST(SingleInstance, FolderWithoutRoomForTheLock_StillLetsTheProgramRun)
     EXPECT_EQ(instance.Claim(), SingleInstance::Outcome::First);
     EXPECT_TRUE(instance.IsFirst());
     EXPECT_LT(clock.elapsed(), 2000);
+}
+
+TEST(SingleInstanceRequests, OpenRequest_CarriesAnyPathAsData)
+{
+    const QStringList paths = {
+        "/home/ann/Travel.qli",
+        "/home/ann/My Diaries/Tür – 日記.qli",
+        "/tmp/x\nrestore\n.qli",
+        "/tmp/$(rm -rf ~); `id` | && > .qli",
+        "/" + QString(3000, QChar('a')) + ".qli",
+    };
+    for (const QString& path : paths) {
+        const QByteArray line = SingleInstance::OpenRequest(path);
+        EXPECT_FALSE(line.contains('\n'));
+        EXPECT_LT(line.size(), 8192);
+        EXPECT_EQ(SingleInstance::PathOfOpenRequest(line), std::optional<QString>(path));
+    }
+}
+
+TEST(SingleInstanceRequests, PathOfOpenRequest_RefusesAnythingButAnAbsolutePath)
+{
+    const QList<QByteArray> lines = {
+        "restore",
+        "open",
+        "open ",
+        "open Travel.qli",                             // not base64 of anything sent
+        "open " + QByteArray("Travel.qli").toBase64(), // relative
+        "open " + QByteArray("/a\0b.qli", 8).toBase64(),
+        "open " + QByteArray("/a\xff\xfe.qli").toBase64(), // not UTF-8
+        "open  " + QByteArray("/a.qli").toBase64(),
+        "opener " + QByteArray("/a.qli").toBase64(),
+    };
+    for (const QByteArray& line : lines) {
+        EXPECT_FALSE(SingleInstance::PathOfOpenRequest(line)) << line.toStdString();
+    }
 }
