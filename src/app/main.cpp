@@ -1,5 +1,6 @@
 // Quilla: the diary suite's main program.
 
+#include "reminders/RemindersModule.h"
 #include "shell/CQuillaApp.h"
 
 #include <QApplication>
@@ -7,5 +8,6 @@
 int main(int argc, char** argv)
 {
     QApplication qt(argc, argv);
+    RegisterRemindersModule();
     return CQuillaApp().Run();
 }

@@ -65,25 +65,32 @@ bool DueReminderList::ComputeDueReminders(const DiaryChoice& diary, std::int64_t
 
 bool DueReminderList::CheckReminderAlarm(const DiaryChoice& diary, std::int64_t nowSeconds) const
 {
+    return !Ringing(diary, nowSeconds).empty();
+}
+
+std::vector<ReminderRecord> DueReminderList::Ringing(const DiaryChoice& diary,
+                                                     std::int64_t nowSeconds) const
+{
+    std::vector<ReminderRecord> ringing;
     if (!diary.diaryLoaded || diary.indexPath.empty() || positions_.empty()) {
-        return false;
+        return ringing;
     }
     const auto now = ToLocal(nowSeconds);
     if (!now) {
-        return false;
+        return ringing;
     }
     CDiaryDatabase db = OpenChosen(diary);
     std::vector<ReminderRecord> table;
     if (!db.LoadReminders(table) || table.empty()) {
-        return false;
+        return ringing;
     }
     for (const std::int32_t pos : positions_) {
         if (pos >= 0 && static_cast<std::size_t>(pos) < table.size() &&
             RingsAt(table[static_cast<std::size_t>(pos)], *now)) {
-            return true;
+            ringing.push_back(table[static_cast<std::size_t>(pos)]);
         }
     }
-    return false;
+    return ringing;
 }
 
 } // namespace quilla::recurrence

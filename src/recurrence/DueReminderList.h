@@ -37,6 +37,8 @@ public:
     // True when a due Weekly or Daily reminder's time of day is the minute of `nowSeconds`;
     // only while a diary is open, its table holds records and the list is not empty.
     bool CheckReminderAlarm(const DiaryChoice& diary, std::int64_t nowSeconds) const;
+    // The due reminders that ring at that minute (what CheckReminderAlarm tests), as records.
+    std::vector<ReminderRecord> Ringing(const DiaryChoice& diary, std::int64_t nowSeconds) const;
 
     const std::vector<std::int32_t>& Positions() const { return positions_; }
     bool Empty() const { return positions_.empty(); }

@@ -1,6 +1,7 @@
 #include "shell/ReminderTicker.h"
 
 #include "appstate/AppState.h"
+#include "modulekit/ModuleRegistry.h"
 #include "platform/Attention.h"
 #include "platform/SettingsStore.h"
 
@@ -43,7 +44,13 @@ void ReminderTicker::Stop()
 
 void ReminderTicker::Tick()
 {
-    const Hooks& hooks = TheHooks();
+    // The reminders module hands its steps to the module registry; hooks set here win.
+    Hooks hooks = TheHooks();
+    if (!hooks.computeDueReminders && !hooks.checkReminderAlarm && !hooks.showCurrentReminders) {
+        const ReminderHooks& registered = ModuleRegistry::Reminders();
+        hooks = {registered.computeDueReminders, registered.checkReminderAlarm,
+                 registered.showCurrentReminders};
+    }
     if (hooks.computeDueReminders) {
         hooks.computeDueReminders();
     }

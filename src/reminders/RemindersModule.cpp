@@ -1,0 +1,14 @@
+#include "reminders/RemindersModule.h"
+
+#include "modulekit/ModuleRegistry.h"
+#include "reminders/CQuillaDlgReminder.h"
+#include "reminders/RemindersRuntime.h"
+
+void RegisterRemindersModule()
+{
+    ModuleRegistry::RegisterPage(PageSlot::Reminders,
+                                 [](QWidget* host) { return new CQuillaDlgReminder(host); });
+    ModuleRegistry::SetReminderHooks({&RemindersRuntime::ComputeDueReminders,
+                                      &RemindersRuntime::CheckReminderAlarm,
+                                      &RemindersRuntime::ShowCurrentReminders});
+}
