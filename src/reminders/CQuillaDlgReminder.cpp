@@ -10,6 +10,7 @@
 #include "recurrence/ReminderRules.h"
 #include "reminders/ReminderColumns.h"
 #include "reminders/RemindersRuntime.h"
+#include "storage/CDiaryDatabase.h"
 
 #include <QComboBox>
 #include <QDateEdit>
