@@ -11,7 +11,8 @@ for skin in "Quilla Windows" "Quilla Night"; do
     "$build/tools/quilla_reminders_demo" --skin "$skin" --show "$window" --quit-after 4000 &
     pid=$!
     sleep 2
-    import -window root -crop 700x560+0+0 "$out/${skin// /_}_${window}.png"
+    if [ "$window" = current ]; then crop=(); else crop=(-crop 700x560+0+0); fi
+    import -window root "${crop[@]}" "$out/${skin// /_}_${window}.png"
     wait "$pid"
   done
 done
