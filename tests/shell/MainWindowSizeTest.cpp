@@ -1,15 +1,16 @@
-#include "shell/dialogs/CQuillaDlgSec.h"
-#include "shell/DiaryOpener.h"
 #include "MainWindowFixture.h"
 #include "dialogkit/ModalRunner.h"
-#include "shell/ProgramRestart.h"
-#include "shell/ReminderTicker.h"
-#include "shell/TrayIcon.h"
+#include "modulekit/ModuleRegistry.h"
 #include "platform/AppIdentity.h"
 #include "platform/Attention.h"
 #include "platform/MessageBox.h"
 #include "platform/ProgramLauncher.h"
 #include "platform/SettingsStore.h"
+#include "shell/DiaryOpener.h"
+#include "shell/ProgramRestart.h"
+#include "shell/ReminderTicker.h"
+#include "shell/TrayIcon.h"
+#include "shell/dialogs/CQuillaDlgSec.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -235,6 +236,25 @@ TEST_F(MainWindowSize, ReminderTimer_ShowsTheCurrentRemindersOnceAfterStartThenE
     EXPECT_EQ(shown, 2);
     EXPECT_FALSE(app::ReminderAlarmPending);
     ReminderTicker::SetHooks({});
+}
+
+TEST_F(MainWindowSize, ReminderTimer_TakesTheRegisteredStepsAndNoticesShowOnStartSwitchedOnLater)
+{
+    Set("ShowReminderOnStart", 0);
+    int shown = 0;
+    ModuleRegistry::SetReminderHooks({[] {}, [] {}, [&](QWidget*) { ++shown; }});
+    CQuillaDlg& window = MakeWindow();
+    ReminderTicker& timer = window.Reminders();
+    EXPECT_EQ(timer.Interval(), 60000);
+    app::DiaryLoaded = true;
+    timer.Tick();
+    EXPECT_EQ(shown, 0);
+    Set("ShowReminderOnStart", 1);
+    timer.Tick();
+    EXPECT_EQ(shown, 1);
+    timer.Tick();
+    EXPECT_EQ(shown, 1);
+    ModuleRegistry::Clear();
 }
 
 TEST_F(MainWindowSize, SkinChangeRestart_StartsTheHelperWithThisProcessThenCloses)
