@@ -263,3 +263,29 @@ TEST(DesktopNotifierTest, WithoutASessionBusNothingIsSentAndNothingFails)
 }
 
 } // namespace
+
+namespace {
+
+class RemindersPrintTest : public RemindersFixture
+{
+};
+
+TEST_F(RemindersPrintTest, PrintsTheListWithItsTitleAndKeepsTheColumnWidths)
+{
+    AddReminder(3, Now(), Now(), 0, "Evening pills");
+    CQuillaDlgReminder page;
+    page.show();
+    const std::string pdf = folder + "/reminders.pdf";
+    PrintService::SetNextOutputPdf(QString::fromStdString(pdf), PrintService::Range::All);
+    page.List()->SetColumnWidth(0, 10);
+    page.Command(CQuillaDlgReminder::kPrint);
+    ASSERT_TRUE(FileExists(pdf));
+    EXPECT_EQ(page.List()->GetColumnWidth(0), 256);
+    const std::string text = folder + "/reminders.txt";
+    ASSERT_EQ(std::system(("pdftotext '" + pdf + "' '" + text + "'").c_str()), 0);
+    const std::string printed = ReadBytes(text);
+    EXPECT_NE(printed.find("Quilla (tm) Suite Reminders"), std::string::npos);
+    EXPECT_NE(printed.find("everyday at 10:00"), std::string::npos);
+}
+
+} // namespace
