@@ -4,6 +4,7 @@
 #include "platform/Attention.h"
 #include "platform/Clock.h"
 #include "platform/ColourDialog.h"
+#include "platform/DesktopNotifier.h"
 #include "platform/FileDialog.h"
 #include "platform/MessageBox.h"
 #include "platform/OpeningAnimation.h"
@@ -34,6 +35,8 @@ void SetAll(bool enabled)
     ProgramLauncher::SetSeamEnabled(enabled);
     ProgramLauncher::ClearSeam();
     Attention::SetSeamEnabled(enabled);
+    DesktopNotifier::SetSeamEnabled(enabled);
+    DesktopNotifier::ClearSeam();
     Attention::ClearSeam();
     OpeningAnimation::SetEnabled(!enabled);
 }

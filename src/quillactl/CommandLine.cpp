@@ -19,6 +19,7 @@ Commands:
            exits with 1 when problems were found
   export   writes the whole diary as one document (JSON unless --format says otherwise);
            needs the diary's password
+  due      the reminders due today and in the next days (see quillactl due --help)
 
 Options:
   --output FILE          export: write to FILE instead of standard output; FILE is

@@ -3,6 +3,7 @@
 #include "quillactl/CheckCommand.h"
 #include "quillactl/CommandLine.h"
 #include "quillactl/DiaryLocation.h"
+#include "quillactl/DueCommand.h"
 #include "quillactl/ExitCode.h"
 #include "quillactl/ExportCommand.h"
 #include "quillactl/InfoCommand.h"
@@ -11,6 +12,9 @@ namespace quilla::ctl {
 
 int CtlApp::Run(const std::vector<std::string>& args)
 {
+    if (!args.empty() && args.front() == "due") {
+        return DueCommand::Run(args, out_, err_);
+    }
     const CommandLine cl = CommandLine::Parse(args);
     if (cl.Help()) {
         out_ << CommandLine::Usage();

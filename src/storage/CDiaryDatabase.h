@@ -149,6 +149,8 @@ public:
     bool PurgeReminders();
     bool SortReminderTable();
     std::uint64_t ReminderFileSize();
+    // Every record of the table in file order, read with one opening (sets reminder_count).
+    bool LoadReminders(std::vector<ReminderRecord>& records);
 
     // ---- Planner -----------------------------------------------------------------------
     std::int32_t planner_index = 0;
@@ -163,6 +165,8 @@ public:
     bool MarkPlannedDeleted(std::int32_t i);
     bool PurgePlanned();
     std::uint64_t PlannerFileSize();
+    // Every record of the table in file order, read with one opening (sets planner_count).
+    bool LoadPlanned(std::vector<PlannerRecord>& records);
 
     // ---- Contacts ----------------------------------------------------------------------
     std::int32_t address_index = 0;

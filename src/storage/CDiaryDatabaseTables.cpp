@@ -18,6 +18,30 @@ bool CDiaryDatabase::NextReminder() { return NextTable(kReminderTable, reminder_
 bool CDiaryDatabase::WriteReminder(std::int32_t i) { return WriteTable(kReminderTable, i, reminder_write.data(), reminder_count); }
 std::uint64_t CDiaryDatabase::ReminderFileSize() { return FileSizeOf(CompanionPath('r')); }
 
+namespace {
+
+template <typename Record>
+void SplitRecords(const std::vector<std::uint8_t>& bytes, std::vector<Record>& records)
+{
+    records.resize(bytes.size() / Record::kSize);
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        std::memcpy(records[i].data(), bytes.data() + i * Record::kSize, Record::kSize);
+    }
+}
+
+} // namespace
+
+bool CDiaryDatabase::LoadReminders(std::vector<ReminderRecord>& records)
+{
+    std::vector<std::uint8_t> bytes;
+    records.clear();
+    if (!LoadTable(kReminderTable, bytes, reminder_count)) {
+        return false;
+    }
+    SplitRecords(bytes, records);
+    return true;
+}
+
 bool CDiaryDatabase::MarkReminderDeleted(std::int32_t i)
 {
     if (!ReminderCount() || i < 0 || i >= reminder_count) {
@@ -90,6 +114,17 @@ bool CDiaryDatabase::SortReminderTable()
 
 bool CDiaryDatabase::PlannerCount() { return CountTable(kPlannerTable, planner_count); }
 bool CDiaryDatabase::AddPlanned() { return AppendTable(kPlannerTable, planned.data(), planner_count); }
+bool CDiaryDatabase::LoadPlanned(std::vector<PlannerRecord>& records)
+{
+    std::vector<std::uint8_t> bytes;
+    records.clear();
+    if (!LoadTable(kPlannerTable, bytes, planner_count)) {
+        return false;
+    }
+    SplitRecords(bytes, records);
+    return true;
+}
+
 bool CDiaryDatabase::ReadPlanned() { return ReadTable(kPlannerTable, planner_index, planned.data(), planner_count); }
 bool CDiaryDatabase::NextPlanned() { return NextTable(kPlannerTable, planner_index, planner_count, planned.data()); }
 bool CDiaryDatabase::WritePlanned(std::int32_t i) { return WriteTable(kPlannerTable, i, planned_write.data(), planner_count); }

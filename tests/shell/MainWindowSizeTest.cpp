@@ -240,6 +240,25 @@ TEST_F(MainWindowSize, ReminderTimer_ShowsTheCurrentRemindersOnceAfterStartThenE
     ModuleRegistry::SetReminderHooks({});
 }
 
+TEST_F(MainWindowSize, ReminderTimer_TakesTheRegisteredStepsAndNoticesShowOnStartSwitchedOnLater)
+{
+    Set("ShowReminderOnStart", 0);
+    int shown = 0;
+    ModuleRegistry::SetReminderHooks({[] {}, [] {}, [&](QWidget*) { ++shown; }});
+    CQuillaDlg& window = MakeWindow();
+    ReminderTicker& timer = window.Reminders();
+    EXPECT_EQ(timer.Interval(), 60000);
+    app::DiaryLoaded = true;
+    timer.Tick();
+    EXPECT_EQ(shown, 0);
+    Set("ShowReminderOnStart", 1);
+    timer.Tick();
+    EXPECT_EQ(shown, 1);
+    timer.Tick();
+    EXPECT_EQ(shown, 1);
+    ModuleRegistry::Clear();
+}
+
 TEST_F(MainWindowSize, SkinChangeRestart_StartsTheHelperWithThisProcessThenCloses)
 {
     CQuillaDlg& window = MakeWindow();
