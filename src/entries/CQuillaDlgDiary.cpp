@@ -20,6 +20,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QShowEvent>
+#include <future>
 
 using quilla::platform::MessageBox;
 using quilla::platform::SettingsStore;
@@ -300,9 +301,10 @@ QString CQuillaDlgDiary::PlainTextOf(CDiaryDatabase& db, int text)
     if (const QString* cached = m_plainTexts.Find(db.current_index, text)) {
         return *cached;
     }
-    QString plain = quilla::richtext::PlainText(QString::fromStdString(db.EntryText(text)));
-    m_plainTexts.Store(db.current_index, text, plain);
-    return plain;
+    QString folded =
+        EntrySearch::Fold(quilla::richtext::PlainText(QString::fromStdString(db.EntryText(text))));
+    m_plainTexts.Store(db.current_index, text, folded);
+    return folded;
 }
 
 void CQuillaDlgDiary::FillEntryList()
@@ -341,13 +343,68 @@ void CQuillaDlgDiary::FillEntryList()
 void CQuillaDlgDiary::FillAll(CDiaryDatabase& db, const EntrySearch& search)
 {
     std::vector<ListRowData> rows;
-    const bool texts = EntrySearch::NeedsTexts(search.Mode());
-    db.ForEachEntry(texts, [&] {
-        if (search.Matches(db.entry, [&](int text) { return PlainTextOf(db, text); })) {
-            rows.push_back({EntryRows::RowTexts(db.entry), db.current_index, false});
+    if (!EntrySearch::NeedsTexts(search.Mode())) {
+        db.ForEachEntry(false, [&] {
+            if (search.Matches(db.entry, [](int) { return QString(); })) {
+                rows.push_back({EntryRows::RowTexts(db.entry), db.current_index, false});
+            }
+            return true;
+        });
+        m_list->AppendRows(std::move(rows));
+        return;
+    }
+    // Texts not seen before are turned into plain text on every core, then matched in order.
+    struct Candidate
+    {
+        std::int32_t position;
+        EntryRecord record;
+        std::array<QString, EntryRecord::kTextCount> texts; // raw, then folded plain text
+        std::array<bool, EntryRecord::kTextCount> converted = {};
+    };
+    const int lastText = search.Mode() == EntrySearch::AnyText ? EntryRecord::kTextCount - 1 : 0;
+    std::vector<Candidate> candidates;
+    candidates.reserve(
+        static_cast<std::size_t>(QFileInfo(app::CurrentDiaryPath).size() / EntryRecord::kSize));
+    db.ForEachEntry(true, [&] {
+        Candidate c{db.current_index, db.entry, {}, {}};
+        for (int i = 0; i <= lastText; ++i) {
+            const auto k = static_cast<std::size_t>(i);
+            if (const QString* cached = m_plainTexts.Find(db.current_index, i)) {
+                c.texts[k] = *cached;
+            } else if (!db.entry_text[k].empty()) {
+                c.texts[k] = QString::fromStdString(db.EntryText(i));
+                c.converted[k] = true;
+            }
         }
+        candidates.push_back(std::move(c));
         return true;
     });
+    const auto convert = [&candidates](std::size_t from, std::size_t to) {
+        for (std::size_t n = from; n < to; ++n) {
+            for (std::size_t k = 0; k < EntryRecord::kTextCount; ++k) {
+                if (candidates[n].converted[k]) {
+                    candidates[n].texts[k] =
+                        EntrySearch::Fold(quilla::richtext::PlainText(candidates[n].texts[k]));
+                }
+            }
+        }
+    };
+    const std::size_t half = candidates.size() / 2;
+    auto other = std::async(std::launch::async, convert, half, candidates.size());
+    convert(0, half);
+    other.get();
+    for (Candidate& c : candidates) {
+        for (int i = 0; i <= lastText; ++i) {
+            const auto k = static_cast<std::size_t>(i);
+            if (c.converted[k]) {
+                m_plainTexts.Store(c.position, i, c.texts[k]);
+            }
+        }
+        if (search.Matches(c.record,
+                           [&c](int i) { return c.texts[static_cast<std::size_t>(i)]; })) {
+            rows.push_back({EntryRows::RowTexts(c.record), c.position, false});
+        }
+    }
     m_list->AppendRows(std::move(rows));
 }
 

@@ -292,11 +292,13 @@ void CQuillaPPDiary::ApplyDefaultFormat()
     format.setForeground(colour);
     m_text->setCurrentCharFormat(format);
     auto* fonts = Control<QComboBox>(kFontName);
-    const int found = fonts->findText(family, Qt::MatchFixedString);
-    fonts->setCurrentIndex(found);
-    if (found < 0) {
-        fonts->setEditText(family);
+    int found = fonts->findText(family, Qt::MatchFixedString);
+    if (found < 0 && !family.isEmpty()) {
+        // A font the system does not list (the system draws a look-alike): still name it.
+        fonts->insertItem(0, family);
+        found = 0;
     }
+    fonts->setCurrentIndex(found);
     Control<QComboBox>(kFontSize)->setCurrentIndex((size - kSmallestSize) / 2);
 }
 

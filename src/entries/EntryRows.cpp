@@ -2,19 +2,41 @@
 
 #include "storage/EntryRecord.h"
 
-#include <QDateTime>
-#include <QLocale>
+#include <cstdio>
+#include <ctime>
+
+namespace {
+
+// Local time without a look at the zone files for every row (QDateTime and localtime() check
+// them on each call, which a list of ten thousand rows feels).
+std::tm Local(std::int64_t seconds)
+{
+    const auto t = static_cast<std::time_t>(seconds);
+    std::tm local = {};
+    localtime_r(&t, &local);
+    return local;
+}
+
+} // namespace
 
 QString EntryRows::DateText(std::int64_t seconds)
 {
-    return QLocale::c().toString(QDateTime::fromSecsSinceEpoch(seconds),
-                                 QStringLiteral("dd - MMM - yyyy, ddd"));
+    static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    static const char* const kDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+    const std::tm t = Local(seconds);
+    char text[32];
+    std::snprintf(text, sizeof text, "%02d - %s - %04d, %s", t.tm_mday, kMonths[t.tm_mon % 12],
+                  t.tm_year + 1900, kDays[t.tm_wday % 7]);
+    return QString::fromLatin1(text);
 }
 
 QString EntryRows::TimeText(std::int64_t seconds)
 {
-    return QLocale::c().toString(QDateTime::fromSecsSinceEpoch(seconds),
-                                 QStringLiteral("HH:mm:ss"));
+    const std::tm t = Local(seconds);
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d:%02d:%02d", t.tm_hour, t.tm_min, t.tm_sec);
+    return QString::fromLatin1(text);
 }
 
 QStringList EntryRows::RowTexts(const EntryRecord& record)

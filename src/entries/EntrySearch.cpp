@@ -25,13 +25,14 @@ bool EntrySearch::NeedsTexts(int mode)
     return mode == BodyText || mode == BodyOrDescription || mode == AnyText;
 }
 
-EntrySearch::EntrySearch(int mode, QString text) : m_mode(mode), m_text(std::move(text))
+EntrySearch::EntrySearch(int mode, QString text)
+    : m_mode(mode), m_text(std::move(text)), m_folded(Fold(m_text))
 {
 }
 
-bool EntrySearch::Contains(const QString& plainText) const
+bool EntrySearch::Contains(const QString& foldedText) const
 {
-    return plainText.contains(m_text, Qt::CaseInsensitive);
+    return foldedText.contains(m_folded, Qt::CaseSensitive);
 }
 
 bool EntrySearch::Matches(const EntryRecord& record, const PlainTextOf& plain) const

@@ -40,14 +40,19 @@ public:
     int Mode() const { return m_mode; }
     const QString& Text() const { return m_text; }
 
-    // Texts arrive on demand as plain text: 0 the main text, 1..5 the diary-type texts.
+    // Texts arrive on demand as plain text case-folded (Fold): 0 the main text, 1..5 the
+    // diary-type texts.
     using PlainTextOf = std::function<QString(int text)>;
-    bool Matches(const EntryRecord& record, const PlainTextOf& plain) const;
+    bool Matches(const EntryRecord& record, const PlainTextOf& folded) const;
 
-    // Plain text contains the search string (case ignored).
-    bool Contains(const QString& plainText) const;
+    // Folded plain text contains the search string (case ignored).
+    bool Contains(const QString& foldedText) const;
+    // The plain text as searches compare it: letter case folded once, so that every later
+    // search compares plain characters.
+    static QString Fold(const QString& plainText) { return plainText.toCaseFolded(); }
 
 private:
     int m_mode;
     QString m_text;
+    QString m_folded;
 };

@@ -114,7 +114,8 @@ int main(int argc, char** argv)
     std::unique_ptr<SpellingDialog> spelling;
     if (show == QLatin1String("spelling")) {
         auto* editor = static_cast<CQuillaPDAvari*>(window.get());
-        editor->DiaryPage()->TextEdit()->insertPlainText(QStringLiteral(" Wee saw a heron."));
+        editor->DiaryPage()->TextEdit()->insertPlainText(
+            QStringLiteral(" We saw a heorn and a kingfsher."));
         spelling = std::make_unique<SpellingDialog>(*editor->DiaryPage()->Spelling(),
                                                     editor->DiaryPage()->TextEdit(), editor);
         spelling->move(60, 60);
