@@ -15,6 +15,7 @@
 #include "platform/SettingsStore.h"
 #include "richtext/RichText.h"
 #include "storage/CDiaryDatabase.h"
+#include "storage/Cp1252.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -358,7 +359,8 @@ void CQuillaDlgDiary::FillAll(CDiaryDatabase& db, const EntrySearch& search)
     {
         std::int32_t position;
         EntryRecord record;
-        std::array<QString, EntryRecord::kTextCount> texts; // raw, then folded plain text
+        std::array<QString, EntryRecord::kTextCount> texts;      // folded plain text
+        std::array<std::string, EntryRecord::kTextCount> stored; // as stored, until converted
         std::array<bool, EntryRecord::kTextCount> converted = {};
     };
     const int lastText = search.Mode() == EntrySearch::AnyText ? EntryRecord::kTextCount - 1 : 0;
@@ -366,13 +368,14 @@ void CQuillaDlgDiary::FillAll(CDiaryDatabase& db, const EntrySearch& search)
     candidates.reserve(
         static_cast<std::size_t>(QFileInfo(app::CurrentDiaryPath).size() / EntryRecord::kSize));
     db.ForEachEntry(true, [&] {
-        Candidate c{db.current_index, db.entry, {}, {}};
+        Candidate c{db.current_index, db.entry, {}, {}, {}};
         for (int i = 0; i <= lastText; ++i) {
             const auto k = static_cast<std::size_t>(i);
             if (const QString* cached = m_plainTexts.Find(db.current_index, i)) {
                 c.texts[k] = *cached;
             } else if (!db.entry_text[k].empty()) {
-                c.texts[k] = QString::fromStdString(db.EntryText(i));
+                // The storage refills its buffer for the next entry: take the bytes over.
+                c.stored[k] = std::move(db.entry_text[k]);
                 c.converted[k] = true;
             }
         }
@@ -383,8 +386,10 @@ void CQuillaDlgDiary::FillAll(CDiaryDatabase& db, const EntrySearch& search)
         for (std::size_t n = from; n < to; ++n) {
             for (std::size_t k = 0; k < EntryRecord::kTextCount; ++k) {
                 if (candidates[n].converted[k]) {
-                    candidates[n].texts[k] =
-                        EntrySearch::Fold(quilla::richtext::PlainText(candidates[n].texts[k]));
+                    std::string& stored = candidates[n].stored[k];
+                    candidates[n].texts[k] = EntrySearch::Fold(quilla::richtext::PlainText(
+                        QString::fromStdString(quilla::storage::Utf8FromCp1252(stored))));
+                    std::string().swap(stored);
                 }
             }
         }
