@@ -3,6 +3,7 @@
 #include "controls/CCustomRichEdit.h"
 #include "entries/SpellingSupport.h"
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRegularExpression>
@@ -17,6 +18,17 @@ SpellingDialog::SpellingDialog(SpellingSupport& spelling, CCustomRichEdit* text,
     Item(kWord)->setAccessibleName(QStringLiteral("Not in dictionary"));
     Item(kChangeTo)->setAccessibleName(QStringLiteral("Change to"));
     Item(kSuggestions)->setAccessibleName(QStringLiteral("Suggestions"));
+    Item(kDictionary)->setAccessibleName(QStringLiteral("Dictionary"));
+    auto* dictionaries = Control<QComboBox>(kDictionary);
+    dictionaries->addItems(SpellingSupport::InstalledDictionaries());
+    dictionaries->setCurrentIndex(dictionaries->findText(m_spelling.Dictionary()));
+    connect(dictionaries, &QComboBox::activated, this, [this, dictionaries](int) {
+        // Another language: the check starts again from the top.
+        if (m_spelling.UseDictionary(dictionaries->currentText())) {
+            m_from = 0;
+            Next();
+        }
+    });
     auto* suggestions = Control<QListWidget>(kSuggestions);
     connect(suggestions, &QListWidget::currentTextChanged, this, [this](const QString& choice) {
         if (!choice.isEmpty()) {

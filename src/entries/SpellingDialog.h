@@ -27,6 +27,7 @@ public:
         kChange = 2907,
         kChangeAll = 2908,
         kAdd = 2909,
+        kDictionary = 2910,
     };
 
     SpellingDialog(SpellingSupport& spelling, CCustomRichEdit* text, QWidget* parent = nullptr);

@@ -23,11 +23,27 @@ namespace {
 
 bool g_missingTold = false;
 
+// Where Hunspell dictionaries are installed; the first folder holding a name wins.
+const char* const kDictionaryFolders[] = {"/usr/share/hunspell", "/usr/share/myspell/dicts",
+                                          "/usr/share/myspell"};
+
+QString DictionaryBase(const QString& name)
+{
+    for (const char* folder : kDictionaryFolders) {
+        const QString base = QDir(QString::fromLatin1(folder)).filePath(name);
+        if (QFile::exists(base + QStringLiteral(".dic")) &&
+            QFile::exists(base + QStringLiteral(".aff"))) {
+            return base;
+        }
+    }
+    return {};
+}
+
 class MistakeHighlighter : public QSyntaxHighlighter
 {
 public:
-    MistakeHighlighter(QTextDocument* document, SpellChecker& checker)
-        : QSyntaxHighlighter(document), m_checker(checker)
+    MistakeHighlighter(QTextDocument* document, SpellingSupport& spelling)
+        : QSyntaxHighlighter(document), m_spelling(spelling)
     {
     }
 
@@ -37,13 +53,13 @@ protected:
         QTextCharFormat mark;
         mark.setUnderlineStyle(QTextCharFormat::SpellCheckUnderline);
         mark.setUnderlineColor(Qt::red);
-        for (const SpellingIssue& issue : m_checker.CheckText(text)) {
+        for (const SpellingIssue& issue : m_spelling.Checker().CheckText(text)) {
             setFormat(static_cast<int>(issue.start), static_cast<int>(issue.length), mark);
         }
     }
 
 private:
-    SpellChecker& m_checker;
+    SpellingSupport& m_spelling;
 };
 
 } // namespace
@@ -51,6 +67,12 @@ private:
 SpellingSupport::SpellingSupport(CCustomRichEdit* text)
     : m_text(text), m_checker(std::make_unique<SpellChecker>())
 {
+    const QString wanted = SettingsStore::ReadSettingString(QStringLiteral("SpellingDictionary"),
+                                                            QStringLiteral("en_US"));
+    m_dictionary = QStringLiteral("en_US");
+    if (wanted != m_dictionary && !DictionaryBase(wanted).isEmpty()) {
+        UseDictionary(wanted);
+    }
     m_text->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_text, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& position) { ShowContextMenu(position); });
@@ -107,7 +129,7 @@ void SpellingSupport::SetAutomatic(bool on)
         on = false;
     }
     if (on && m_highlighter == nullptr) {
-        m_highlighter = new MistakeHighlighter(m_text->document(), *m_checker);
+        m_highlighter = new MistakeHighlighter(m_text->document(), *this);
     } else if (!on && m_highlighter != nullptr) {
         delete m_highlighter;
     }
@@ -136,6 +158,42 @@ void SpellingSupport::CheckNow(QWidget* parent)
     }
     ModalRunner::Exec(dialog);
     Rehighlight();
+}
+
+QStringList SpellingSupport::InstalledDictionaries()
+{
+    QStringList names;
+    for (const char* folder : kDictionaryFolders) {
+        const QDir dir(QString::fromLatin1(folder));
+        for (const QString& file : dir.entryList({QStringLiteral("*.dic")}, QDir::Files)) {
+            const QString name = file.chopped(4);
+            if (!names.contains(name) && !DictionaryBase(name).isEmpty()) {
+                names << name;
+            }
+        }
+    }
+    names.sort();
+    return names;
+}
+
+bool SpellingSupport::UseDictionary(const QString& name)
+{
+    const QString base = DictionaryBase(name);
+    if (base.isEmpty()) {
+        return false;
+    }
+    auto checker = std::make_unique<SpellChecker>(base + QStringLiteral(".aff"),
+                                                  base + QStringLiteral(".dic"));
+    if (!checker->IsReady()) {
+        return false;
+    }
+    checker->SetOptions(m_checker->Options());
+    m_checker = std::move(checker);
+    m_dictionary = name;
+    SettingsStore::WriteSettingString(QStringLiteral("SpellingDictionary"), name);
+    LoadPersonalDictionary();
+    Rehighlight();
+    return true;
 }
 
 QString SpellingSupport::PersonalDictionaryPath()

@@ -41,6 +41,13 @@ public:
     static QString PersonalDictionaryPath();
     void AddToPersonalDictionary(const QString& word);
 
+    // The Hunspell dictionaries installed on the system ("en_US", "de_DE", ...), and the one in
+    // use (the setting "SpellingDictionary", en_US by default).
+    static QStringList InstalledDictionaries();
+    QString Dictionary() const { return m_dictionary; }
+    // Switches to another installed dictionary and keeps it in the settings.
+    bool UseDictionary(const QString& name);
+
     // Tests: the "no dictionary" message goes out again.
     static void ForgetMissingDictionaryNotice();
 
@@ -56,4 +63,5 @@ private:
     bool m_phonetic = false;
     bool m_typographical = true;
     bool m_autoCorrect = true;
+    QString m_dictionary;
 };

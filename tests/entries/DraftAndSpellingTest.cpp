@@ -12,6 +12,7 @@
 #include "platform/MessageBox.h"
 #include "richtext/RichText.h"
 
+#include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -153,6 +154,10 @@ TEST_F(SpellingTest, CheckNowChangesIgnoresAndAddsWords)
             Type(e, QStringLiteral("A helo from Quillaa and the the end."));
             ModalRunner::QueueScript([](QDialog& d) {
                 auto& dialog = dynamic_cast<SpellingDialog&>(d);
+                EXPECT_TRUE(
+                    SpellingSupport::InstalledDictionaries().contains(QStringLiteral("en_US")));
+                EXPECT_EQ(dialog.Control<QComboBox>(SpellingDialog::kDictionary)->currentText(),
+                          QStringLiteral("en_US"));
                 EXPECT_EQ(dialog.CurrentWord(), QStringLiteral("helo"));
                 dialog.SetItemText(SpellingDialog::kChangeTo, QStringLiteral("hello"));
                 dialog.Change();
