@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <string>
 
@@ -140,10 +141,13 @@ int main(int argc, char** argv)
                 Ms(start), page.List()->GetRowCount());
 
     start = Clock::now();
+    const std::clock_t cpu = std::clock();
     Search(page, EntrySearch::BodyText, QStringLiteral("HERON"));
     QApplication::processEvents();
-    std::printf("  body-text search, first            %9.1f  (%d found; goal under 300)\n",
-                Ms(start), page.List()->GetRowCount());
+    std::printf("  body-text search, first            %9.1f  (%d found; goal under 300; %.1f ms of "
+                "processor time, all threads)\n",
+                Ms(start), page.List()->GetRowCount(),
+                1000.0 * static_cast<double>(std::clock() - cpu) / CLOCKS_PER_SEC);
 
     double best = 1e9;
     for (int round = 0; round < 3; ++round) {
