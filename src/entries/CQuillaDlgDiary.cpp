@@ -1,0 +1,692 @@
+#include "entries/CQuillaDlgDiary.h"
+
+#include "appstate/AppState.h"
+#include "controls/CCustomListCtrl.h"
+#include "dialogkit/BusyCursor.h"
+#include "dialogkit/ModalRunner.h"
+#include "dialogkit/TitledMessage.h"
+#include "entries/CQuillaPDAvari.h"
+#include "entries/EntryDraft.h"
+#include "entries/EntryPreview.h"
+#include "entries/EntryRows.h"
+#include "entries/EntrySearch.h"
+#include "modulekit/ShellServices.h"
+#include "platform/MessageBox.h"
+#include "platform/SettingsStore.h"
+#include "richtext/RichText.h"
+#include "storage/CDiaryDatabase.h"
+#include "storage/Cp1252.h"
+
+#include <QComboBox>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QShowEvent>
+#include <future>
+
+using quilla::platform::MessageBox;
+using quilla::platform::SettingsStore;
+
+namespace {
+
+CQuillaDlgDiary::EditorRun& EditorRunner()
+{
+    static CQuillaDlgDiary::EditorRun run;
+    return run;
+}
+
+int RunEditor(CQuillaPDAvari& editor)
+{
+    if (EditorRunner()) {
+        return EditorRunner()(editor);
+    }
+    return ModalRunner::Exec(editor);
+}
+
+CDiaryDatabase OpenDiary()
+{
+    return CDiaryDatabase(0, app::CurrentDiaryPath.toStdString(), app::CurrentDiaryExtLoc);
+}
+
+// A diary whose index holds no whole record has no entry (and so no password yet).
+bool HasNoEntries()
+{
+    const QFileInfo index(app::CurrentDiaryPath);
+    return !index.exists() || index.size() < static_cast<qint64>(EntryRecord::kSize);
+}
+
+const QString kMustOpen = QStringLiteral("You must open or create a diary first!");
+
+} // namespace
+
+void CQuillaDlgDiary::SetEditorRunner(EditorRun run)
+{
+    EditorRunner() = std::move(run);
+}
+
+CQuillaDlgDiary::CQuillaDlgDiary(QWidget* parent)
+    : CCustomDialog(IDD, SkinBackground::kBackAll, parent, true)
+{
+    m_list = CCustomListCtrl::CreateIn(Item(kList));
+    m_list->setAccessibleName(QStringLiteral("Entries"));
+    m_preview = EntryPreview::CreateIn(Item(kViewer));
+
+    const char* headers[] = {"Date", "Time", "Description", "V", "1", "2", "3", "4", "5"};
+    for (int c = 0; c < 9; ++c) {
+        m_list->InsertColumn(c, QString::fromLatin1(headers[c]), kDefaultWidths[c],
+                             c < 3 ? Qt::AlignLeft : Qt::AlignHCenter);
+    }
+    m_list->SetFullRowSelect(true);
+    m_list->SetLabelEditing(false);
+    {
+        BusyCursor wait;
+        m_list->PersistColumnWidths(QLatin1String(kListKey), kDefaultWidths);
+    }
+    connect(m_list, &CCustomListCtrl::rowSelectionChanged, this, [this] {
+        const int row = m_list->GetSelectedRow();
+        if (!m_filling && row >= 0 && row != m_shownRow) {
+            ShowEntry(row);
+        }
+    });
+
+    struct Named
+    {
+        int id;
+        const char* name;
+    };
+    for (const Named& n : {Named{kFirst, "First entry"}, Named{kLast, "Last entry"},
+                           Named{kPrevious, "Previous entry"}, Named{kNext, "Next entry"},
+                           Named{kSearchMode, "Search for"}, Named{kSearchText, "Search string"}}) {
+        Item(n.id)->setAccessibleName(QString::fromLatin1(n.name));
+    }
+
+    OnCommand(kNew, [this] { OnNew(); });
+    OnCommand(kEdit, [this] { OnEdit(); });
+    OnCommand(kDelete, [this] { OnDelete(); });
+    OnCommand(kPrint, [this] {
+        TitledMessage::Inform(this, QStringLiteral("Printing entries comes with a later version "
+                                                   "of Quilla Suite."));
+    });
+    OnCommand(kFirst, [this] { MoveFirst(); });
+    OnCommand(kPrevious, [this] { MovePrevious(); });
+    OnCommand(kNext, [this] { MoveNext(); });
+    OnCommand(kLast, [this] { MoveLast(); });
+    OnCommand(kApply, [this] { OnApply(); });
+    OnCommand(kReset, [this] { OnReset(); });
+    OnCommand(kHelpCommand, [] { ShellServices::ShowHelp(QStringLiteral("hlpDiary.html")); });
+    AddAccelerator(QKeySequence(Qt::Key_F1), kHelpCommand);
+    AddAccelerator(QKeySequence(Qt::CTRL | Qt::Key_Delete), kDelete);
+
+    auto* modes = Control<QComboBox>(kSearchMode);
+    connect(modes, &QComboBox::activated, this, [this](int mode) { OnSearchModePicked(mode); });
+    FillSearchModes();
+}
+
+CQuillaDlgDiary::~CQuillaDlgDiary()
+{
+    m_list->SaveColumnWidths();
+}
+
+// ---- Showing ------------------------------------------------------------------------------
+
+void CQuillaDlgDiary::showEvent(QShowEvent* event)
+{
+    CCustomDialog::showEvent(event);
+    if (event->spontaneous()) {
+        return;
+    }
+    if (m_firstShow) {
+        m_firstShow = false;
+        SelectLastEntry();
+        m_list->setFocus();
+    }
+    if (app::EntryListRefreshPending) {
+        app::EntryListRefreshPending = false;
+        FillEntryList();
+        SelectLastEntry();
+        m_list->setFocus();
+    }
+    FillSearchModes();
+}
+
+void CQuillaDlgDiary::FillSearchModes()
+{
+    QStringList typeNames;
+    if (!app::CurrentDiaryPath.isEmpty()) {
+        CDiaryDatabase db(0, app::CurrentDiaryPath.toStdString(), app::CurrentDiaryExtLoc,
+                          DiaryOptions{true, nullptr, nullptr});
+        if (db.ReadConfig()) {
+            for (int i = 0; i < DiaryConfig::kDiaryTypeCount; ++i) {
+                typeNames << QString::fromStdString(db.config.DiaryTypeName(i));
+            }
+        }
+    }
+    auto* modes = Control<QComboBox>(kSearchMode);
+    modes->clear();
+    modes->addItems(EntrySearch::ModeTexts(typeNames));
+    modes->setCurrentIndex(0);
+    ResetSearchEdit();
+}
+
+void CQuillaDlgDiary::ResetSearchEdit()
+{
+    auto* edit = Control<QLineEdit>(kSearchText);
+    edit->setText(QLatin1String(EntrySearch::kPlaceholder));
+    edit->setEnabled(false);
+}
+
+void CQuillaDlgDiary::OnSearchModePicked(int mode)
+{
+    Item(kSearchText)->setEnabled(EntrySearch::UsesText(mode));
+}
+
+void CQuillaDlgDiary::EnableAndFill()
+{
+    setEnabled(true);
+    m_plainTexts.Clear();
+    FillSearchModes();
+    FillEntryList();
+    SelectLastEntry();
+    m_list->setFocus();
+    OfferKeptDraft();
+}
+
+void CQuillaDlgDiary::OfferKeptDraft()
+{
+    EntryDraft draft(app::CurrentDiaryPath, app::CurrentDiaryExtLoc);
+    // The draft's texts are protected with the diary password, which only an entry holds.
+    if (!draft.Exists() || HasNoEntries()) {
+        return;
+    }
+    CDiaryDatabase db = OpenDiary();
+    if (!db.FirstEntry(true)) {
+        return;
+    }
+    const EntryRecord first = db.entry;
+    draft.SetPassword(QString::fromStdString(first.Password()));
+    EntryEditorValues values;
+    if (!draft.Read(values)) {
+        return;
+    }
+    if (!TitledMessage::Ask(this, QStringLiteral("An entry you were writing was not saved when its "
+                                                 "editor last closed. Do you want to go on "
+                                                 "writing it?\n\nNo discards it."))) {
+        draft.Remove();
+        return;
+    }
+    // An edit goes on only while the edited entry is still where it was.
+    EntryRecord base = first;
+    if (values.position >= 0) {
+        db.current_index = values.position;
+        if (db.ReadEntry(true) && db.entry.DateTime() == values.originalTime) {
+            base = db.entry;
+        } else {
+            values.position = -1;
+            values.original = {};
+        }
+    }
+    CQuillaPDAvari editor(values.position >= 0 ? QStringLiteral("Edit an entry")
+                                               : QStringLiteral("Create a new entry"),
+                          this);
+    editor.SetPassword(QString::fromStdString(first.Password()));
+    editor.TakeValues(values);
+    if (RunEditor(editor) == QDialog::Accepted && StoreEntry(editor, base, values.position)) {
+        SelectLastEntry();
+    }
+}
+
+void CQuillaDlgDiary::EmptyAndDisable()
+{
+    m_list->DeleteAllRows();
+    m_list->setEnabled(false);
+    m_preview->Clear();
+    m_shownRow = -1;
+    m_plainTexts.Clear();
+    FillSearchModes();
+}
+
+void CQuillaDlgDiary::Refill()
+{
+    m_plainTexts.Clear();
+    FillSearchModes();
+    FillEntryList();
+    SelectLastEntry();
+}
+
+void CQuillaDlgDiary::ShowCurrent()
+{
+    ShowEntry(m_list->GetSelectedRow());
+}
+
+void CQuillaDlgDiary::ShowBanner(const QStringList& lines)
+{
+    m_shownRow = -1;
+    m_preview->ShowBanner(lines);
+}
+
+QStringList CQuillaDlgDiary::Banner()
+{
+    return {QStringLiteral("Quilla Suite v3.10 - Copyright (C) Tessaly. All rights reserved."),
+            QStringLiteral("= e-mail: ") +
+                SettingsStore::ReadSettingString(QStringLiteral("SupportEmail")),
+            QStringLiteral("= ") + SettingsStore::ReadSettingString(QStringLiteral("WebSiteUrl")),
+            QStringLiteral("Enjoy!")};
+}
+
+void CQuillaDlgDiary::ShowEntry(int row)
+{
+    if (row < 0 || row >= m_list->GetRowCount() || app::CurrentDiaryPath.isEmpty()) {
+        return;
+    }
+    CDiaryDatabase db = OpenDiary();
+    db.current_index = m_list->GetRowValue(row);
+    if (!db.ReadEntry(true)) {
+        return;
+    }
+    m_shownRow = row;
+    m_preview->ShowEntry(EntryRows::Heading(db.entry), QString::fromStdString(db.EntryText(0)),
+                         FoundWords());
+}
+
+QString CQuillaDlgDiary::FoundWords() const
+{
+    return m_refine && EntrySearch::UsesText(m_searchMode) &&
+                   m_searchMode != EntrySearch::DescriptionText
+               ? m_searchText
+               : QString();
+}
+
+// ---- Filling -------------------------------------------------------------------------------
+
+QString CQuillaDlgDiary::PlainTextOf(CDiaryDatabase& db, int text)
+{
+    if (const QString* cached = m_plainTexts.Find(db.current_index, text)) {
+        return *cached;
+    }
+    QString folded =
+        EntrySearch::Fold(quilla::richtext::PlainText(QString::fromStdString(db.EntryText(text))));
+    m_plainTexts.Store(db.current_index, text, folded);
+    return folded;
+}
+
+void CQuillaDlgDiary::FillEntryList()
+{
+    BusyCursor wait;
+    m_filling = true;
+    m_shownRow = -1;
+    if (!m_refine) {
+        m_list->DeleteAllRows();
+    }
+    if (app::CurrentDiaryPath.isEmpty() || HasNoEntries()) {
+        m_list->setEnabled(false);
+        m_filling = false;
+        return;
+    }
+    CDiaryDatabase db = OpenDiary();
+    m_plainTexts.Validate(app::CurrentDiaryPath, QString::fromStdString(db.CompanionPath('d')));
+    const EntrySearch search(m_searchMode, m_searchText);
+    m_list->setEnabled(true);
+    m_list->setUpdatesEnabled(false);
+    if (m_refine) {
+        Refine(db, search);
+    } else {
+        FillAll(db, search);
+    }
+    m_list->setUpdatesEnabled(true);
+    if (m_list->GetRowCount() == 0 && !m_refine) {
+        // Nothing could be read: the list stays empty and disabled.
+        m_list->setEnabled(db.entry_count > 0);
+    }
+    m_list->EnsureVisible(m_list->GetRowCount() - 1);
+    m_list->setFocus();
+    m_filling = false;
+}
+
+void CQuillaDlgDiary::FillAll(CDiaryDatabase& db, const EntrySearch& search)
+{
+    std::vector<ListRowData> rows;
+    if (!EntrySearch::NeedsTexts(search.Mode())) {
+        db.ForEachEntry(false, [&] {
+            if (search.Matches(db.entry, [](int) { return QString(); })) {
+                rows.push_back({EntryRows::RowTexts(db.entry), db.current_index, false});
+            }
+            return true;
+        });
+        m_list->AppendRows(std::move(rows));
+        return;
+    }
+    // Texts not seen before are turned into plain text on every core, then matched in order.
+    struct Candidate
+    {
+        std::int32_t position;
+        EntryRecord record;
+        std::array<QString, EntryRecord::kTextCount> texts;      // folded plain text
+        std::array<std::string, EntryRecord::kTextCount> stored; // as stored, until converted
+        std::array<bool, EntryRecord::kTextCount> converted = {};
+    };
+    const int lastText = search.Mode() == EntrySearch::AnyText ? EntryRecord::kTextCount - 1 : 0;
+    std::vector<Candidate> candidates;
+    candidates.reserve(
+        static_cast<std::size_t>(QFileInfo(app::CurrentDiaryPath).size() / EntryRecord::kSize));
+    db.ForEachEntry(true, [&] {
+        Candidate c{db.current_index, db.entry, {}, {}, {}};
+        for (int i = 0; i <= lastText; ++i) {
+            const auto k = static_cast<std::size_t>(i);
+            if (const QString* cached = m_plainTexts.Find(db.current_index, i)) {
+                c.texts[k] = *cached;
+            } else if (!db.entry_text[k].empty()) {
+                // The storage refills its buffer for the next entry: take the bytes over.
+                c.stored[k] = std::move(db.entry_text[k]);
+                c.converted[k] = true;
+            }
+        }
+        candidates.push_back(std::move(c));
+        return true;
+    });
+    const auto convert = [&candidates](std::size_t from, std::size_t to) {
+        for (std::size_t n = from; n < to; ++n) {
+            for (std::size_t k = 0; k < EntryRecord::kTextCount; ++k) {
+                if (candidates[n].converted[k]) {
+                    std::string& stored = candidates[n].stored[k];
+                    candidates[n].texts[k] = EntrySearch::Fold(quilla::richtext::PlainText(
+                        QString::fromStdString(quilla::storage::Utf8FromCp1252(stored))));
+                    std::string().swap(stored);
+                }
+            }
+        }
+    };
+    const std::size_t half = candidates.size() / 2;
+    auto other = std::async(std::launch::async, convert, half, candidates.size());
+    convert(0, half);
+    other.get();
+    for (Candidate& c : candidates) {
+        for (int i = 0; i <= lastText; ++i) {
+            const auto k = static_cast<std::size_t>(i);
+            if (c.converted[k]) {
+                m_plainTexts.Store(c.position, i, c.texts[k]);
+            }
+        }
+        if (search.Matches(c.record,
+                           [&c](int i) { return c.texts[static_cast<std::size_t>(i)]; })) {
+            rows.push_back({EntryRows::RowTexts(c.record), c.position, false});
+        }
+    }
+    m_list->AppendRows(std::move(rows));
+}
+
+void CQuillaDlgDiary::Refine(CDiaryDatabase& db, const EntrySearch& search)
+{
+    const bool texts = EntrySearch::NeedsTexts(search.Mode());
+    for (int row = m_list->GetRowCount() - 1; row >= 0; --row) {
+        db.current_index = m_list->GetRowValue(row);
+        const bool read = texts ? db.ReadEntry(true) : db.ReadEntryRecord();
+        const bool keep =
+            read && search.Matches(db.entry, [&](int text) { return PlainTextOf(db, text); });
+        if (!keep) {
+            m_list->DeleteRow(row);
+        }
+    }
+}
+
+// ---- Search --------------------------------------------------------------------------------
+
+void CQuillaDlgDiary::OnApply()
+{
+    SetItemText(kApply, QStringLiteral("Again"));
+    m_searchMode = Control<QComboBox>(kSearchMode)->currentIndex();
+    m_searchText = ItemText(kSearchText);
+    FillEntryList();
+    m_refine = true;
+    SelectLastEntry();
+}
+
+void CQuillaDlgDiary::OnReset()
+{
+    Control<QComboBox>(kSearchMode)->setCurrentIndex(0);
+    ResetSearchEdit();
+    m_refine = false;
+    SetItemText(kApply, QStringLiteral("Apply"));
+    m_searchMode = 0;
+    m_searchText = QLatin1String(EntrySearch::kPlaceholder);
+    FillEntryList();
+    SelectLastEntry();
+}
+
+// ---- Moving through the list ----------------------------------------------------------------
+
+void CQuillaDlgDiary::MoveTo(int row)
+{
+    m_list->DeselectAll();
+    m_shownRow = -1;
+    m_list->SelectRow(row);
+    m_list->EnsureVisible(row);
+    if (m_shownRow != row) {
+        ShowEntry(row);
+    }
+}
+
+void CQuillaDlgDiary::MoveFirst()
+{
+    if (m_list->GetRowCount() > 0) {
+        MoveTo(0);
+    }
+}
+
+void CQuillaDlgDiary::MovePrevious()
+{
+    const int count = m_list->GetRowCount();
+    if (count > 0) {
+        const int selected = m_list->GetSelectedRow();
+        MoveTo(selected <= 0 ? 0 : selected - 1);
+    }
+}
+
+void CQuillaDlgDiary::MoveNext()
+{
+    const int count = m_list->GetRowCount();
+    if (count > 0) {
+        const int selected = m_list->GetSelectedRow();
+        MoveTo(selected < 0 ? 0 : std::min(selected + 1, count - 1));
+    }
+}
+
+void CQuillaDlgDiary::MoveLast()
+{
+    SelectLastEntry();
+}
+
+void CQuillaDlgDiary::SelectLastEntry()
+{
+    if (m_list->GetRowCount() > 0) {
+        MoveTo(m_list->GetRowCount() - 1);
+    }
+}
+
+// ---- New, edit, delete ---------------------------------------------------------------------
+
+bool CQuillaDlgDiary::DiaryOpen(bool tell)
+{
+    if (app::CurrentDiaryPath.isEmpty()) {
+        if (tell) {
+            TitledMessage::Warn(this, kMustOpen);
+        }
+        return false;
+    }
+    return true;
+}
+
+bool CQuillaDlgDiary::PasswordForNewEntry(QString& password, std::array<QString, 3>& questions,
+                                          std::array<QString, 3>& answers)
+{
+    // A diary without entries has no password; one whose entries were all deleted has none
+    // either, and must not get an empty one.
+    if (app::NewDiaryNeedsPassword || HasNoEntries()) {
+        TitledMessage::Inform(this, QStringLiteral("You are creating a new diary and you must "
+                                                   "specify a password for it. The password is "
+                                                   "case SeNsItIvE!"));
+        std::optional<NewDiaryPassword> typed = ShellServices::AskNewPassword(this);
+        if (!typed || typed->password.isEmpty()) {
+            return false;
+        }
+        password = typed->password;
+        questions = typed->questions;
+        answers = typed->answers;
+        return true;
+    }
+    CDiaryDatabase db = OpenDiary();
+    if (!db.FirstEntry(true)) {
+        return false; // the storage said why
+    }
+    password = QString::fromStdString(db.entry.Password());
+    // The first entry's reset questions go with every entry, so that deleting the first entry
+    // does not take the way to reset the password with it.
+    for (int i = 0; i < 3; ++i) {
+        questions[static_cast<std::size_t>(i)] = QString::fromStdString(db.entry.Question(i));
+        answers[static_cast<std::size_t>(i)] = QString::fromStdString(db.entry.Answer(i));
+    }
+    return true;
+}
+
+void CQuillaDlgDiary::OnNew()
+{
+    if (!DiaryOpen(true)) {
+        return;
+    }
+    CQuillaPDAvari editor(QStringLiteral("Create a new entry"), this);
+    QString password;
+    std::array<QString, 3> questions, answers;
+    if (!PasswordForNewEntry(password, questions, answers)) {
+        return;
+    }
+    editor.SetPassword(password);
+    if (RunEditor(editor) != QDialog::Accepted) {
+        return;
+    }
+    EntryRecord base;
+    base.SetPassword(password.toStdString());
+    for (int i = 0; i < 3; ++i) {
+        base.SetQuestion(i, questions[static_cast<std::size_t>(i)].toStdString(),
+                         answers[static_cast<std::size_t>(i)].toStdString());
+    }
+    password.fill(QLatin1Char(' '));
+    if (!StoreEntry(editor, base, -1)) {
+        return;
+    }
+    app::NewDiaryNeedsPassword = false;
+    app::DiaryLoaded = true;
+    SelectLastEntry();
+}
+
+void CQuillaDlgDiary::OnEdit()
+{
+    if (!DiaryOpen(true)) {
+        return;
+    }
+    const int row = m_list->GetSelectedRow();
+    if (row < 0) {
+        MessageBox::Show(this, {QStringLiteral("You must have an entry selected in order to edit "
+                                               "it!"),
+                                QString(), quilla::platform::MessageIcon::None,
+                                quilla::platform::MessageButtons::Ok, false});
+        return;
+    }
+    const std::int32_t position = m_list->GetRowValue(row);
+    CDiaryDatabase db = OpenDiary();
+    db.current_index = position;
+    if (!db.ReadEntry(true)) {
+        return;
+    }
+    const EntryRecord old = db.entry;
+    CQuillaPDAvari editor(QStringLiteral("Edit an entry"), this);
+    editor.SetEditPosition(position, 0);
+    if (RunEditor(editor) != QDialog::Accepted) {
+        return;
+    }
+    if (StoreEntry(editor, old, position)) {
+        SelectLastEntry();
+    }
+}
+
+bool CQuillaDlgDiary::StoreEntry(CQuillaPDAvari& editor, const EntryRecord& base,
+                                 std::int32_t replaced)
+{
+    CDiaryDatabase db = OpenDiary();
+    db.ClearEntry();
+    db.entry = editor.Record();
+    db.entry.SetPassword(base.Password());
+    for (int i = 0; i < 3; ++i) {
+        db.entry.SetQuestion(i, base.Question(i), base.Answer(i));
+    }
+    // No new recording can be made yet: an edited entry keeps its clip where it is stored.
+    const bool keepClip = replaced >= 0 && base.HasVoice();
+    db.entry.SetHasVoice(keepClip);
+    db.entry.SetVoice(keepClip ? base.VoiceOffset() : 0, keepClip ? base.VoiceLength() : 0);
+    db.keep_voice = keepClip;
+    for (int i = 0; i < EntryRecord::kTextCount; ++i) {
+        db.SetEntryText(i, editor.Text(i).toStdString());
+    }
+    const bool stored =
+        db.AddEntry() && (replaced < 0 || db.DeleteEntry(replaced)) && db.SortEntries();
+    editor.EntryStored(stored);
+    m_plainTexts.Clear();
+    // A search in force would hide the new or moved entry: every entry is listed again.
+    Control<QComboBox>(kSearchMode)->setCurrentIndex(0);
+    ResetSearchEdit();
+    m_refine = false;
+    SetItemText(kApply, QStringLiteral("Apply"));
+    m_searchMode = 0;
+    m_searchText = QLatin1String(EntrySearch::kPlaceholder);
+    FillEntryList();
+    app::NewDiaryNeedsPassword = false;
+    return stored;
+}
+
+void CQuillaDlgDiary::OnDelete()
+{
+    const int count = m_list->GetRowCount();
+    if (count == 0) {
+        return;
+    }
+    const auto say = [this](const char* text) {
+        MessageBox::Show(this,
+                         {QString::fromLatin1(text), QString(), quilla::platform::MessageIcon::None,
+                          quilla::platform::MessageButtons::Ok, false});
+    };
+    if (m_list->GetSelectedCount() > 1) {
+        say("You cannot delete more than one entry at a time!");
+        return;
+    }
+    const int row = m_list->GetSelectedRow();
+    if (row < 0) {
+        say("You must have an entry selected in order to delete it!");
+        return;
+    }
+    if (SettingsStore::ReadSettingInt(QStringLiteral("deleteEntry")) == 1 &&
+        !TitledMessage::Ask(this, QStringLiteral("Delete current entry?"))) {
+        return;
+    }
+    const std::int32_t deleted = m_list->GetRowValue(row);
+    CDiaryDatabase db = OpenDiary();
+    if (!db.DeleteEntry(deleted)) {
+        return;
+    }
+    m_plainTexts.Clear();
+    // The rows after the deleted entry move up one place in the index; a search in force
+    // stays in force.
+    m_list->DeleteRow(row);
+    for (int r = 0; r < m_list->GetRowCount(); ++r) {
+        const int position = m_list->GetRowValue(r);
+        if (position > deleted) {
+            m_list->SetRowValue(r, position - 1);
+        }
+    }
+    m_shownRow = -1;
+    if (HasNoEntries()) {
+        m_list->setEnabled(false);
+        ShowBanner(Banner());
+    } else if (m_list->GetRowCount() > 0) {
+        SelectLastEntry();
+    } else {
+        m_preview->Clear();
+    }
+    m_list->setFocus();
+}

@@ -1,0 +1,131 @@
+// quilla_entries_demo [--skin NAME] [--show page|text|body|params|spelling] [--grab FILE]
+// Makes a small diary in a temporary folder, shows one window of the diary module on it and,
+// with --grab, saves the window as PNG and quits.
+
+#include "appstate/AppState.h"
+#include "controls/CCustomListCtrl.h"
+#include "controls/CCustomRichEdit.h"
+#include "dialogkit/ModalRunner.h"
+#include "entries/CQuillaDlgDiary.h"
+#include "entries/CQuillaPDAvari.h"
+#include "entries/CQuillaPPBody.h"
+#include "entries/CQuillaPPDiary.h"
+#include "entries/CQuillaPPParams.h"
+#include "entries/SpellingDialog.h"
+#include "entries/SpellingSupport.h"
+#include "platform/PlatformTestMode.h"
+#include "skin/SkinLoader.h"
+#include "storage/CDiaryDatabase.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDateTime>
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTimer>
+
+namespace {
+
+void MakeDiary(const std::string& indexPath)
+{
+    CDiaryDatabase db(0, indexPath, static_cast<std::uint16_t>(indexPath.size() - 3));
+    QDir().mkpath(QString::fromStdString(db.DiaryFolder()));
+    if (db.ReadConfig()) {
+        db.config.SetEnabled(DiaryConfig::Mood, true);
+        db.config.SetEnabled(DiaryConfig::Weather, true);
+        db.config.SetEnabled(DiaryConfig::Real1, true);
+        db.config.SetCaption(DiaryConfig::Real1, "Weight");
+        db.WriteConfig();
+    }
+    const char* descriptions[] = {"Rainy day", "Walk by the lake", "Doctor", "Birthday"};
+    for (int i = 0; i < 4; ++i) {
+        db.ClearEntry();
+        db.entry.SetPassword("demo");
+        db.entry.SetDateTime(
+            QDateTime(QDate(2026, 3, 10 + i), QTime(9 + i, 30)).toSecsSinceEpoch());
+        db.entry.SetDescription(descriptions[i]);
+        for (int r = 0; r < EntryRecord::kRatingCount; ++r) {
+            db.entry.SetRating(r, static_cast<std::int8_t>((r + i) % 10));
+        }
+        db.entry.SetBodyRegion(i, static_cast<std::uint8_t>(i + 1));
+        db.SetEntryText(0, "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs24 It {\\b rained} all "
+                           "morning; in the afternoon we walked to the {\\i lake}.\\par}");
+        if (i == 1) {
+            db.SetEntryText(2, "A short poem.");
+        }
+        db.AddEntry();
+    }
+    db.SortEntries();
+    db.planned.SetDate(QDateTime(QDate(2026, 3, 13), QTime(8, 0)).toSecsSinceEpoch());
+    db.planned.SetDescription("Call the doctor");
+    db.planned.SetPriority(1);
+    db.AddPlanned();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    parser.addOption({QStringLiteral("skin"), QStringLiteral("Skin to load."),
+                      QStringLiteral("name"), SkinLoader::kDefaultSkin});
+    parser.addOption({QStringLiteral("show"),
+                      QStringLiteral("page, text, body, params or spelling."),
+                      QStringLiteral("window"), QStringLiteral("page")});
+    parser.addOption({QStringLiteral("grab"), QStringLiteral("Save the window as PNG and quit."),
+                      QStringLiteral("file")});
+    parser.process(app);
+
+    quilla::platform::PlatformTestMode platform; // no boxes, settings of its own
+    SkinLoader loader(QStringLiteral(QUILLA_DEMO_PROGRAM_DIR));
+    if (!loader.LoadSkinWithFallback(parser.value(QStringLiteral("skin")))) {
+        return 1;
+    }
+    app::ProgramFolder = QStringLiteral(QUILLA_DEMO_PROGRAM_DIR);
+    QTemporaryDir dir;
+    const std::string indexPath =
+        QDir(dir.path()).filePath(QStringLiteral("Demo.qli")).toStdString();
+    MakeDiary(indexPath);
+    app::CurrentDiaryPath = QString::fromStdString(indexPath);
+    app::CurrentDiaryExtLoc = static_cast<std::uint16_t>(indexPath.size() - 3);
+    app::NewDiaryNeedsPassword = false;
+
+    const QString show = parser.value(QStringLiteral("show"));
+    std::unique_ptr<QWidget> window;
+    if (show == QLatin1String("page")) {
+        auto page = std::make_unique<CQuillaDlgDiary>();
+        page->resize(600, 471);
+        page->show();
+        page->EnableAndFill();
+        page->List()->SelectRow(1);
+        window = std::move(page);
+    } else {
+        auto editor = std::make_unique<CQuillaPDAvari>(QStringLiteral("Edit an entry"));
+        editor->SetEditPosition(3, 0);
+        const int tab = show == QLatin1String("body") ? 1 : show == QLatin1String("params") ? 2 : 0;
+        editor->SetActivePage(tab);
+        window = std::move(editor);
+    }
+    window->move(0, 0);
+    window->show();
+    QWidget* grabbed = window.get();
+    std::unique_ptr<SpellingDialog> spelling;
+    if (show == QLatin1String("spelling")) {
+        auto* editor = static_cast<CQuillaPDAvari*>(window.get());
+        editor->DiaryPage()->TextEdit()->insertPlainText(
+            QStringLiteral(" We saw a heorn and a kingfsher."));
+        spelling = std::make_unique<SpellingDialog>(*editor->DiaryPage()->Spelling(),
+                                                    editor->DiaryPage()->TextEdit(), editor);
+        spelling->move(60, 60);
+        spelling->show();
+        grabbed = spelling.get();
+    }
+    if (parser.isSet(QStringLiteral("grab"))) {
+        QTimer::singleShot(400, &app, [&] {
+            app.exit(grabbed->grab().save(parser.value(QStringLiteral("grab"))) ? 0 : 1);
+        });
+    }
+    return app.exec();
+}

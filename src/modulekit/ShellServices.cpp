@@ -1,0 +1,47 @@
+#include "modulekit/ShellServices.h"
+
+namespace {
+
+struct Services
+{
+    ShellServices::NewPasswordPrompt prompt;
+    ShellServices::HelpOpener help;
+};
+
+Services& Installed()
+{
+    static Services services;
+    return services;
+}
+
+} // namespace
+
+void ShellServices::SetNewPasswordPrompt(NewPasswordPrompt prompt)
+{
+    Installed().prompt = std::move(prompt);
+}
+
+std::optional<NewDiaryPassword> ShellServices::AskNewPassword(QWidget* parent)
+{
+    if (!Installed().prompt) {
+        return std::nullopt;
+    }
+    return Installed().prompt(parent);
+}
+
+void ShellServices::SetHelpOpener(HelpOpener opener)
+{
+    Installed().help = std::move(opener);
+}
+
+void ShellServices::ShowHelp(const QString& topic)
+{
+    if (Installed().help) {
+        Installed().help(topic);
+    }
+}
+
+void ShellServices::Clear()
+{
+    Installed() = Services{};
+}

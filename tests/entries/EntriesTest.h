@@ -1,0 +1,42 @@
+#pragma once
+
+// A diary in a temporary folder selected as the open diary, every platform seam on, the
+// password prompt answered by the test and the entry editor run by a script.
+
+#include "DiaryFixture.h"
+#include "entries/CQuillaDlgDiary.h"
+#include "entries/CQuillaPDAvari.h"
+#include "platform/PlatformTestMode.h"
+
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+class EntriesTest : public DiaryTest
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // The page, filled from the diary.
+    std::unique_ptr<CQuillaDlgDiary> MakePage();
+    // What the next editor run does before "Save" (or, with save false, before "Discard").
+    void NextEditor(std::function<void(CQuillaPDAvari&)> script, bool save = true);
+    int EditorRuns() const { return editorRuns; }
+
+    // An entry with the password "secret".
+    void Add(std::int64_t date, const std::string& description, const std::string& mainText = {},
+             const std::array<std::string, 5>& extras = {}, bool voice = false);
+    // The descriptions of the list's rows, in order.
+    static QStringList Descriptions(const CQuillaDlgDiary& page);
+    static QStringList Messages();
+
+    std::unique_ptr<quilla::platform::PlatformTestMode> platform;
+    int promptRuns = 0;
+    QString promptPassword = QStringLiteral("secret");
+    std::vector<std::pair<std::function<void(CQuillaPDAvari&)>, bool>> scripts;
+    int editorRuns = 0;
+};
+
+// 2026-03-10 12:00 local time plus `days`.
+std::int64_t Day(int days, int hour = 12);
