@@ -481,10 +481,11 @@ void CQuillaDlg::OnOpen()
 
 void CQuillaDlg::OpenDiaryFile(const QString& path)
 {
+    const DiaryOpener::Selection before = DiaryOpener::Current();
     if (!m_opener->SelectDiaryFile(path)) {
         return;
     }
-    AfterDiarySelected(static_cast<int>(m_opener->UnlockDiary()), false);
+    AfterDiarySelected(static_cast<int>(m_opener->UnlockDiary()), before, false);
 }
 
 void CQuillaDlg::OnCreate()
