@@ -1,6 +1,8 @@
 #include "controls/CCustomHHCtrl.h"
 
 #include "controls/ControlId.h"
+#include "controls/SkinPalette.h"
+#include "skin/Skin.h"
 #include "skin/SkinReporter.h"
 
 #include <QCoreApplication>
@@ -13,6 +15,13 @@ QString& HelpFolderSetting()
 {
     static QString folder;
     return folder;
+}
+
+QColor Mix(const QColor& a, const QColor& b, double t)
+{
+    return QColor::fromRgbF(a.redF() + (b.redF() - a.redF()) * t,
+                            a.greenF() + (b.greenF() - a.greenF()) * t,
+                            a.blueF() + (b.blueF() - a.blueF()) * t);
 }
 
 QWidget* FindControl(QWidget* host, int id)
@@ -32,6 +41,11 @@ CCustomHHCtrl::CCustomHHCtrl(QWidget* parent) : QTextBrowser(parent)
 {
     ControlId::Set(this, kViewId);
     setOpenExternalLinks(true);
+    setAccessibleName(QStringLiteral("Help"));
+    setPalette(SkinPalette::Make(palette()));
+    // The page's own title tells a screen reader which help it is.
+    connect(this, &QTextBrowser::sourceChanged, this,
+            [this] { setAccessibleDescription(documentTitle()); });
 }
 
 QString CCustomHHCtrl::HelpFolder()
@@ -43,6 +57,43 @@ QString CCustomHHCtrl::HelpFolder()
 void CCustomHHCtrl::SetHelpFolder(const QString& folder)
 {
     HelpFolderSetting() = folder;
+}
+
+QString CCustomHHCtrl::SkinStyleSheet()
+{
+    if (!SkinPalette::SkinLoaded()) {
+        return QString();
+    }
+    const QColor text = Skin::Colour(SkinColour::ListText);
+    const QColor back = Skin::Colour(SkinColour::ListBackground);
+    const QColor accent = Skin::Colour(SkinColour::ButtonTextActive);
+    const QColor note = Mix(back, Skin::Colour(SkinColour::ButtonFace), 0.5);
+    const QColor quiet = Mix(text, back, 0.3);
+    return QStringLiteral("body { color: %1; background: %2; }\n"
+                          "h1, h2, h3, .key, a { color: %3; }\n"
+                          ".note { background: %4; }\n"
+                          ".nav { color: %5; }\n")
+        .arg(text.name(), back.name(), accent.name(), note.name(), quiet.name());
+}
+
+QVariant CCustomHHCtrl::loadResource(int type, const QUrl& name)
+{
+    QVariant resource = QTextBrowser::loadResource(type, name);
+    const QString style = SkinStyleSheet();
+    if (type != QTextDocument::HtmlResource || style.isEmpty() ||
+        resource.typeId() != QMetaType::QByteArray) {
+        return resource;
+    }
+    // The skin's rules come after the page's own, so they win where both say something.
+    QByteArray html = resource.toByteArray();
+    const QByteArray rules = "<style>\n" + style.toUtf8() + "</style>\n";
+    const qsizetype head = html.indexOf("</head>");
+    if (head >= 0) {
+        html.insert(head, rules);
+    } else {
+        html.prepend(rules);
+    }
+    return html;
 }
 
 bool CCustomHHCtrl::CreateHelpView(QWidget* host, int placeholderId, const QString& topic,

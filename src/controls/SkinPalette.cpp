@@ -2,6 +2,8 @@
 
 #include "skin/Skin.h"
 
+#include <QApplication>
+
 namespace {
 
 QColor Mix(const QColor& a, const QColor& b, double t)
@@ -11,13 +13,13 @@ QColor Mix(const QColor& a, const QColor& b, double t)
                             a.blueF() + (b.blueF() - a.blueF()) * t);
 }
 
-bool SkinLoaded()
+} // namespace
+
+bool SkinPalette::SkinLoaded()
 {
     const QByteArray& bytes = Skin::Colours().Bytes();
     return bytes.mid(92).count('\0') != bytes.size() - 92;
 }
-
-} // namespace
 
 QPalette SkinPalette::Make(const QPalette& base)
 {
@@ -73,4 +75,34 @@ QPalette SkinPalette::ForIndicators(const QPalette& skinned)
         palette.setColor(QPalette::Inactive, QPalette::Window, text);
     }
     return palette;
+}
+
+QPalette SkinPalette::ForScrollBars(const QPalette& skinned)
+{
+    if (!SkinLoaded()) {
+        return skinned;
+    }
+    // The style draws the thumb from the window colour made darker and the groove from the
+    // window colour itself: a thumb in the shadow colour on the button face reads on any skin.
+    QPalette palette = skinned;
+    const QColor face = Skin::Colour(SkinColour::ButtonFace);
+    const QColor shadow = Skin::Colour(SkinColour::BorderShadow);
+    const QColor text = Skin::Colour(SkinColour::ButtonText);
+    const bool dark = face.lightnessF() < 0.5;
+    const QColor thumb = dark ? Mix(face, text, 0.45) : Mix(shadow, text, 0.15);
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        palette.setColor(group, QPalette::Button, thumb);
+        palette.setColor(group, QPalette::Window, face);
+    }
+    return palette;
+}
+
+void SkinPalette::ApplyToApplication()
+{
+    if (!SkinLoaded()) {
+        return;
+    }
+    const QPalette skinned = Make(QApplication::palette());
+    QApplication::setPalette(skinned);
+    QApplication::setPalette(ForScrollBars(skinned), "QScrollBar");
 }

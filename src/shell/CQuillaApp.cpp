@@ -11,6 +11,7 @@
 #include "messages/RegisteredMessages.h"
 #include "shell/SingleInstance.h"
 #include "skin/SkinLoader.h"
+#include "controls/SkinPalette.h"
 #include "platform/SettingsStore.h"
 
 #include <QApplication>
@@ -143,6 +144,10 @@ bool CQuillaApp::LoadSkin()
     const bool loaded =
         loader.LoadSkinWithFallback(SettingsStore::ReadSettingString(QStringLiteral("whichSkin")));
     PlatformBridge::SkinMessages().SetFallbackOwner(nullptr);
+    if (loaded) {
+        // Message boxes, file dialogs and the help window follow the skin too.
+        SkinPalette::ApplyToApplication();
+    }
     return loaded;
 }
 
