@@ -7,6 +7,8 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QUrl>
 
 namespace {
@@ -69,10 +71,11 @@ QString CCustomHHCtrl::SkinStyleSheet()
     const QColor accent = Skin::Colour(SkinColour::ButtonTextActive);
     const QColor note = Mix(back, Skin::Colour(SkinColour::ButtonFace), 0.5);
     const QColor quiet = Mix(text, back, 0.3);
-    return QStringLiteral("body { color: %1; background: %2; }\n"
-                          "h1, h2, h3, .key, a { color: %3; }\n"
-                          ".note { background: %4; }\n"
-                          ".nav { color: %5; }\n")
+    // Selectors one step more specific than the pages' own, so that they win over them.
+    return QStringLiteral("html body { color: %1; background: %2; }\n"
+                          "body h1, body h2, body h3, body .key, body a { color: %3; }\n"
+                          "body .note { background: %4; }\n"
+                          "body .nav { color: %5; }\n")
         .arg(text.name(), back.name(), accent.name(), note.name(), quiet.name());
 }
 
@@ -80,20 +83,48 @@ QVariant CCustomHHCtrl::loadResource(int type, const QUrl& name)
 {
     QVariant resource = QTextBrowser::loadResource(type, name);
     const QString style = SkinStyleSheet();
-    if (type != QTextDocument::HtmlResource || style.isEmpty() ||
-        resource.typeId() != QMetaType::QByteArray) {
+    // Pages opened by name arrive before their kind is known.
+    const QString page = name.path().toLower();
+    const bool html =
+        type == QTextDocument::HtmlResource ||
+        (type == QTextDocument::UnknownResource &&
+         (page.endsWith(QLatin1String(".html")) || page.endsWith(QLatin1String(".htm"))));
+    if (!html || style.isEmpty() || resource.typeId() != QMetaType::QByteArray) {
         return resource;
     }
     // The skin's rules come after the page's own, so they win where both say something.
-    QByteArray html = resource.toByteArray();
+    QByteArray bytes = resource.toByteArray();
     const QByteArray rules = "<style>\n" + style.toUtf8() + "</style>\n";
-    const qsizetype head = html.indexOf("</head>");
+    const qsizetype head = bytes.indexOf("</head>");
     if (head >= 0) {
-        html.insert(head, rules);
+        bytes.insert(head, rules);
     } else {
-        html.prepend(rules);
+        bytes.prepend(rules);
     }
-    return html;
+    return bytes;
+}
+
+bool CCustomHHCtrl::focusNextPrevChild(bool next)
+{
+    // The browser starts over at the first link after the last one, so Tab would never leave
+    // the page: when it goes round, the focus moves on to the window's next control instead.
+    const QTextCursor before = textCursor();
+    if (!QTextBrowser::focusNextPrevChild(next)) {
+        return false;
+    }
+    if (!hasFocus() || !before.hasSelection()) {
+        return true;
+    }
+    const QTextCursor after = textCursor();
+    const bool wentRound =
+        after.hasSelection() && (next ? after.selectionStart() <= before.selectionStart()
+                                      : after.selectionStart() >= before.selectionStart());
+    if (!wentRound) {
+        return true;
+    }
+    QTextCursor start(document());
+    setTextCursor(start);
+    return QWidget::focusNextPrevChild(next);
 }
 
 bool CCustomHHCtrl::CreateHelpView(QWidget* host, int placeholderId, const QString& topic,

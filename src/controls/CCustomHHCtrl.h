@@ -34,4 +34,6 @@ public:
 
 protected:
     QVariant loadResource(int type, const QUrl& name) override;
+    // Tab walks the page's links and, after the last one, leaves the view.
+    bool focusNextPrevChild(bool next) override;
 };

@@ -27,6 +27,7 @@
 #include <QSpinBox>
 #include <QTimeEdit>
 #include <QTreeWidget>
+#include <utility>
 
 namespace {
 
@@ -245,6 +246,15 @@ QWidget* DialogBuilder::Create(const ControlTemplate& c, QWidget* parent) const
     case ControlKind::Calendar: {
         auto* calendar = new QCalendarWidget(parent);
         calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+        // The calendar's own arrow buttons and day table have no names for screen readers.
+        for (const auto& [part, name] :
+             {std::pair{"qt_calendar_prevmonth", "Previous month"},
+              std::pair{"qt_calendar_nextmonth", "Next month"},
+              std::pair{"qt_calendar_calendarview", "Days of the month"}}) {
+            if (QWidget* child = calendar->findChild<QWidget*>(QLatin1String(part))) {
+                child->setAccessibleName(QLatin1String(name));
+            }
+        }
         return calendar;
     }
     case ControlKind::Tab: {
@@ -295,9 +305,11 @@ QHash<int, QWidget*> DialogBuilder::Build(const QList<ControlTemplate>& controls
         QWidget* widget = Create(c, parent);
         ControlId::Set(widget, c.id);
         Name(c, widget, labelBefore);
-        labelBefore = c.kind == ControlKind::Static && !c.text.isEmpty()
-                          ? qobject_cast<QLabel*>(widget)
-                          : nullptr;
+        // A label, or a frame around the control that follows, names that control.
+        labelBefore =
+            (c.kind == ControlKind::Static || c.kind == ControlKind::Group) && !c.text.isEmpty()
+                ? qobject_cast<QLabel*>(widget)
+                : nullptr;
         QRect place = Place(c);
         if (c.kind == ControlKind::Combo) {
             // A template gives a drop-down list's height with its list open.

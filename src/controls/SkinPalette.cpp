@@ -77,24 +77,30 @@ QPalette SkinPalette::ForIndicators(const QPalette& skinned)
     return palette;
 }
 
-QPalette SkinPalette::ForScrollBars(const QPalette& skinned)
+QString SkinPalette::ScrollBarStyleSheet()
 {
     if (!SkinLoaded()) {
-        return skinned;
+        return QString();
     }
-    // The style draws the thumb from the window colour made darker and the groove from the
-    // window colour itself: a thumb in the shadow colour on the button face reads on any skin.
-    QPalette palette = skinned;
     const QColor face = Skin::Colour(SkinColour::ButtonFace);
-    const QColor shadow = Skin::Colour(SkinColour::BorderShadow);
     const QColor text = Skin::Colour(SkinColour::ButtonText);
+    const QColor groove = Mix(Skin::Colour(SkinColour::ListBackground), face, 0.5);
+    const QColor thumb = Mix(face, text, 0.45);
     const bool dark = face.lightnessF() < 0.5;
-    const QColor thumb = dark ? Mix(face, text, 0.45) : Mix(shadow, text, 0.15);
-    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
-        palette.setColor(group, QPalette::Button, thumb);
-        palette.setColor(group, QPalette::Window, face);
-    }
-    return palette;
+    const QColor edge = dark ? thumb.lighter(115) : thumb.darker(125);
+    const QColor hover = dark ? thumb.lighter(120) : thumb.darker(115);
+    return QStringLiteral(
+               "QScrollBar { background: %1; border: none; }\n"
+               "QScrollBar:vertical { width: 14px; margin: 0; }\n"
+               "QScrollBar:horizontal { height: 14px; margin: 0; }\n"
+               "QScrollBar::handle { background: %2; border: 1px solid %3; border-radius: 4px; }\n"
+               "QScrollBar::handle:hover, QScrollBar::handle:pressed { background: %4; }\n"
+               "QScrollBar::handle:vertical { min-height: 24px; margin: 1px 2px; }\n"
+               "QScrollBar::handle:horizontal { min-width: 24px; margin: 2px 1px; }\n"
+               "QScrollBar::add-page, QScrollBar::sub-page { background: none; }\n"
+               "QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; border: none; "
+               "}\n")
+        .arg(groove.name(), thumb.name(), edge.name(), hover.name());
 }
 
 void SkinPalette::ApplyToApplication()
@@ -102,7 +108,6 @@ void SkinPalette::ApplyToApplication()
     if (!SkinLoaded()) {
         return;
     }
-    const QPalette skinned = Make(QApplication::palette());
-    QApplication::setPalette(skinned);
-    QApplication::setPalette(ForScrollBars(skinned), "QScrollBar");
+    QApplication::setPalette(Make(QApplication::palette()));
+    qApp->setStyleSheet(ScrollBarStyleSheet());
 }

@@ -48,7 +48,7 @@ protected:
     void TearDown() override
     {
         QApplication::setPalette(m_saved);
-        QApplication::setPalette(m_saved, "QScrollBar");
+        qApp->setStyleSheet(QString());
     }
 
     SkinScope skin;
@@ -56,6 +56,11 @@ protected:
 private:
     QPalette m_saved;
 };
+
+void PrintTo(const SkinColours& colours, std::ostream* out)
+{
+    *out << colours.name;
+}
 
 double Lightness(const QColor& colour)
 {
@@ -85,6 +90,7 @@ TEST_P(SkinColoursTest, ScrollBarThumbStandsOutFromItsGroove)
     bar.resize(16, 300);
     bar.show();
     const QImage shot = bar.grab().toImage();
+    ASSERT_FALSE(qApp->styleSheet().isEmpty());
     // The thumb lies at the top, the groove below it.
     const QColor thumb = shot.pixelColor(8, 40);
     const QColor groove = shot.pixelColor(8, 220);

@@ -20,7 +20,7 @@ TEST_F(MainWindowAccessibility, EveryButtonAndStripHasANameAndTabReachesIt)
 {
     CQuillaDlg& window = MakeWindow();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    EXPECT_THAT(AccessibilityAudit::UnnamedControls(&window), ::testing::IsEmpty());
+    EXPECT_EQ(AccessibilityAudit::UnnamedControls(&window).join("; ").toStdString(), "");
 
     const QList<QWidget*> chain = AccessibilityAudit::TabChain(&window);
     for (const CQuillaDlg::ButtonPlace& place : CQuillaDlg::ButtonPlaces(40)) {

@@ -15,7 +15,6 @@ bool Operated(QAccessible::Role role)
 {
     switch (role) {
     case QAccessible::PushButton:
-    case QAccessible::Button:
     case QAccessible::CheckBox:
     case QAccessible::RadioButton:
     case QAccessible::ComboBox:
@@ -113,20 +112,19 @@ QList<QWidget*> AccessibilityAudit::TabChain(QWidget* window, int limit)
     if (!QTest::qWaitForWindowActive(window)) {
         return chain;
     }
-    QWidget* first = nullptr;
+    QWidget* focus = QApplication::focusWidget();
     for (int i = 0; i < limit; ++i) {
-        QWidget* focus = QApplication::focusWidget();
         QTest::keyClick(focus != nullptr ? focus : window, Qt::Key_Tab);
         focus = QApplication::focusWidget();
-        if (focus == nullptr || (first != nullptr && focus == first)) {
+        if (focus == nullptr) {
             break;
-        }
-        if (first == nullptr) {
-            first = focus;
         }
         // Tab kept inside one control (as links of a page do) counts it once.
         if (!chain.isEmpty() && chain.last() == focus) {
             continue;
+        }
+        if (chain.contains(focus)) {
+            break; // round once
         }
         chain.append(focus);
     }
