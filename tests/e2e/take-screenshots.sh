@@ -69,7 +69,7 @@ for skin in "Quilla Windows" "Quilla Night"; do
     "type|Create a new diary|3103|Travel" "click|Create a new diary|3102" "sleep 1" \
     "choose|$work/diaries" "sleep 0.5" "click|Create a new diary|1" "sleep 1" \
     "click|$main|2099" "sleep 0.5" "$(shot tools_page)" \
-    "click|Tools|2016" "sleep 1" "$(shot compact)" "click|Compact Entries Database|2" \
+    "click|$main|2016" "sleep 1" "$(shot compact)" "click|Compact Entries Database|2" \
     "click|$main|2056" "sleep 0.5" "$(shot diary_page)" \
     "click|$main|2083" "sleep 1" "$(shot open)" "choose|$work/diaries/Journal.qli" \
     "sleep 1" "$(shot prompt)" "type|Security - Quilla™ Suite v3.10|2366|secret" \
