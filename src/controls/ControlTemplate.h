@@ -39,7 +39,7 @@ struct ControlTemplate
     QString text;
     QString tip;         // tooltip; also the accessible name when the control has no caption
     QString description; // what a screen reader says after the name, where the name is not enough
-    QRect rect; // in the template's units
+    QRect rect;          // in the template's units
     QStringList styles;
     QStringList items;
     int minimum = 0;
