@@ -1,11 +1,12 @@
 #include "controls/CCustomButton.h"
 
-#include "skin/Skin.h"
+#include "controls/AccessibleNames.h"
 #include "controls/SkinBackground.h"
+#include "skin/Skin.h"
+#include "skin/SkinPicture.h"
 #include "skin/SkinReporter.h"
 
 #include <QEnterEvent>
-#include <QImageReader>
 #include <QPainter>
 
 namespace {
@@ -66,8 +67,7 @@ bool CCustomButton::LoadPictures(const QString& normalName, const QString& pushe
     m_pushed = QPixmap();
     auto load = [&](const QString& name, QPixmap* target) {
         const QString path = Skin::PicturePath(name);
-        QImageReader reader(path, "BMP");
-        const QImage image = reader.read();
+        const QImage image = SkinPicture::Load(name);
         if (image.isNull()) {
             SkinMessage message;
             message.text = QStringLiteral("Unable to load %1").arg(path);
@@ -137,6 +137,25 @@ void CCustomButton::SetHover(bool hover)
     }
 }
 
+bool CCustomButton::event(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTipChange) {
+        NameFromTip();
+    }
+    return QPushButton::event(event);
+}
+
+void CCustomButton::NameFromTip()
+{
+    // A picture button shows no caption that a screen reader could read: its tip names it.
+    // A name given on purpose stays.
+    if (!accessibleName().isEmpty() && accessibleName() != m_nameFromTip) {
+        return;
+    }
+    m_nameFromTip = text().isEmpty() ? AccessibleNames::Plain(toolTip()) : QString();
+    setAccessibleName(m_nameFromTip);
+}
+
 void CCustomButton::enterEvent(QEnterEvent* event)
 {
     if (m_trackHover) {
@@ -167,7 +186,7 @@ void CCustomButton::changeEvent(QEvent* event)
 
 QRect CCustomButton::PictureRect(const QPixmap& picture, bool shifted) const
 {
-    const QSize size = picture.size();
+    const QSize size = picture.deviceIndependentSize().toSize();
     QPoint at;
     switch (m_alignment) {
     case kPictureCentreTop:
@@ -253,8 +272,9 @@ QSize CCustomButton::sizeHint() const
     const QFontMetrics metrics(CaptionFont());
     const int textWidth = text().isEmpty() ? 0 : metrics.horizontalAdvance(text()) + 12;
     if (HasPictures()) {
-        return QSize(m_normal.width() + m_leftOffset + textWidth,
-                     qMax(m_normal.height() + m_topOffset, metrics.height() + 6));
+        const QSize picture = PictureSize();
+        return QSize(picture.width() + m_leftOffset + textWidth,
+                     qMax(picture.height() + m_topOffset, metrics.height() + 6));
     }
     return QSize(qMax(textWidth, 40), metrics.height() + 10);
 }

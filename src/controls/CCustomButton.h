@@ -2,7 +2,8 @@
 
 // A button drawn by the program: a normal and a pushed picture from the skin folder drawn
 // through their transparency masks, or a plain face in the skin's colours, with a caption in
-// the skin's text colours. It reacts to the mouse resting over it.
+// the skin's text colours. It reacts to the mouse resting over it. A button without a caption
+// takes its tooltip as the name screen readers read.
 
 #include <QPixmap>
 #include <QPushButton>
@@ -28,7 +29,8 @@ public:
     bool LoadPictures(const QString& normalName, const QString& pushedName,
                       const QColor& transparency, SkinReporter* reporter = nullptr);
     bool HasPictures() const { return !m_normal.isNull(); }
-    QSize PictureSize() const { return m_normal.size(); }
+    // In window pixels, also for a high-density picture.
+    QSize PictureSize() const { return m_normal.deviceIndependentSize().toSize(); }
 
     void SetPictureAlignment(int alignment);
     void SetOffsets(int left, int top);
@@ -51,6 +53,7 @@ public:
     static QFont CaptionFont();
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
@@ -60,6 +63,7 @@ protected:
 private:
     void Init();
     void SetHover(bool hover);
+    void NameFromTip();
     QRect PictureRect(const QPixmap& picture, bool shifted) const;
     QRect CaptionRect() const;
 
@@ -75,4 +79,5 @@ private:
     bool m_raisedFrame = false;
     bool m_radioLike = false;
     bool m_hover = false;
+    QString m_nameFromTip; // the accessible name this button gave itself from its tooltip
 };

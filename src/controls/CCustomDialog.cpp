@@ -16,11 +16,35 @@
 #include <QShortcut>
 #include <QTextEdit>
 
+namespace {
+
+// A page or drawer that lies inside another window has no title a screen reader would read:
+// its title becomes its accessible name.
+class TitleNamesEmbeddedWindow : public QObject
+{
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::WindowTitleChange || event->type() == QEvent::ParentChange) {
+            auto* widget = static_cast<QWidget*>(watched);
+            if (!widget->isWindow()) {
+                widget->setAccessibleName(widget->windowTitle());
+            }
+        }
+        return false;
+    }
+};
+
+} // namespace
+
 CCustomDialog::CCustomDialog(int templateId, int backgroundKind, QWidget* parent, bool frame)
     : QDialog(parent), m_templateId(templateId), m_background(backgroundKind), m_frame(frame),
       m_units(DialogUnits::FromFont(DialogUnits::DefaultDialogFont()))
 {
     setPalette(SkinPalette::Make(palette()));
+    installEventFilter(new TitleNamesEmbeddedWindow(this));
     std::optional<DialogTemplate> layout;
     if (templateId > 0) {
         QString error;

@@ -1,7 +1,8 @@
 #pragma once
 
 // An embedded help viewer that takes the place of a placeholder control and shows the
-// program's HTML help pages, which lie beside the executable ("hlp*.html").
+// program's HTML help pages, which lie beside the executable ("hlp*.html"). The pages follow
+// the skin: a style sheet in the skin's colours is laid over their own light one.
 
 #include <QTextBrowser>
 
@@ -26,4 +27,13 @@ public:
     // The folder of the help pages: the program folder unless set (tests).
     static QString HelpFolder();
     static void SetHelpFolder(const QString& folder);
+
+    // The pages' colours taken from the skin: text and background of the lists, headings and
+    // links in the active button text colour. Empty while no skin is loaded.
+    static QString SkinStyleSheet();
+
+protected:
+    QVariant loadResource(int type, const QUrl& name) override;
+    // Tab walks the page's links and, after the last one, leaves the view.
+    bool focusNextPrevChild(bool next) override;
 };

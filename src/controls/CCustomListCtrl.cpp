@@ -91,6 +91,9 @@ CCustomListCtrl::~CCustomListCtrl()
 CCustomListCtrl* CCustomListCtrl::CreateIn(QWidget* placeholder)
 {
     auto* list = new CCustomListCtrl(placeholder);
+    // The placeholder's name (from the label before it in the template) is the list's.
+    list->setAccessibleName(placeholder->accessibleName());
+    list->setAccessibleDescription(placeholder->accessibleDescription());
     auto* layout = new QVBoxLayout(placeholder);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(list);
@@ -547,6 +550,9 @@ bool CCustomListCtrl::OpenEditor(const QModelIndex& clicked, QMouseEvent* event)
     }
 
     editor->setFont(font());
+    // A screen reader says which cell is being changed: the column, then the row.
+    editor->setAccessibleName(m_model->Header(index.column()));
+    editor->setAccessibleDescription(m_model->Text(index.row(), 0));
     editor->setGeometry(place);
     m_editor = editor;
     editor->show();

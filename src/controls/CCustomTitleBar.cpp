@@ -1,11 +1,97 @@
 #include "controls/CCustomTitleBar.h"
 
+#include <QAccessibleWidget>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <cstdlib>
 
+namespace {
+
+// What a screen reader sees of a strip: a button when it can be pressed, a text otherwise.
+class TitleBarAccessible : public QAccessibleWidget
+{
+public:
+    explicit TitleBarAccessible(CCustomTitleBar* strip) : QAccessibleWidget(strip) {}
+
+    QAccessible::Role role() const override
+    {
+        return Strip()->IsPressable() ? QAccessible::Button : QAccessible::StaticText;
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name && widget()->accessibleName().isEmpty()) {
+            return Strip()->text();
+        }
+        return QAccessibleWidget::text(t);
+    }
+
+    QStringList actionNames() const override
+    {
+        return Strip()->IsPressable() ? QStringList{pressAction()} : QStringList();
+    }
+
+    void doAction(const QString& actionName) override
+    {
+        if (actionName == pressAction() && Strip()->IsPressable() && Strip()->isEnabled()) {
+            Strip()->Press();
+        }
+    }
+
+private:
+    CCustomTitleBar* Strip() const { return static_cast<CCustomTitleBar*>(widget()); }
+};
+
+QAccessibleInterface* TitleBarFactory(const QString& className, QObject* object)
+{
+    if (className == QLatin1String("CCustomTitleBar") && object->isWidgetType()) {
+        return new TitleBarAccessible(static_cast<CCustomTitleBar*>(object));
+    }
+    return nullptr;
+}
+
+} // namespace
+
 CCustomTitleBar::CCustomTitleBar(QWidget* parent) : QLabel(parent)
 {
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(TitleBarFactory);
+        return true;
+    }();
+    Q_UNUSED(factoryInstalled);
     setAutoFillBackground(false);
+}
+
+void CCustomTitleBar::SetPressable(bool on)
+{
+    m_pressable = on;
+    setFocusPolicy(on ? Qt::TabFocus : Qt::NoFocus);
+    update();
+}
+
+void CCustomTitleBar::Press()
+{
+    const QPointF at(width() / 2.0, height() / 2.0);
+    const QPointF global = mapToGlobal(at);
+    QMouseEvent down(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(this, &down);
+    QMouseEvent up(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton,
+                   Qt::NoModifier);
+    QApplication::sendEvent(this, &up);
+}
+
+void CCustomTitleBar::keyPressEvent(QKeyEvent* event)
+{
+    const int key = event->key();
+    if (m_pressable && event->modifiers() == Qt::NoModifier &&
+        (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter)) {
+        Press();
+        return;
+    }
+    QLabel::keyPressEvent(event);
 }
 
 void CCustomTitleBar::SetCaptionColours(const QColor& active, const QColor& gradient,
@@ -71,4 +157,9 @@ void CCustomTitleBar::paintEvent(QPaintEvent*)
     painter.setFont(bold);
     painter.setPen(TextColour());
     painter.drawText(rect().adjusted(4, 0, -2, 0), Qt::AlignVCenter | Qt::AlignLeft, text());
+    if (m_pressable && hasFocus()) {
+        QPen pen(TextColour(), 1, Qt::DotLine);
+        painter.setPen(pen);
+        painter.drawRect(rect().adjusted(1, 1, -2, -2));
+    }
 }

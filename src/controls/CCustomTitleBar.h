@@ -23,11 +23,20 @@ public:
     // blue values, and at least one.
     static int BandCount(const QColor& from, const QColor& to);
 
+    // A strip the user presses (the drawers' strips): Tab reaches it, Space or Enter presses
+    // it, and screen readers see a button named by its text. A press is a left click on the
+    // strip, so whoever watches its mouse events sees the keyboard's presses too.
+    void SetPressable(bool on);
+    bool IsPressable() const { return m_pressable; }
+    void Press();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QColor m_active;
     QColor m_gradient;
     QColor m_text;
+    bool m_pressable = false;
 };

@@ -7,5 +7,10 @@ class CNavigatorTitleBar : public CCustomTitleBar
 {
     Q_OBJECT
 public:
-    using CCustomTitleBar::CCustomTitleBar;
+    explicit CNavigatorTitleBar(QWidget* parent = nullptr) : CCustomTitleBar(parent)
+    {
+        // The strip opens and closes its drawer: keyboards and screen readers press it too.
+        SetPressable(true);
+        setAccessibleDescription(QStringLiteral("Opens or closes the navigator"));
+    }
 };

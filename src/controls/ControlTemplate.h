@@ -1,6 +1,7 @@
 #pragma once
 
-// One control of a dialog template: its id, kind, text, place and style words.
+// One control of a dialog template: its id, kind, text, place and style words, and the tip
+// that names a control without a caption (a picture button) for the mouse and screen readers.
 
 #include <QRect>
 #include <QString>
@@ -36,7 +37,9 @@ struct ControlTemplate
     int id = -1;
     ControlKind kind = ControlKind::Static;
     QString text;
-    QRect rect; // in the template's units
+    QString tip;         // tooltip; also the accessible name when the control has no caption
+    QString description; // what a screen reader says after the name, where the name is not enough
+    QRect rect;          // in the template's units
     QStringList styles;
     QStringList items;
     int minimum = 0;

@@ -1,5 +1,6 @@
 #include "controls/DialogBuilder.h"
 
+#include "controls/AccessibleNames.h"
 #include "controls/CColorButton.h"
 #include "controls/CCustomButton.h"
 #include "controls/CCustomRichEdit.h"
@@ -15,6 +16,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QLocale>
@@ -25,6 +27,7 @@
 #include <QSpinBox>
 #include <QTimeEdit>
 #include <QTreeWidget>
+#include <utility>
 
 namespace {
 
@@ -84,6 +87,50 @@ QWidget* Combo(const ControlTemplate& c, QWidget* parent)
     }
     combo->addItems(items);
     return combo;
+}
+
+// Controls that show no caption of their own: the label before them names them.
+bool NamedByLabel(ControlKind kind)
+{
+    switch (kind) {
+    case ControlKind::Edit:
+    case ControlKind::Combo:
+    case ControlKind::ListBox:
+    case ControlKind::Spin:
+    case ControlKind::Slider:
+    case ControlKind::Progress:
+    case ControlKind::Date:
+    case ControlKind::Time:
+    case ControlKind::Calendar:
+    case ControlKind::RichEdit:
+    case ControlKind::Tree:
+    case ControlKind::Custom:
+    case ControlKind::ColorButton:
+    case ControlKind::Picture:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Names the control for screen readers: its caption (Qt reads buttons' and labels' own
+// texts), else the label right before it, which also becomes its buddy so that the label's
+// "&" key reaches it, else its tip.
+void Name(const ControlTemplate& c, QWidget* widget, QLabel* labelBefore)
+{
+    if (!c.tip.isEmpty()) {
+        widget->setToolTip(c.tip);
+    }
+    if (!c.description.isEmpty()) {
+        widget->setAccessibleDescription(c.description);
+    }
+    if (NamedByLabel(c.kind) && labelBefore != nullptr) {
+        labelBefore->setBuddy(widget);
+        AccessibleNames::NameIfUnnamed(widget, labelBefore->text());
+    }
+    if (c.text.isEmpty() || NamedByLabel(c.kind)) {
+        AccessibleNames::NameIfUnnamed(widget, c.tip);
+    }
 }
 
 } // namespace
@@ -199,6 +246,15 @@ QWidget* DialogBuilder::Create(const ControlTemplate& c, QWidget* parent) const
     case ControlKind::Calendar: {
         auto* calendar = new QCalendarWidget(parent);
         calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+        // The calendar's own arrow buttons and day table have no names for screen readers.
+        for (const auto& [part, name] :
+             {std::pair{"qt_calendar_prevmonth", "Previous month"},
+              std::pair{"qt_calendar_nextmonth", "Next month"},
+              std::pair{"qt_calendar_calendarview", "Days of the month"}}) {
+            if (QWidget* child = calendar->findChild<QWidget*>(QLatin1String(part))) {
+                child->setAccessibleName(QLatin1String(name));
+            }
+        }
         return calendar;
     }
     case ControlKind::Tab: {
@@ -244,9 +300,16 @@ QHash<int, QWidget*> DialogBuilder::Build(const QList<ControlTemplate>& controls
 {
     QHash<int, QWidget*> byId;
     QButtonGroup* group = nullptr;
+    QLabel* labelBefore = nullptr;
     for (const ControlTemplate& c : controls) {
         QWidget* widget = Create(c, parent);
         ControlId::Set(widget, c.id);
+        Name(c, widget, labelBefore);
+        // A label, or a frame around the control that follows, names that control.
+        labelBefore =
+            (c.kind == ControlKind::Static || c.kind == ControlKind::Group) && !c.text.isEmpty()
+                ? qobject_cast<QLabel*>(widget)
+                : nullptr;
         QRect place = Place(c);
         if (c.kind == ControlKind::Combo) {
             // A template gives a drop-down list's height with its list open.

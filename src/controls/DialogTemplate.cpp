@@ -77,6 +77,8 @@ bool ReadControl(const QJsonObject& object, ControlTemplate* control, QString* e
     control->kind = *kind;
     control->id = object.value("id").toInt(-1);
     control->text = object.value("text").toString();
+    control->tip = object.value("tip").toString();
+    control->description = object.value("description").toString();
     if (!ReadRect(object.value("rect"), &control->rect)) {
         return Fail(error, where + QStringLiteral("\"rect\" must be [x, y, width, height]"));
     }

@@ -10,6 +10,7 @@
 //   "controls": [
 //     {"id": 2082, "kind": "button", "text": "New", "rect": [7, 7, 50, 14],
 //      "style": "solid raised"},
+//     {"id": 2083, "kind": "button", "tip": "Open a diary", "rect": [60, 7, 14, 14]},
 //     {"id": 2305, "kind": "combo", "rect": [7, 30, 80, 60], "items": ["A", "B"]}
 //   ]
 // }

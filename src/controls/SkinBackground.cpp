@@ -1,8 +1,8 @@
 #include "controls/SkinBackground.h"
 
 #include "skin/Skin.h"
+#include "skin/SkinPicture.h"
 
-#include <QImageReader>
 #include <QPainter>
 
 SkinBackground::SkinBackground(int kind) : m_kind(kind)
@@ -11,8 +11,7 @@ SkinBackground::SkinBackground(int kind) : m_kind(kind)
     if (name.isEmpty()) {
         return;
     }
-    QImageReader reader(Skin::PicturePath(name + QStringLiteral(".qls")), "BMP");
-    const QImage image = reader.read();
+    const QImage image = SkinPicture::Load(name + QStringLiteral(".qls"));
     if (!image.isNull()) {
         m_picture = QPixmap::fromImage(image);
     }
@@ -37,12 +36,16 @@ void SkinBackground::Paint(QPainter& painter, const QRect& area) const
     if (m_picture.isNull()) {
         return;
     }
-    if (m_picture.width() >= area.width() && m_picture.height() >= area.height()) {
-        painter.drawPixmap(area.topLeft(), m_picture, QRect(QPoint(0, 0), area.size()));
+    // Sizes in window pixels: a high-density picture holds more pixels for the same area.
+    const QSize size = Size();
+    if (size.width() >= area.width() && size.height() >= area.height()) {
+        const qreal ratio = m_picture.devicePixelRatio();
+        painter.drawPixmap(QRectF(area.topLeft(), area.size()), m_picture,
+                           QRectF(QPointF(0, 0), QSizeF(area.size()) * ratio));
         return;
     }
-    for (int y = area.top(); y <= area.bottom(); y += m_picture.height()) {
-        for (int x = area.left(); x <= area.right(); x += m_picture.width()) {
+    for (int y = area.top(); y <= area.bottom(); y += size.height()) {
+        for (int x = area.left(); x <= area.right(); x += size.width()) {
             painter.drawPixmap(x, y, m_picture);
         }
     }

@@ -26,6 +26,8 @@ public:
     int Kind() const { return m_kind; }
     bool IsNull() const { return m_picture.isNull(); }
     const QPixmap& Picture() const { return m_picture; }
+    // The picture's size in window pixels (a high-density picture holds twice as many).
+    QSize Size() const { return m_picture.deviceIndependentSize().toSize(); }
 
     // Covers the area (client coordinates from (0, 0)): a picture at least as large as the
     // area gives its top-left part, a smaller one is repeated in rows from the top left.

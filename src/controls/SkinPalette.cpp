@@ -2,6 +2,8 @@
 
 #include "skin/Skin.h"
 
+#include <QApplication>
+
 namespace {
 
 QColor Mix(const QColor& a, const QColor& b, double t)
@@ -11,13 +13,13 @@ QColor Mix(const QColor& a, const QColor& b, double t)
                             a.blueF() + (b.blueF() - a.blueF()) * t);
 }
 
-bool SkinLoaded()
+} // namespace
+
+bool SkinPalette::SkinLoaded()
 {
     const QByteArray& bytes = Skin::Colours().Bytes();
     return bytes.mid(92).count('\0') != bytes.size() - 92;
 }
-
-} // namespace
 
 QPalette SkinPalette::Make(const QPalette& base)
 {
@@ -73,4 +75,39 @@ QPalette SkinPalette::ForIndicators(const QPalette& skinned)
         palette.setColor(QPalette::Inactive, QPalette::Window, text);
     }
     return palette;
+}
+
+QString SkinPalette::ScrollBarStyleSheet()
+{
+    if (!SkinLoaded()) {
+        return QString();
+    }
+    const QColor face = Skin::Colour(SkinColour::ButtonFace);
+    const QColor text = Skin::Colour(SkinColour::ButtonText);
+    const QColor groove = Mix(Skin::Colour(SkinColour::ListBackground), face, 0.5);
+    const QColor thumb = Mix(face, text, 0.45);
+    const bool dark = face.lightnessF() < 0.5;
+    const QColor edge = dark ? thumb.lighter(115) : thumb.darker(125);
+    const QColor hover = dark ? thumb.lighter(120) : thumb.darker(115);
+    return QStringLiteral(
+               "QScrollBar { background: %1; border: none; }\n"
+               "QScrollBar:vertical { width: 14px; margin: 0; }\n"
+               "QScrollBar:horizontal { height: 14px; margin: 0; }\n"
+               "QScrollBar::handle { background: %2; border: 1px solid %3; border-radius: 4px; }\n"
+               "QScrollBar::handle:hover, QScrollBar::handle:pressed { background: %4; }\n"
+               "QScrollBar::handle:vertical { min-height: 24px; margin: 1px 2px; }\n"
+               "QScrollBar::handle:horizontal { min-width: 24px; margin: 2px 1px; }\n"
+               "QScrollBar::add-page, QScrollBar::sub-page { background: none; }\n"
+               "QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; border: none; "
+               "}\n")
+        .arg(groove.name(), thumb.name(), edge.name(), hover.name());
+}
+
+void SkinPalette::ApplyToApplication()
+{
+    if (!SkinLoaded()) {
+        return;
+    }
+    QApplication::setPalette(Make(QApplication::palette()));
+    qApp->setStyleSheet(ScrollBarStyleSheet());
 }

@@ -14,6 +14,7 @@
 #include "shell/SingleInstance.h"
 #include "shell/dialogs/CQuillaDlgSec.h"
 #include "skin/SkinLoader.h"
+#include "controls/SkinPalette.h"
 #include "platform/InstallLayout.h"
 #include "platform/SettingsStore.h"
 
@@ -214,6 +215,10 @@ bool CQuillaApp::LoadSkin()
     const bool loaded =
         loader.LoadSkinWithFallback(SettingsStore::ReadSettingString(QStringLiteral("whichSkin")));
     PlatformBridge::SkinMessages().SetFallbackOwner(nullptr);
+    if (loaded) {
+        // Message boxes, file dialogs and the help window follow the skin too.
+        SkinPalette::ApplyToApplication();
+    }
     return loaded;
 }
 

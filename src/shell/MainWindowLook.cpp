@@ -47,7 +47,8 @@ void MainWindowLook::LoadButtonPictures(CQuillaDlg& window, int buttonHeight)
         button->SetPictureAlignment(CCustomButton::kPictureCentreTop);
         button->SetShiftWhenPushed(false);
         button->SetShowFocus(false);
-        button->setFocusPolicy(Qt::NoFocus);
+        // Tab reaches every button; a click leaves the focus where it was.
+        button->setFocusPolicy(Qt::TabFocus);
         // The window has no default button: Enter presses nothing.
         button->setAutoDefault(false);
         button->setDefault(false);

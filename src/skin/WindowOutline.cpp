@@ -43,7 +43,12 @@ QRegion WindowOutline::Region(const QImage& picture, const QSize& windowSize, QR
     if (width <= 0 || height <= 0) {
         return QRegion();
     }
-    const QImage image = picture.convertToFormat(QImage::Format_RGB32);
+    // A high-density picture is read at its device-independent size: one pixel a window pixel.
+    QImage image = picture.convertToFormat(QImage::Format_RGB32);
+    if (image.devicePixelRatio() > 1.0) {
+        image = image.scaled(image.deviceIndependentSize().toSize(), Qt::IgnoreAspectRatio,
+                             Qt::FastTransformation);
+    }
 
     // Rows with the same spans are gathered into one band, so a picture with a few cut corners
     // gives a region of a few dozen rectangles.

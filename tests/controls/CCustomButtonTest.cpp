@@ -1,8 +1,8 @@
 #include "controls/CCustomButton.h"
 
-#include "controls/CCustomDialog.h"
 #include "RecordingSkinReporter.h"
 #include "SkinScope.h"
+#include "controls/CCustomDialog.h"
 
 #include <QButtonGroup>
 #include <QEnterEvent>

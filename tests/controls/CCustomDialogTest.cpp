@@ -1,7 +1,7 @@
 #include "controls/CCustomDialog.h"
 
-#include "controls/CCustomButton.h"
 #include "SkinScope.h"
+#include "controls/CCustomButton.h"
 
 #include <QAbstractButton>
 #include <QSignalSpy>

@@ -1,10 +1,10 @@
 #include "controls/CCustomListCtrl.h"
 
+#include "SkinScope.h"
 #include "controls/CInPlaceCombo.h"
 #include "controls/CInPlaceEdit.h"
 #include "controls/CInPlaceSpin.h"
 #include "controls/ListRowsModel.h"
-#include "SkinScope.h"
 #include "platform/PlatformTestMode.h"
 
 #include <QAbstractItemView>

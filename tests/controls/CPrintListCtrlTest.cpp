@@ -1,8 +1,8 @@
 #include "controls/CPrintListCtrl.h"
 
+#include "SkinScope.h"
 #include "controls/CCustomListCtrl.h"
 #include "controls/PrintPager.h"
-#include "SkinScope.h"
 #include "platform/Clock.h"
 #include "platform/PlatformTestMode.h"
 #include "platform/PrintService.h"

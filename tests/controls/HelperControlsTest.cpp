@@ -1,10 +1,10 @@
+#include "RecordingSkinReporter.h"
+#include "SkinScope.h"
 #include "controls/CColorButton.h"
 #include "controls/CCustomDialog.h"
 #include "controls/CCustomHHCtrl.h"
 #include "controls/CCustomTabCtrl.h"
 #include "controls/CDirDialog.h"
-#include "RecordingSkinReporter.h"
-#include "SkinScope.h"
 
 #include <QFile>
 #include <QSignalSpy>

@@ -1,7 +1,7 @@
+#include "SkinScope.h"
 #include "controls/CCustomListCtrl.h"
 #include "controls/ListColumnWidths.h"
 #include "controls/ListRowsModel.h"
-#include "SkinScope.h"
 #include "platform/PlatformTestMode.h"
 #include "platform/SettingsStore.h"
 

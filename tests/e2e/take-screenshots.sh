@@ -1,12 +1,21 @@
 #!/usr/bin/env bash
 # Shows the main window under each shipped skin on a virtual X display and saves screenshots:
-# the tip of the day, the main window, a drawer open, the create window, the password prompt,
-# a help page and a message naming a long path. Uses the test build of the program (its driver
-# socket) and python3.
+# the tip of the day, About, a message box, the main window, a drawer open, the create window
+# (and its name field selected), the Tools page, compaction, the file dialog, the password
+# prompt, a help page and a message naming a long path. Uses the test build of the program (its
+# driver socket) and python3.
 #   xvfb-run -a -s "-screen 0 1280x1024x24" tests/e2e/take-screenshots.sh build /tmp/shots
+# Then the same at scale factor 2 (QT_SCALE_FACTOR=2, as on a high-density screen), on a
+# larger virtual screen of its own, with "@2x" in the file names; SCALES="1" leaves it out.
 set -euo pipefail
 build=$(realpath "${1:-build}")
 out=$(realpath -m "${2:-screenshots}")
+scale=${3:-1}
+if [ "$scale" = 1 ] && [[ " ${SCALES:-1 2} " == *" 2 "* ]]; then
+  xvfb-run -a -s "-screen 0 1700x1400x24" "$0" "$build" "$out" 2 || true
+fi
+suffix=""
+[ "$scale" = 1 ] || suffix="@${scale}x"
 program="$build/tests/e2e-program/quilla"
 make_diary="$build/tests/e2e-program/quilla_e2e_make_diary"
 mkdir -p "$out"
@@ -51,25 +60,29 @@ for skin in "Quilla Windows" "Quilla Night"; do
   head -c 4096 /dev/urandom > "$work/diaries/$long/Noise.qli"
   printf '[300 Settings]\nwhichSkin=%s\n' "$skin" > "$work/Quilla.ini"
   env HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime" QUILLA_SETTINGS_FILE="$work/Quilla.ini" \
-      QUILLA_E2E_SOCKET="$work/runtime/driver" "$program" &
+      QUILLA_E2E_SOCKET="$work/runtime/driver" QT_SCALE_FACTOR="$scale" "$program" &
   pid=$!
   main="Quilla Suite v3.10"
-  drive "$work/runtime/driver" "sleep 1.5" "shot $out/${name}_tips.png" \
-    "click|$main Tips|1" "sleep 1" "shot $out/${name}_main.png" \
-    "click|$main|2903" "sleep 0.5" "shot $out/${name}_navigator_drawer.png" "click|$main|2903" \
-    "click|$main|2904" "sleep 0.5" "shot $out/${name}_calculator_drawer.png" "click|$main|2904" \
-    "click|$main|2043" "sleep 1" "shot $out/${name}_create.png" \
-    "click|Create a new diary|3103" "sleep 0.3" "shot $out/${name}_create_name_selected.png" \
+  shot() { echo "shot $out/${name}_$1$suffix.png"; }
+  drive "$work/runtime/driver" "sleep 1.5" "$(shot tips)" \
+    "click|$main Tips|1" "sleep 1" "$(shot main)" \
+    "click|$main|2024" "sleep 1" "$(shot about)" "click|About Quilla™ Suite v3.10|1" \
+    "click|$main|2056" "sleep 1" "$(shot message)" "answer|OK" "sleep 0.5" \
+    "click|$main|2903" "sleep 0.5" "$(shot navigator_drawer)" "click|$main|2903" \
+    "click|$main|2904" "sleep 0.5" "$(shot calculator_drawer)" "click|$main|2904" \
+    "click|$main|2043" "sleep 1" "$(shot create)" \
+    "click|Create a new diary|3103" "sleep 0.3" "$(shot create_name_selected)" \
     "type|Create a new diary|3103|Travel" "click|Create a new diary|3102" "sleep 1" \
     "choose|$work/diaries" "sleep 0.5" "click|Create a new diary|1" "sleep 1" \
-    "click|$main|2099" "sleep 0.5" "shot $out/${name}_tools_page.png" \
-    "click|$main|2056" "sleep 0.5" "shot $out/${name}_diary_page.png" \
-    "click|$main|2083" "sleep 1" "shot $out/${name}_open.png" "choose|$work/diaries/Journal.qli" \
-    "sleep 1" "shot $out/${name}_prompt.png" "type|Security - Quilla™ Suite v3.10|2366|secret" \
-    "click|Security - Quilla™ Suite v3.10|1" "sleep 1" "shot $out/${name}_opened.png" \
-    "click|$main|9" "sleep 1" "shot $out/${name}_help.png" \
+    "click|$main|2099" "sleep 0.5" "$(shot tools_page)" \
+    "click|$main|2016" "sleep 1" "$(shot compact)" "click|Compact Entries Database|2" \
+    "click|$main|2056" "sleep 0.5" "$(shot diary_page)" \
+    "click|$main|2083" "sleep 1" "$(shot open)" "choose|$work/diaries/Journal.qli" \
+    "sleep 1" "$(shot prompt)" "type|Security - Quilla™ Suite v3.10|2366|secret" \
+    "click|Security - Quilla™ Suite v3.10|1" "sleep 1" "$(shot opened)" \
+    "click|$main|9" "sleep 1" "$(shot help)" \
     "click|$main|2083" "sleep 1" "choose|$work/diaries/$long/Noise.qli" "sleep 1" \
-    "shot $out/${name}_not_a_diary.png" "answer|OK" "sleep 0.5" \
+    "$(shot not_a_diary)" "answer|OK" "sleep 0.5" \
     "click|$main|1" "sleep 1" || true
   kill "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true

@@ -58,7 +58,8 @@ TEST_F(MainWindowTest, WindowAndButtons_FollowTheSkinsButtonHeight)
             ASSERT_NE(widget, nullptr);
             EXPECT_EQ(widget->geometry(), button.place);
             EXPECT_TRUE(widget->HasPictures());
-            EXPECT_EQ(widget->focusPolicy(), Qt::NoFocus);
+            // Tab reaches every button; a click does not move the focus.
+            EXPECT_EQ(widget->focusPolicy(), Qt::TabFocus);
         }
         int buttons = 0;
         for (const auto& place : CQuillaDlg::ButtonPlaces(h)) {

@@ -1,5 +1,6 @@
 #include "shell/dialogs/CQuillaDlgTips.h"
 
+#include "skin/Skin.h"
 #include "controls/CCustomStatic.h"
 #include "dialogkit/TitledMessage.h"
 #include "platform/OpeningAnimation.h"
@@ -20,10 +21,10 @@ CQuillaDlgTips::CQuillaDlgTips(QWidget* parent)
         icon->setAlignment(Qt::AlignCenter);
     }
     if (auto* text = Control<CCustomStatic>(kTipText)) {
-        // The tip stands on white whatever the skin, so its text is dark.
-        text->SetBackgroundColour(Qt::white);
+        // The tip stands out like a page of the lists: in their colours, light or dark.
+        text->SetBackgroundColour(Skin::Colour(SkinColour::ListBackground));
         QPalette palette = text->palette();
-        palette.setColor(QPalette::WindowText, Qt::black);
+        palette.setColor(QPalette::WindowText, Skin::Colour(SkinColour::ListText));
         text->setPalette(palette);
         text->setWordWrap(true);
         text->setMargin(2); // five lines of a long tip fit the box

@@ -1,6 +1,7 @@
 #include "shell/dialogs/HelpViewer.h"
 
 #include "controls/CCustomHHCtrl.h"
+#include "controls/SkinPalette.h"
 
 #include <algorithm>
 
@@ -51,12 +52,7 @@ CCustomHHCtrl* HelpViewer::ShowTopic(const QString& topic)
 
 void HelpViewer::UsePageColours(CCustomHHCtrl* view)
 {
-    QPalette palette = view->palette();
-    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-        palette.setColor(group, QPalette::Base, Qt::white);
-        palette.setColor(group, QPalette::Text, QColor(0x1E, 0x2A, 0x38));
-    }
-    view->setPalette(palette);
+    view->setPalette(SkinPalette::Make(view->palette()));
 }
 
 void HelpViewer::PlaceOverActiveWindow(QWidget* window)

@@ -19,8 +19,8 @@ public:
     static CCustomHHCtrl* View();
     static void Close();
 
-    // The help pages are dark text on white: the view keeps those colours under any skin, or a
-    // dark skin's light text colour would hide the list bullets.
+    // The view and its pages take the skin's list colours (text on background, as the pages'
+    // skin style sheet says), so that a dark skin gives a dark help page with readable bullets.
     static void UsePageColours(CCustomHHCtrl* view);
 
 private:

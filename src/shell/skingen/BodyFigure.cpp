@@ -74,11 +74,12 @@ void Symmetric(QPainter& p, const SkinDesign& d, double dx, double y)
 
 } // namespace
 
-QImage BodyFigure::Draw(const SkinDesign& design, bool back)
+QImage BodyFigure::Draw(const SkinDesign& design, bool back, int scale)
 {
-    QImage image(kWidth, kHeight, QImage::Format_RGB32);
+    QImage image(kWidth * scale, kHeight * scale, QImage::Format_RGB32);
     image.fill(design.bodyCard);
     QPainter p(&image);
+    p.scale(scale, scale);
     p.setRenderHint(QPainter::Antialiasing, true);
 
     p.setPen(QPen(design.bodyCardEdge, 1));

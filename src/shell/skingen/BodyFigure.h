@@ -15,5 +15,6 @@ public:
 
     // back: the figure seen from behind (regions 1 to 10 on the body page), else from the front
     // (regions 11 to 18).
-    static QImage Draw(const SkinDesign& design, bool back);
+    // scale 2 draws the same figure at twice the size, for high-density screens.
+    static QImage Draw(const SkinDesign& design, bool back, int scale = 1);
 };

@@ -95,24 +95,34 @@ void Feather(QPainter& p, const QRectF& box, const QColor& colour)
 
 } // namespace
 
-SkinArtist::SkinArtist(const SkinDesign& design) : m_design(design), m_places(design.buttonHeight)
+SkinArtist::SkinArtist(const SkinDesign& design, int scale)
+    : m_design(design), m_scale(qMax(1, scale)), m_places(design.buttonHeight)
 {
     m_backLarge = BackLarge();
 }
 
+QRect SkinArtist::Scaled(const QRect& rect) const
+{
+    return QRect(rect.topLeft() * m_scale, rect.size() * m_scale);
+}
+
 QImage SkinArtist::BackAll() const
 {
-    QImage image(kTile, kTile, QImage::Format_RGB32);
+    const int s = m_scale;
+    QImage image(kTile * s, kTile * s, QImage::Format_RGB32);
     const double strength = m_design.textureStrength;
-    for (int y = 0; y < kTile; ++y) {
-        for (int x = 0; x < kTile; ++x) {
-            // Broad clouds, a finer weave and a little grain, all repeating with the tile.
+    for (int py = 0; py < kTile * s; ++py) {
+        for (int px = 0; px < kTile * s; ++px) {
+            // Broad clouds, a finer weave and a little grain, all repeating with the tile; the
+            // grain keeps its size in window pixels.
+            const double x = static_cast<double>(px) / s;
+            const double y = static_cast<double>(py) / s;
             const double broad = PeriodicNoise(x / 32.0, y / 32.0, kTile / 32, 1);
             const double fine = PeriodicNoise(x / 8.0, y / 8.0, kTile / 8, 2);
             const double weave = std::sin((x + y) * 2 * M_PI / 8.0) * 0.25;
-            const double grain = Hash(x, y, 3) * 0.35;
+            const double grain = Hash(px / s, py / s, 3) * 0.35;
             const double delta = strength * (0.5 * broad + 0.3 * fine + weave * 0.4 + grain);
-            image.setPixelColor(x, y, Shifted(m_design.background, delta));
+            image.setPixelColor(px, py, Shifted(m_design.background, delta));
         }
     }
     return image;
@@ -123,12 +133,13 @@ QImage SkinArtist::BackLarge() const
     const SkinDesign& d = m_design;
     const QSize size = m_places.WindowSize();
     const int h = m_places.ButtonHeight();
-    QImage image(size, QImage::Format_RGB32);
+    QImage image(size * m_scale, QImage::Format_RGB32);
     QPainter p(&image);
+    p.scale(m_scale, m_scale);
     p.setRenderHint(QPainter::Antialiasing, true);
 
     // Frame.
-    p.fillRect(image.rect(), Vertical(0, size.height(), d.frameTop, d.frameBottom));
+    p.fillRect(QRect(QPoint(0, 0), size), Vertical(0, size.height(), d.frameTop, d.frameBottom));
     p.fillRect(QRect(0, 0, size.width(), 30), Vertical(0, 30, d.headerTop, d.headerBottom));
 
     // Brand in the header: a quill and the name.
@@ -188,7 +199,8 @@ QImage SkinArtist::BackLarge() const
     p.end();
 
     // Round the corners: everything outside the rounded shape takes the outline colour. The
-    // shape is filled without smoothing, so every pixel is plainly in or out.
+    // shape is filled without smoothing, so every pixel is plainly in or out; a larger picture
+    // takes the same shape enlarged, so both give the window the same outline.
     QImage shape(size, QImage::Format_RGB32);
     shape.fill(Qt::black);
     QPainter s(&shape);
@@ -197,9 +209,9 @@ QImage SkinArtist::BackLarge() const
     s.setBrush(Qt::white);
     s.drawRoundedRect(QRect(QPoint(0, 0), size), kCornerRadius, kCornerRadius);
     s.end();
-    for (int y = 0; y < size.height(); ++y) {
-        for (int x = 0; x < size.width(); ++x) {
-            if (shape.pixel(x, y) != qRgb(255, 255, 255)) {
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (shape.pixel(x / m_scale, y / m_scale) != qRgb(255, 255, 255)) {
                 image.setPixelColor(x, y, d.outline);
             }
         }
@@ -231,8 +243,9 @@ void SkinArtist::DrawDecorations(QPainter& p) const
 QImage SkinArtist::ModuleButton(const ButtonPlace& place, bool pushed) const
 {
     const SkinDesign& d = m_design;
-    QImage image = m_backLarge.copy(place.rect);
+    QImage image = m_backLarge.copy(Scaled(place.rect));
     QPainter p(&image);
+    p.scale(m_scale, m_scale);
     p.setRenderHint(QPainter::Antialiasing, true);
     const QRectF area(0, 0, place.rect.width(), place.rect.height());
     if (pushed) {
@@ -262,8 +275,9 @@ QImage SkinArtist::ModuleButton(const ButtonPlace& place, bool pushed) const
 QImage SkinArtist::TitleButton(const ButtonPlace& place, bool pushed) const
 {
     const SkinDesign& d = m_design;
-    QImage image = m_backLarge.copy(place.rect);
+    QImage image = m_backLarge.copy(Scaled(place.rect));
     QPainter p(&image);
+    p.scale(m_scale, m_scale);
     p.setRenderHint(QPainter::Antialiasing, true);
     const QRectF area(0, 0, place.rect.width(), place.rect.height());
     GlyphColours colours{d.iconInk, d.iconFill, d.iconAccent};
@@ -291,8 +305,9 @@ QImage SkinArtist::TitleButton(const ButtonPlace& place, bool pushed) const
 QImage SkinArtist::SideButton(const ButtonPlace& place, bool pushed) const
 {
     const SkinDesign& d = m_design;
-    QImage image = m_backLarge.copy(place.rect);
+    QImage image = m_backLarge.copy(Scaled(place.rect));
     QPainter p(&image);
+    p.scale(m_scale, m_scale);
     p.setRenderHint(QPainter::Antialiasing, true);
     const QRectF area(0, 0, place.rect.width(), place.rect.height());
     if (pushed) {
@@ -319,9 +334,11 @@ QImage SkinArtist::Radio(bool pushed) const
     const SkinDesign& d = m_design;
     // Drawn with smooth edges on transparency, then laid on the dialog background colour; what
     // stays fully transparent takes the skin's transparency colour.
-    QImage layer(16, 16, QImage::Format_ARGB32_Premultiplied);
+    const int size = 16 * m_scale;
+    QImage layer(size, size, QImage::Format_ARGB32_Premultiplied);
     layer.fill(Qt::transparent);
     QPainter p(&layer);
+    p.scale(m_scale, m_scale);
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setPen(QPen(pushed ? d.activeBorder.darker(115) : d.borderShadow, 1.2));
     p.setBrush(Vertical(1, 15, d.listBackground, pushed ? d.activeBottom : d.buttonFace));
@@ -332,13 +349,13 @@ QImage SkinArtist::Radio(bool pushed) const
         p.drawEllipse(QPointF(8, 8), 3.3, 3.3);
     }
     p.end();
-    QImage image(16, 16, QImage::Format_RGB32);
+    QImage image(size, size, QImage::Format_RGB32);
     image.fill(d.background);
     QPainter over(&image);
     over.drawImage(0, 0, layer);
     over.end();
-    for (int y = 0; y < 16; ++y) {
-        for (int x = 0; x < 16; ++x) {
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
             if (qAlpha(layer.pixel(x, y)) == 0) {
                 image.setPixelColor(x, y, d.transparency);
             }
@@ -369,7 +386,7 @@ QMap<QString, QImage> SkinArtist::Pictures() const
     }
     pictures.insert(QStringLiteral("radio_normal"), Radio(false));
     pictures.insert(QStringLiteral("radio_pushed"), Radio(true));
-    pictures.insert(QStringLiteral("body_back"), BodyFigure::Draw(m_design, true));
-    pictures.insert(QStringLiteral("body_front"), BodyFigure::Draw(m_design, false));
+    pictures.insert(QStringLiteral("body_back"), BodyFigure::Draw(m_design, true, m_scale));
+    pictures.insert(QStringLiteral("body_front"), BodyFigure::Draw(m_design, false, m_scale));
     return pictures;
 }

@@ -2,6 +2,7 @@
 
 #include "shell/skingen/MoodFace.h"
 #include "skin/SkinLoader.h"
+#include "skin/SkinPicture.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -37,7 +38,8 @@ bool SkinWriter::WriteBitmap(const QString& path, const QImage& image)
     return WriteFile(path, bytes);
 }
 
-bool SkinWriter::WriteSkin(const SkinDesign& design, const QMap<QString, QImage>& pictures)
+bool SkinWriter::WriteSkin(const SkinDesign& design, const QMap<QString, QImage>& pictures,
+                           const QMap<QString, QImage>& highDensity)
 {
     const QString skins = m_folder + QStringLiteral("QLSkins/");
     const QString folder = skins + design.name;
@@ -51,8 +53,13 @@ bool SkinWriter::WriteSkin(const SkinDesign& design, const QMap<QString, QImage>
             m_error = design.name + QStringLiteral(": no picture ") + picture;
             return false;
         }
-        if (!WriteBitmap(folder + QLatin1Char('/') + picture + QStringLiteral(".qls"),
-                         pictures.value(picture))) {
+        const QString fileName = picture + QStringLiteral(".qls");
+        if (!WriteBitmap(folder + QLatin1Char('/') + fileName, pictures.value(picture))) {
+            return false;
+        }
+        if (highDensity.contains(picture) &&
+            !WriteBitmap(folder + QLatin1Char('/') + SkinPicture::HighDensityName(fileName),
+                         highDensity.value(picture))) {
             return false;
         }
     }

@@ -13,9 +13,11 @@ class SkinWriter
 public:
     explicit SkinWriter(const QString& programFolder);
 
-    // Writes "QLSkins/<name>.QLS" and the pictures of "QLSkins/<name>/". Fails (with a reason
-    // in Error()) when a picture of the skin is missing or a file cannot be written.
-    bool WriteSkin(const SkinDesign& design, const QMap<QString, QImage>& pictures);
+    // Writes "QLSkins/<name>.QLS" and the pictures of "QLSkins/<name>/", each with its twin
+    // for high-density screens ("back_all@2x.qls") when highDensity holds one. Fails (with a
+    // reason in Error()) when a picture of the skin is missing or a file cannot be written.
+    bool WriteSkin(const SkinDesign& design, const QMap<QString, QImage>& pictures,
+                   const QMap<QString, QImage>& highDensity = {});
     // Writes "face-3.bmp" to "face3.bmp".
     bool WriteMoodFaces();
 

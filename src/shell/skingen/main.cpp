@@ -1,4 +1,5 @@
-// Draws the shipped skins and the mood faces into a program folder:
+// Draws the shipped skins (each picture also at twice the size, for high-density screens) and
+// the mood faces into a program folder:
 //   quilla_skingen --out <program folder> [--preview <folder>]
 // With --preview it also writes PNG sheets for looking at the results.
 
@@ -39,7 +40,8 @@ static int RunProgram(int argc, char** argv)
     }
     for (const SkinDesign& design : {SkinDesign::QuillaWindows(), SkinDesign::QuillaNight()}) {
         const QMap<QString, QImage> pictures = SkinArtist(design).Pictures();
-        if (!writer.WriteSkin(design, pictures)) {
+        const QMap<QString, QImage> twins = SkinArtist(design, 2).Pictures();
+        if (!writer.WriteSkin(design, pictures, twins)) {
             std::fprintf(stderr, "quilla_skingen: %s\n", qPrintable(writer.Error()));
             return 1;
         }
