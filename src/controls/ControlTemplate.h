@@ -39,6 +39,7 @@ struct ControlTemplate
     QString text;
     QString tip;         // tooltip; also the accessible name when the control has no caption
     QString description; // what a screen reader says after the name, where the name is not enough
+    QString name;        // the accessible name alone, where a tooltip would only get in the way
     QRect rect;          // in the template's units
     QStringList styles;
     QStringList items;

@@ -115,7 +115,7 @@ bool NamedByLabel(ControlKind kind)
 
 // Names the control for screen readers: its caption (Qt reads buttons' and labels' own
 // texts), else the label right before it, which also becomes its buddy so that the label's
-// "&" key reaches it, else its tip.
+// "&" key reaches it, else its tip. A template's "name" names it before all of these.
 void Name(const ControlTemplate& c, QWidget* widget, QLabel* labelBefore)
 {
     if (!c.tip.isEmpty()) {
@@ -123,6 +123,9 @@ void Name(const ControlTemplate& c, QWidget* widget, QLabel* labelBefore)
     }
     if (!c.description.isEmpty()) {
         widget->setAccessibleDescription(c.description);
+    }
+    if (!c.name.isEmpty()) {
+        widget->setAccessibleName(c.name);
     }
     if (NamedByLabel(c.kind) && labelBefore != nullptr) {
         labelBefore->setBuddy(widget);

@@ -79,6 +79,7 @@ bool ReadControl(const QJsonObject& object, ControlTemplate* control, QString* e
     control->text = object.value("text").toString();
     control->tip = object.value("tip").toString();
     control->description = object.value("description").toString();
+    control->name = object.value("name").toString();
     if (!ReadRect(object.value("rect"), &control->rect)) {
         return Fail(error, where + QStringLiteral("\"rect\" must be [x, y, width, height]"));
     }
