@@ -172,9 +172,10 @@ QString DrivenProgram::AnswerMessage(const QString& button)
             if (!answer.startsWith(QLatin1String("ok\t"))) {
                 return false;
             }
-            text =
-                QJsonDocument::fromJson(answer.mid(3).toUtf8()).object().value("text").toString();
-            return true;
+            const QJsonObject box = QJsonDocument::fromJson(answer.mid(3).toUtf8()).object();
+            text = box.value("text").toString();
+            // A box may be on the screen a moment before its buttons are.
+            return !box.value("buttons").toArray().isEmpty();
         },
         kPatienceMs);
     EXPECT_TRUE(shown) << "no message box came";

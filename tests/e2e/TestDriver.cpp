@@ -2,13 +2,16 @@
 
 #include "appstate/AppState.h"
 #include "controls/CCustomDialog.h"
+#include "controls/CCustomListCtrl.h"
+#include "controls/CCustomPropertySheet.h"
 #include "controls/CCustomTitleBar.h"
+#include "controls/ControlId.h"
 #include "shell/CQuillaApp.h"
 #include "shell/CQuillaDlg.h"
-#include "controls/ControlId.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -20,6 +23,7 @@
 #include <QLocalSocket>
 #include <QMessageBox>
 #include <QTest>
+#include <QTextEdit>
 #include <QTimer>
 
 namespace {
@@ -66,6 +70,15 @@ QFileDialog* VisibleFileDialog()
         }
     }
     return nullptr;
+}
+
+// The report list of a control: the list itself, or the one filling a template's placeholder.
+CCustomListCtrl* ReportListOf(QWidget* control)
+{
+    if (auto* list = qobject_cast<CCustomListCtrl*>(control)) {
+        return list;
+    }
+    return control->findChild<CCustomListCtrl*>();
 }
 
 // Runs the action once the answer has gone out.
@@ -220,6 +233,16 @@ QString TestDriver::Handle(const QStringList& fields)
     if (windows.isEmpty()) {
         return Error(QStringLiteral("no window called ") + fields.value(1));
     }
+    if (command == QLatin1String("page")) {
+        for (QWidget* window : windows) {
+            if (auto* sheet = qobject_cast<CCustomPropertySheet*>(window)) {
+                return sheet->SetActivePage(fields.value(2).toInt())
+                           ? Ok()
+                           : Error(QStringLiteral("the page was not shown"));
+            }
+        }
+        return Error(QStringLiteral("not a property sheet"));
+    }
     if (command == QLatin1String("key")) {
         const QKeySequence keys = QKeySequence::fromString(fields.value(2));
         if (keys.isEmpty()) {
@@ -252,7 +275,22 @@ QString TestDriver::Handle(const QStringList& fields)
         Later(control, [control] { QTest::mouseClick(control, Qt::LeftButton); });
         return Ok();
     }
-    if (command == QLatin1String("type")) {
+    if (command == QLatin1String("type") || command == QLatin1String("write")) {
+        if (auto* rich = qobject_cast<QTextEdit*>(control)) {
+            rich->setFocus(Qt::OtherFocusReason);
+            if (command == QLatin1String("type")) {
+                rich->selectAll();
+                QTest::keyClick(rich, Qt::Key_Delete);
+            } else if (!rich->textCursor().atEnd()) {
+                // Only when needed: moving the cursor forgets a format chosen for what follows.
+                rich->moveCursor(QTextCursor::End);
+            }
+            QTest::keyClicks(rich, fields.value(3));
+            return Ok();
+        }
+        if (command == QLatin1String("write")) {
+            return Error(QStringLiteral("not a rich-text field"));
+        }
         auto* edit = qobject_cast<QLineEdit*>(control);
         if (edit == nullptr) {
             return Error(QStringLiteral("not an edit field"));
@@ -276,12 +314,77 @@ QString TestDriver::Handle(const QStringList& fields)
         return Ok();
     }
     if (command == QLatin1String("select")) {
+        const int row = fields.value(3).toInt();
+        if (auto* combo = qobject_cast<QComboBox*>(control)) {
+            if (row < 0 || row >= combo->count()) {
+                return Error(QStringLiteral("no such row"));
+            }
+            combo->setCurrentIndex(row);
+            emit combo->activated(row);
+            return Ok();
+        }
+        if (auto* report = ReportListOf(control)) {
+            // As a plain click does: that row alone.
+            report->DeselectAll();
+            return report->SelectRow(row) ? Ok() : Error(QStringLiteral("no such row"));
+        }
         auto* list = qobject_cast<QListWidget*>(control);
         if (list == nullptr) {
             return Error(QStringLiteral("not a list"));
         }
-        list->setCurrentRow(fields.value(3).toInt());
+        list->setCurrentRow(row);
         return Ok();
+    }
+    if (command == QLatin1String("rows")) {
+        auto* report = ReportListOf(control);
+        if (report == nullptr) {
+            return Error(QStringLiteral("not a report list"));
+        }
+        QJsonArray rows;
+        for (int r = 0; r < report->GetRowCount(); ++r) {
+            QJsonArray cells;
+            for (int c = 0; c < report->GetColumnCount(); ++c) {
+                cells.append(report->GetCellText(r, c));
+            }
+            rows.append(cells);
+        }
+        return Ok(rows);
+    }
+    if (command == QLatin1String("cell")) {
+        // An in-place edit as a person makes it: the row selected, a click on the cell, the
+        // text typed or the label chosen, then Enter.
+        auto* report = ReportListOf(control);
+        if (report == nullptr) {
+            return Error(QStringLiteral("not a report list"));
+        }
+        const int row = fields.value(3).toInt();
+        const int column = fields.value(4).toInt();
+        const QString text = fields.value(5);
+        report->DeselectAll();
+        if (!report->SelectRow(row)) {
+            return Error(QStringLiteral("no such row"));
+        }
+        QTest::mouseClick(report->viewport(), Qt::LeftButton, {},
+                          report->CellRect(row, column).center());
+        QWidget* editor = report->ActiveEditor();
+        if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
+            edit->selectAll();
+            QTest::keyClicks(edit, text);
+            QTest::keyClick(edit, Qt::Key_Return);
+        } else if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+            const int index = combo->findText(text);
+            if (index < 0) {
+                return Error(QStringLiteral("no label ") + text);
+            }
+            combo->setCurrentIndex(index);
+            emit combo->activated(index);
+            QTest::keyClick(combo, Qt::Key_Return);
+        } else {
+            return Error(QStringLiteral("no edit or drop-down opened on the cell"));
+        }
+        return report->GetCellText(row, column) == text
+                   ? Ok()
+                   : Error(QStringLiteral("the cell took ") + report->GetCellText(row, column));
     }
     return Error(QStringLiteral("unknown request ") + command);
 }

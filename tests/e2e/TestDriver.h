@@ -13,7 +13,14 @@
 //     click    <caption> <id>        a mouse click on the control
 //     type     <caption> <id> <text> the text typed into the (emptied) edit field
 //     check    <caption> <id> <0|1>  a check box set by clicking it when it differs
-//     select   <caption> <id> <row>  the row of a list chosen
+//     type     <caption> <id> <text> also into a rich-text field (emptied)
+//     write    <caption> <id> <text> the text typed at the end of a rich-text field
+//     select   <caption> <id> <row>  the row of a list, report list or drop-down chosen
+//     rows     <caption> <id>        the cell texts of a report list, row by row
+//     cell     <caption> <id> <row> <column> <text>
+//                                    an in-place edit of a report list's cell: the text
+//                                    typed, or the drop-down's label of that text chosen
+//     page     <caption> <index>     the page of a property sheet shown
 //     key      <caption> <key>       a key pressed in the window ("F2", "Ctrl+F3", "Escape")
 //     message                        the message box on the screen: its text and buttons
 //     answer   <button>              a click on the message box's button with that text
