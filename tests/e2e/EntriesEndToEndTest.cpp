@@ -3,6 +3,7 @@
 #include "storage/EntryRecord.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -332,6 +333,12 @@ TEST_F(EntriesEndToEnd, WriteThreeEntries_Restart_SearchEditDelete_ExportShowsWh
         EXPECT_EQ(program->AnswerMessage("Yes"), "Delete current entry?");
         EXPECT_TRUE(ListShows(*program, {kSeedDescription, edited, kHills.description}));
         Exit(*program);
+    }
+
+    // Every entry was saved: no draft is left to be offered at the next open.
+    QDirIterator files(m_folder.filePath("diaries"), QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        EXPECT_NE(files.nextFileInfo().fileName(), "entry-draft.qld") << "a draft was left";
     }
 
     // ---- What quillactl exports. --------------------------------------------------------
