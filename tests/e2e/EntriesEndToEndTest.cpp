@@ -30,7 +30,8 @@ const char* const kPassword = "Stride-42";
 // Ids of the diary page and of the entry editor.
 const QString kNew = "2082", kDelete = "2051", kEdit = "2058", kSearchMode = "2828",
               kSearchText = "2829", kApply = "2830", kReset = "2832", kList = "2171";
-const QString kDescription = "2293", kText = "2173", kParameters = "2319";
+const QString kDescription = "2293", kText = "2173", kParameters = "2319",
+              kBodyTemperature = "2791";
 constexpr int kFirstRegion = 2348, kFirstRatingButton = 2384;
 constexpr int kBodyTextMode = 1;
 
@@ -39,47 +40,51 @@ struct Typed
 {
     QString description;
     QString before, bold, after;
-    QString distance;   // "Distance", typed in its cell
-    QString runType;    // "Run type", chosen from its drop-down
-    int runTypeIndex;   // ... as stored
-    int region, pain;   // one body-map region and its kind of pain
-    int rating, button; // one rating and the button pressed (stored as the button's index)
+    QString distance;    // "Distance", typed in its cell
+    QString runType;     // "Run type", chosen from its drop-down
+    int runTypeIndex;    // ... as stored
+    int region, pain;    // one body-map region and its kind of pain
+    int rating, button;  // one rating and the button pressed (stored as the button's index)
+    QString temperature; // the body temperature measured
     QString Plain() const { return before + bold + after; }
 };
 
-const Typed kLake{"Lakeside loop",
-                  "Easy run by the lake, ",
-                  "windy",
-                  " and cold.",
-                  "10.50",
-                  "Long Miles",
-                  2,
-                  3,
-                  2,
-                  0,
-                  6};
-const Typed kHills{"Hill repeats",
-                   "Six hills in the rain, ",
-                   "hard",
-                   " work.",
-                   "8.25",
-                   "Mountains",
-                   3,
-                   12,
-                   5,
-                   4,
-                   2};
-const Typed kWalk{"Recovery walk",
-                  "Slow walk with the dog, ",
-                  "sunny",
-                  " morning.",
-                  "4.00",
-                  "Walk",
-                  7,
-                  17,
-                  1,
-                  20,
-                  9};
+const Typed kLake{.description = "Lakeside loop",
+                  .before = "Easy run by the lake, ",
+                  .bold = "windy",
+                  .after = " and cold.",
+                  .distance = "10.50",
+                  .runType = "Long Miles",
+                  .runTypeIndex = 2,
+                  .region = 3,
+                  .pain = 2,
+                  .rating = 0,
+                  .button = 6,
+                  .temperature = "36.6"};
+const Typed kHills{.description = "Hill repeats",
+                   .before = "Six hills in the rain, ",
+                   .bold = "hard",
+                   .after = " work.",
+                   .distance = "8.25",
+                   .runType = "Mountains",
+                   .runTypeIndex = 3,
+                   .region = 12,
+                   .pain = 5,
+                   .rating = 4,
+                   .button = 2,
+                   .temperature = "37.2"};
+const Typed kWalk{.description = "Recovery walk",
+                  .before = "Slow walk with the dog, ",
+                  .bold = "sunny",
+                  .after = " morning.",
+                  .distance = "4.00",
+                  .runType = "Walk",
+                  .runTypeIndex = 7,
+                  .region = 17,
+                  .pain = 1,
+                  .rating = 20,
+                  .button = 9,
+                  .temperature = "36.9"};
 const QString kSeedDescription = "Before the log";
 
 class EntriesEndToEnd : public ::testing::Test
@@ -212,6 +217,7 @@ protected:
         program.Call({"page", kNewEntry, "2"});
         program.Call(
             {"click", kNewEntry, QString::number(kFirstRatingButton + 10 * t.rating + t.button)});
+        program.Call({"type", kNewEntry, kBodyTemperature, t.temperature});
         program.Call({"click", kNewEntry, "1"}); // Save
         ASSERT_TRUE(program.WaitForNoWindow(kNewEntry));
     }
@@ -264,6 +270,8 @@ void ExpectExported(const QJsonObject& e, const Typed& t, const QString& plain,
     for (int r = 0; r < body.size(); ++r) {
         EXPECT_EQ(body.at(r).toInt(), r == t.region ? t.pain : 0) << "region " << r;
     }
+    EXPECT_NEAR(e.value("measurements").toObject().value("bodyTemperature").toDouble(),
+                t.temperature.toDouble(), 1e-4);
     const QJsonObject ratings = e.value("ratings").toObject();
     for (int r = 0; r < EntryRecord::kRatingCount; ++r) {
         const std::string_view key = EntryRecord::kRatingNames[static_cast<std::size_t>(r)];
