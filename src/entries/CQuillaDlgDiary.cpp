@@ -439,7 +439,8 @@ void CQuillaDlgDiary::OnApply()
     SelectLastEntry();
 }
 
-void CQuillaDlgDiary::OnReset()
+// Back to "All" with an empty search field and no refining: every entry is listed again.
+void CQuillaDlgDiary::ClearSearch()
 {
     Control<QComboBox>(kSearchMode)->setCurrentIndex(0);
     ResetSearchEdit();
@@ -447,6 +448,11 @@ void CQuillaDlgDiary::OnReset()
     SetItemText(kApply, QStringLiteral("Apply"));
     m_searchMode = 0;
     m_searchText = QLatin1String(EntrySearch::kPlaceholder);
+}
+
+void CQuillaDlgDiary::OnReset()
+{
+    ClearSearch();
     FillEntryList();
     SelectLastEntry();
 }
@@ -629,12 +635,7 @@ bool CQuillaDlgDiary::StoreEntry(CQuillaPDAvari& editor, const EntryRecord& base
     editor.EntryStored(stored);
     m_plainTexts.Clear();
     // A search in force would hide the new or moved entry: every entry is listed again.
-    Control<QComboBox>(kSearchMode)->setCurrentIndex(0);
-    ResetSearchEdit();
-    m_refine = false;
-    SetItemText(kApply, QStringLiteral("Apply"));
-    m_searchMode = 0;
-    m_searchText = QLatin1String(EntrySearch::kPlaceholder);
+    ClearSearch();
     FillEntryList();
     app::NewDiaryNeedsPassword = false;
     return stored;

@@ -89,6 +89,7 @@ private:
     void OnDelete();
     void OnApply();
     void OnReset();
+    void ClearSearch();
     void OnSearchModePicked(int mode);
     void MoveFirst();
     void MovePrevious();
