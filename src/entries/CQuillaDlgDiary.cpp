@@ -193,10 +193,14 @@ void CQuillaDlgDiary::EnableAndFill()
 void CQuillaDlgDiary::OfferKeptDraft()
 {
     EntryDraft draft(app::CurrentDiaryPath, app::CurrentDiaryExtLoc);
-    // The draft's texts are protected with the diary password, which only an entry holds.
-    if (!draft.Exists() || HasNoEntries()) {
+    if (!draft.Exists()) {
         return;
     }
+    if (HasNoEntries()) {
+        OfferFirstEntryDraft(draft);
+        return;
+    }
+    // The draft's texts are protected with the diary password, which the entries hold.
     CDiaryDatabase db = OpenDiary();
     if (!db.FirstEntry(true)) {
         return;
@@ -207,10 +211,7 @@ void CQuillaDlgDiary::OfferKeptDraft()
     if (!draft.Read(values)) {
         return;
     }
-    if (!TitledMessage::Ask(this, QStringLiteral("An entry you were writing was not saved when its "
-                                                 "editor last closed. Do you want to go on "
-                                                 "writing it?\n\nNo discards it."))) {
-        draft.Remove();
+    if (!AskToGoOnWithDraft(draft)) {
         return;
     }
     // An edit goes on only while the edited entry is still where it was.
@@ -230,6 +231,69 @@ void CQuillaDlgDiary::OfferKeptDraft()
     editor.SetPassword(QString::fromStdString(first.Password()));
     editor.TakeValues(values);
     if (RunEditor(editor) == QDialog::Accepted && StoreEntry(editor, base, values.position)) {
+        SelectLastEntry();
+    }
+}
+
+bool CQuillaDlgDiary::AskToGoOnWithDraft(const EntryDraft& draft)
+{
+    if (TitledMessage::Ask(this, QStringLiteral("An entry you were writing was not saved when its "
+                                                "editor last closed. Do you want to go on "
+                                                "writing it?\n\nNo discards it."))) {
+        return true;
+    }
+    draft.Remove();
+    return false;
+}
+
+// The first entry of a diary was being written: no entry holds the password yet, so the user
+// types again the one chosen for it, which also opens the draft.
+void CQuillaDlgDiary::OfferFirstEntryDraft(EntryDraft& draft)
+{
+    if (!AskToGoOnWithDraft(draft)) {
+        return;
+    }
+    EntryEditorValues values;
+    std::optional<NewDiaryPassword> typed;
+    for (;;) {
+        TitledMessage::Inform(this, QStringLiteral("Type the password you chose for this diary "
+                                                   "when you began that entry. The password is "
+                                                   "case SeNsItIvE!"));
+        typed = ShellServices::AskNewPassword(this);
+        if (!typed || typed->password.isEmpty()) {
+            TitledMessage::Inform(this, QStringLiteral("The unsaved entry is kept; it is offered "
+                                                       "again the next time this diary opens."));
+            return;
+        }
+        draft.SetPassword(typed->password);
+        if (draft.Read(values)) {
+            break;
+        }
+        if (!TitledMessage::Ask(this, QStringLiteral("This is not the password the unsaved entry "
+                                                     "was begun with. Do you want to try "
+                                                     "again?\n\nNo keeps the unsaved entry for "
+                                                     "the next time this diary opens."))) {
+            return;
+        }
+    }
+    values.position = -1;
+    values.original = {};
+    CQuillaPDAvari editor(QStringLiteral("Create a new entry"), this);
+    editor.SetPassword(typed->password);
+    editor.TakeValues(values);
+    if (RunEditor(editor) != QDialog::Accepted) {
+        return;
+    }
+    EntryRecord base;
+    base.SetPassword(typed->password.toStdString());
+    for (std::size_t i = 0; i < 3; ++i) {
+        base.SetQuestion(static_cast<int>(i), typed->questions[i].toStdString(),
+                         typed->answers[i].toStdString());
+    }
+    typed->password.fill(QLatin1Char(' '));
+    if (StoreEntry(editor, base, -1)) {
+        app::NewDiaryNeedsPassword = false;
+        app::DiaryLoaded = true;
         SelectLastEntry();
     }
 }

@@ -22,6 +22,7 @@
 class CCustomListCtrl;
 class CDiaryDatabase;
 class CQuillaPDAvari;
+class EntryDraft;
 class EntryPreview;
 class EntryRecord;
 class EntrySearch;
@@ -99,6 +100,8 @@ private:
     void FillSearchModes();
     // A draft kept from an editor that closed without "Save": offered to go on with.
     void OfferKeptDraft();
+    void OfferFirstEntryDraft(EntryDraft& draft);
+    bool AskToGoOnWithDraft(const EntryDraft& draft);
     void ResetSearchEdit();
     bool DiaryOpen(bool tell);
     // Adds (and for an edit deletes the old entry), sorts and refills; false when storing failed.

@@ -18,7 +18,11 @@ using quilla::storage::UnprotectText;
 namespace {
 
 constexpr quint32 kMagic = 0x514C4446; // "QLDF"
-constexpr quint32 kVersion = 1;
+// Version 2 adds a protected check text, so that a draft read with another password than the
+// one it was written with is refused instead of showing scrambled texts.
+constexpr quint32 kVersion = 2;
+constexpr quint32 kVersionWithoutCheck = 1;
+constexpr char kCheckText[] = "Quilla entry draft";
 
 QByteArray Protected(const QString& text, std::uint8_t key)
 {
@@ -72,7 +76,8 @@ bool EntryDraft::Write(const EntryEditorValues& values) const
         QDataStream out(&bytes, QIODevice::WriteOnly);
         out << kMagic << kVersion << qint32(values.position) << qint64(values.originalTime)
             << qint32(values.diaryType)
-            << QByteArray(reinterpret_cast<const char*>(record.data()), EntryRecord::kSize);
+            << QByteArray(reinterpret_cast<const char*>(record.data()), EntryRecord::kSize)
+            << Protected(QString::fromLatin1(kCheckText), m_key);
         for (int i = 0; i < EntryRecord::kTextCount; ++i) {
             const auto k = static_cast<std::size_t>(i);
             out << Protected(values.texts[k], m_key) << Protected(values.original[k], m_key)
@@ -103,9 +108,16 @@ bool EntryDraft::Read(EntryEditorValues& values) const
     qint64 originalTime = 0;
     QByteArray record;
     in >> magic >> version >> position >> originalTime >> type >> record;
-    if (magic != kMagic || version != kVersion ||
+    if (magic != kMagic || (version != kVersion && version != kVersionWithoutCheck) ||
         record.size() != static_cast<qsizetype>(EntryRecord::kSize) || type < 0 || type > 5) {
         return false;
+    }
+    if (version == kVersion) {
+        QByteArray check;
+        in >> check;
+        if (Unprotected(check, m_key) != QLatin1String(kCheckText)) {
+            return false; // another password, or damaged
+        }
     }
     EntryEditorValues read;
     std::copy(record.begin(), record.end(), reinterpret_cast<char*>(read.record.data()));

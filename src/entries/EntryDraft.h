@@ -25,7 +25,8 @@ public:
     bool Exists() const;
 
     bool Write(const EntryEditorValues& values) const;
-    // Reads the draft with the diary's password; false when there is none or it is damaged.
+    // Reads the draft with the diary's password; false when there is none, it is damaged or
+    // it was written with another password.
     bool Read(EntryEditorValues& values) const;
     void Remove() const;
 

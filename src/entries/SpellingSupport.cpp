@@ -13,6 +13,7 @@
 #include <QStandardPaths>
 #include <QSyntaxHighlighter>
 #include <QTextStream>
+#include <QTimer>
 
 using quilla::platform::SettingsStore;
 using quilla::platform::SpellChecker;
@@ -73,6 +74,8 @@ SpellingSupport::SpellingSupport(CCustomRichEdit* text)
     if (wanted != m_dictionary && !DictionaryBase(wanted).isEmpty()) {
         UseDictionary(wanted);
     }
+    connect(m_text->document(), &QTextDocument::contentsChange, this,
+            &SpellingSupport::OnContentsChange);
     m_text->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_text, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& position) { ShowContextMenu(position); });
@@ -90,20 +93,57 @@ void SpellingSupport::ForgetMissingDictionaryNotice()
 void SpellingSupport::LoadOptions()
 {
     m_checker->SetOptions(SpellingOptions::FromSettings());
-    m_autoCorrect = SettingsStore::ReadSettingInt(QStringLiteral("AutoCorrect")) != 0;
-    m_phonetic = SettingsStore::ReadSettingInt(QStringLiteral("PhoneticSuggestions")) != 0;
-    m_typographical =
-        SettingsStore::ReadSettingInt(QStringLiteral("TypographicalSuggestions")) != 0;
     Rehighlight();
 }
 
 void SpellingSupport::SaveOptions() const
 {
     m_checker->Options().WriteSettings();
-    SettingsStore::WriteSettingInt(QStringLiteral("AutoCorrect"), m_autoCorrect ? 1 : 0);
-    SettingsStore::WriteSettingInt(QStringLiteral("PhoneticSuggestions"), m_phonetic ? 1 : 0);
-    SettingsStore::WriteSettingInt(QStringLiteral("TypographicalSuggestions"),
-                                   m_typographical ? 1 : 0);
+}
+
+void SpellingSupport::OnContentsChange(int position, int removed, int added)
+{
+    // Only a single typed separator ends a word worth correcting; pasted or loaded text and
+    // undo steps are left as they are.
+    if (m_correcting || removed != 0 || added != 1 || !m_checker->IsReady() ||
+        !m_checker->Options().autoCorrect) {
+        return;
+    }
+    QTextDocument* document = m_text->document();
+    const QChar typed = document->characterAt(position);
+    if (!typed.isSpace() && !typed.isPunct()) {
+        return;
+    }
+    int start = position;
+    while (start > 0 && document->characterAt(start - 1).isLetter()) {
+        --start;
+    }
+    if (start == position) {
+        return;
+    }
+    // Changing the document from inside its own change signal is not allowed.
+    QTimer::singleShot(0, this, [this, start, position] { CorrectWord(start, position); });
+}
+
+void SpellingSupport::CorrectWord(int start, int end)
+{
+    QTextCursor word(m_text->document());
+    word.setPosition(start);
+    word.setPosition(end, QTextCursor::KeepAnchor);
+    const QString typed = word.selectedText();
+    // The word must still be what was typed, whole.
+    QTextDocument* document = m_text->document();
+    if (typed.size() != end - start || document->characterAt(start - 1).isLetter() ||
+        document->characterAt(end).isLetter()) {
+        return;
+    }
+    const QString fixed = m_checker->AutoCorrection(typed);
+    if (fixed.isEmpty()) {
+        return;
+    }
+    m_correcting = true;
+    word.insertText(fixed); // one undo step, so Ctrl+Z brings the typed word back
+    m_correcting = false;
 }
 
 bool SpellingSupport::TellIfMissing(QWidget* parent)

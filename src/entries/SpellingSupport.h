@@ -55,13 +55,14 @@ private:
     bool TellIfMissing(QWidget* parent);
     void LoadPersonalDictionary();
     void ShowContextMenu(const QPoint& position);
+    // Auto-correction of the word just ended by a typed space or punctuation mark.
+    void OnContentsChange(int position, int removed, int added);
+    void CorrectWord(int start, int end);
 
     CCustomRichEdit* m_text;
     std::unique_ptr<quilla::platform::SpellChecker> m_checker;
     QPointer<QSyntaxHighlighter> m_highlighter;
     bool m_automatic = false;
-    bool m_phonetic = false;
-    bool m_typographical = true;
-    bool m_autoCorrect = true;
+    bool m_correcting = false;
     QString m_dictionary;
 };

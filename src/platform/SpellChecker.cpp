@@ -3,6 +3,7 @@
 #include "platform/SettingsStore.h"
 
 #include <QFileInfo>
+#include <algorithm>
 #include <hunspell/hunspell.hxx>
 
 namespace quilla::platform {
@@ -63,6 +64,9 @@ bool OnlySpaces(const QString& text, qsizetype from, qsizetype to)
     return from < to;
 }
 
+// A suggestion this many slips away or fewer is typographical; further ones sound alike.
+constexpr int kNearSlips = 2;
+
 } // namespace
 
 SpellingOptions SpellingOptions::FromSettings()
@@ -81,6 +85,11 @@ SpellingOptions SpellingOptions::FromSettings()
         SettingsStore::ReadSettingInt(QStringLiteral("IgnoreMixedCaseWords")) != 0;
     options.ignoreWordsWithDigits =
         SettingsStore::ReadSettingInt(QStringLiteral("IgnoreWordsWithDigits")) != 0;
+    options.typographicalSuggestions =
+        SettingsStore::ReadSettingInt(QStringLiteral("TypographicalSuggestions")) != 0;
+    options.phoneticSuggestions =
+        SettingsStore::ReadSettingInt(QStringLiteral("PhoneticSuggestions")) != 0;
+    options.autoCorrect = SettingsStore::ReadSettingInt(QStringLiteral("AutoCorrect")) != 0;
     return options;
 }
 
@@ -97,6 +106,11 @@ void SpellingOptions::WriteSettings() const
                                    ignoreMixedCaseWords ? 1 : 0);
     SettingsStore::WriteSettingInt(QStringLiteral("IgnoreWordsWithDigits"),
                                    ignoreWordsWithDigits ? 1 : 0);
+    SettingsStore::WriteSettingInt(QStringLiteral("TypographicalSuggestions"),
+                                   typographicalSuggestions ? 1 : 0);
+    SettingsStore::WriteSettingInt(QStringLiteral("PhoneticSuggestions"),
+                                   phoneticSuggestions ? 1 : 0);
+    SettingsStore::WriteSettingInt(QStringLiteral("AutoCorrect"), autoCorrect ? 1 : 0);
 }
 
 QString SpellChecker::DefaultAffixPath()
@@ -174,10 +188,82 @@ QStringList SpellChecker::Suggestions(const QString& word) const
     if (!IsReady() || word.isEmpty()) {
         return result;
     }
-    for (const std::string& suggestion : hunspell_->suggest(Encode(word))) {
-        result << Decode(suggestion);
+    const QString typed = word.toLower();
+    for (const std::string& encoded : hunspell_->suggest(Encode(word))) {
+        const QString suggestion = Decode(encoded);
+        const bool near = EditDistance(typed, suggestion.toLower()) <= kNearSlips;
+        if (near ? options_.typographicalSuggestions : options_.phoneticSuggestions) {
+            result << suggestion;
+        }
     }
     return result;
+}
+
+QString SpellChecker::AutoCorrection(const QString& word) const
+{
+    if (!options_.autoCorrect || !IsReady() || word.isEmpty() || ignored_.contains(word)) {
+        return {};
+    }
+    for (const QChar c : word) {
+        if (!c.isLetter()) {
+            return {};
+        }
+    }
+    // "THe", "MOnday": the second capital is a slip of the shift key. Checked before the
+    // options, which would let such a word pass as mixed case.
+    if (word.size() >= 3 && word[0].isUpper() && word[1].isUpper() &&
+        word.mid(2) == word.mid(2).toLower() && !Spell(word)) {
+        const QString fixed = word.left(1) + word.mid(1).toLower();
+        return Spell(fixed) ? fixed : QString();
+    }
+    if (IsCorrect(word)) {
+        return {};
+    }
+    const std::vector<std::string> suggestions = hunspell_->suggest(Encode(word));
+    if (suggestions.empty()) {
+        return {};
+    }
+    const QString best = Decode(suggestions.front());
+    if (best.size() != word.size()) {
+        return {};
+    }
+    qsizetype first = 0;
+    while (first < word.size() && word[first] == best[first]) {
+        ++first;
+    }
+    // Exactly two neighbours swapped, the rest as typed.
+    if (first + 1 >= word.size() || word[first] != best[first + 1] ||
+        word[first + 1] != best[first] || word.mid(first + 2) != best.mid(first + 2)) {
+        return {};
+    }
+    return best;
+}
+
+int SpellChecker::EditDistance(const QString& a, const QString& b)
+{
+    // Optimal string alignment: three rows are enough.
+    const qsizetype n = b.size();
+    std::vector<int> before(static_cast<std::size_t>(n + 1));
+    std::vector<int> previous(static_cast<std::size_t>(n + 1));
+    std::vector<int> current(static_cast<std::size_t>(n + 1));
+    for (qsizetype j = 0; j <= n; ++j) {
+        previous[static_cast<std::size_t>(j)] = static_cast<int>(j);
+    }
+    for (qsizetype i = 1; i <= a.size(); ++i) {
+        current[0] = static_cast<int>(i);
+        for (qsizetype j = 1; j <= n; ++j) {
+            const auto u = static_cast<std::size_t>(j);
+            const int cost = a[i - 1] == b[j - 1] ? 0 : 1;
+            int best = std::min({previous[u] + 1, current[u - 1] + 1, previous[u - 1] + cost});
+            if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1]) {
+                best = std::min(best, before[u - 2] + 1);
+            }
+            current[u] = best;
+        }
+        std::swap(before, previous);
+        std::swap(previous, current);
+    }
+    return previous[static_cast<std::size_t>(n)];
 }
 
 void SpellChecker::AddWord(const QString& word)

@@ -24,6 +24,12 @@ struct SpellingOptions
     bool ignoreDomainNames = true; // "example.com", "ann@example.com", "http://x.org/a"
     bool ignoreMixedCaseWords = true;
     bool ignoreWordsWithDigits = true;
+    // Suggestions within two slips of the typed word ("recieve" -> "receive") and those
+    // spelled further away ("becuase" -> "barbecue").
+    bool typographicalSuggestions = true;
+    bool phoneticSuggestions = false;
+    // Obvious slips fixed as the user types: "THe" -> "The", "teh" -> "the".
+    bool autoCorrect = true;
 
     // The settings of the same names ("CaseSensitive", "CatchDoubledWords", ...).
     static SpellingOptions FromSettings();
@@ -58,7 +64,14 @@ public:
 
     // One word, with the options applied (an ignored kind of word is correct).
     bool IsCorrect(const QString& word) const;
+    // Hunspell's suggestions, kept or dropped by the two suggestion options.
     QStringList Suggestions(const QString& word) const;
+    // The fix for a misspelled word that can be made without asking: two capitals at the start
+    // of an otherwise lower-case word, or two neighbouring letters swapped when that is the
+    // best suggestion. Empty when the word is correct, auto-correction is off or no fix is sure.
+    QString AutoCorrection(const QString& word) const;
+    // Letters inserted, removed, changed or swapped with a neighbour to turn one into the other.
+    static int EditDistance(const QString& a, const QString& b);
     // For the rest of the session: accepted as correct / not reported.
     void AddWord(const QString& word);
     void IgnoreWord(const QString& word);

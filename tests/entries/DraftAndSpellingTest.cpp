@@ -9,13 +9,17 @@
 #include "entries/EntryDraft.h"
 #include "entries/SpellingDialog.h"
 #include "entries/SpellingSupport.h"
+#include "modulekit/ShellServices.h"
 #include "platform/MessageBox.h"
+#include "platform/SettingsStore.h"
 #include "richtext/RichText.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextLayout>
@@ -203,4 +207,103 @@ TEST_F(SpellingTest, AutomaticCheckUnderlinesMistakesWithoutChangingTheText)
         },
         false);
     page->Command(CQuillaDlgDiary::kNew);
+}
+
+TEST_F(DraftTest, FirstEntryDraftOpensWithThePasswordTypedAgain)
+{
+    // No entry holds a password yet: the one chosen for the first entry is asked again.
+    {
+        CQuillaPDAvari editor(QStringLiteral("Create a new entry"));
+        editor.SetPassword(QStringLiteral("first"));
+        editor.show();
+        Type(editor, QStringLiteral("my very first words"));
+        editor.DiaryPage()
+            ->Control<QLineEdit>(CQuillaPPDiary::kDescription)
+            ->setText(QStringLiteral("Begun"));
+        editor.close();
+    }
+    ASSERT_TRUE(QFile::exists(DraftPath()));
+
+    const struct
+    {
+        QStringList typed; // one per prompt; empty: cancelled
+        std::vector<MessageAnswer> answers;
+        bool stored;
+    } cases[] = {
+        // Cancelling the prompt keeps the draft for next time.
+        {{QString()}, {MessageAnswer::Yes, MessageAnswer::Ok, MessageAnswer::Ok}, false},
+        // A wrong password and no second try keep it too.
+        {{QStringLiteral("wrong")},
+         {MessageAnswer::Yes, MessageAnswer::Ok, MessageAnswer::No},
+         false},
+        {{QStringLiteral("wrong"), QStringLiteral("first")},
+         {MessageAnswer::Yes, MessageAnswer::Ok, MessageAnswer::Yes, MessageAnswer::Ok},
+         true},
+    };
+    for (const auto& c : cases) {
+        MessageBox::ClearSeam();
+        for (const MessageAnswer answer : c.answers) {
+            MessageBox::QueueAnswer(answer);
+        }
+        QStringList typed = c.typed;
+        ShellServices::SetNewPasswordPrompt([&typed](QWidget*) -> std::optional<NewDiaryPassword> {
+            const QString password = typed.isEmpty() ? QString() : typed.takeFirst();
+            if (password.isEmpty()) {
+                return std::nullopt;
+            }
+            return NewDiaryPassword{
+                password, {QStringLiteral("Pet?"), {}, {}}, {QStringLiteral("Rex"), {}, {}}};
+        });
+        if (c.stored) {
+            NextEditor([](CQuillaPDAvari& e) {
+                EXPECT_EQ(e.DiaryPage()->TextEdit()->toPlainText(),
+                          QStringLiteral("my very first words"));
+            });
+        }
+        auto page = MakePage();
+        EXPECT_TRUE(typed.isEmpty());
+        EXPECT_EQ(QFile::exists(DraftPath()), !c.stored);
+        EXPECT_EQ(Descriptions(*page), c.stored ? QStringList{"Begun"} : QStringList());
+    }
+    auto db = Open();
+    ASSERT_TRUE(db->FirstEntry(true));
+    EXPECT_EQ(db->entry.Password(), "first");
+    EXPECT_EQ(db->entry.Question(0), "Pet?");
+}
+
+TEST_F(SpellingTest, AutoCorrectFixesSlipsAsTheUserTypesAndUndoBringsThemBack)
+{
+    const struct
+    {
+        int autoCorrect;
+        const char* typed;
+        const char* shown;
+    } cases[] = {
+        {1, "I saw teh cat. THe ", "I saw the cat. The "},
+        {1, "a helo there", "a helo there"},
+        {0, "I saw teh cat", "I saw teh cat"},
+    };
+    for (const auto& c : cases) {
+        quilla::platform::SettingsStore::WriteSettingInt(QStringLiteral("AutoCorrect"),
+                                                         c.autoCorrect);
+        auto page = MakePage();
+        NextEditor(
+            [&](CQuillaPDAvari& e) {
+                if (!e.DiaryPage()->Spelling()->IsReady()) {
+                    GTEST_SKIP() << "no en_US dictionary";
+                }
+                CCustomRichEdit* text = e.DiaryPage()->TextEdit();
+                text->setFocus();
+                QTest::keyClicks(text, QString::fromLatin1(c.typed));
+                // Runs the deferred correction without painting the page.
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+                EXPECT_EQ(text->toPlainText(), QString::fromLatin1(c.shown)) << c.typed;
+                if (c.autoCorrect == 1 && QByteArray(c.typed).contains("THe")) {
+                    text->undo(); // the last correction goes back to what was typed
+                    EXPECT_EQ(text->toPlainText(), QStringLiteral("I saw the cat. THe "));
+                }
+            },
+            false);
+        page->Command(CQuillaDlgDiary::kNew);
+    }
 }

@@ -135,12 +135,85 @@ TEST(SpellCheckerTest, OptionsFromAFreshProfile_FollowTheSettingsDefaults)
     EXPECT_TRUE(options.ignoreDomainNames);
     EXPECT_TRUE(options.ignoreMixedCaseWords);
     EXPECT_TRUE(options.ignoreWordsWithDigits);
+    EXPECT_TRUE(options.typographicalSuggestions);
+    EXPECT_FALSE(options.phoneticSuggestions);
+    EXPECT_TRUE(options.autoCorrect);
 
     options.ignoreAllCapsWords = true;
+    options.phoneticSuggestions = true;
     options.caseSensitive = false;
     options.WriteSettings();
     EXPECT_EQ(SettingsStore::ReadSettingInt(QStringLiteral("IgnoreAllCapsWords")), 1);
     EXPECT_EQ(SettingsStore::ReadSettingInt(QStringLiteral("CaseSensitive")), 0);
     EXPECT_TRUE(SpellingOptions::FromSettings().ignoreAllCapsWords);
+    EXPECT_EQ(SettingsStore::ReadSettingInt(QStringLiteral("PhoneticSuggestions")), 1);
     SettingsStore::SetFilePath(QString());
+}
+
+TEST(SpellCheckerTest, EditDistance_CountsSlipsWithSwapsAsOne)
+{
+    const struct
+    {
+        const char* a;
+        const char* b;
+        int distance;
+    } cases[] = {{"", "", 0},
+                 {"the", "the", 0},
+                 {"teh", "the", 1},
+                 {"recieve", "receive", 1},
+                 {"adress", "address", 1},
+                 {"fone", "phone", 2},
+                 {"", "abc", 3},
+                 {"kitten", "sitting", 3}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(SpellChecker::EditDistance(QString::fromLatin1(c.a), QString::fromLatin1(c.b)),
+                  c.distance)
+            << c.a << " -> " << c.b;
+        EXPECT_EQ(SpellChecker::EditDistance(QString::fromLatin1(c.b), QString::fromLatin1(c.a)),
+                  c.distance);
+    }
+}
+
+TEST(SpellCheckerTest, SuggestionOptions_KeepNearAndFarSuggestionsApart)
+{
+    SpellChecker checker;
+    ASSERT_TRUE(checker.IsReady());
+    const auto suggestions = [&](bool typographical, bool phonetic) {
+        SpellingOptions options;
+        options.typographicalSuggestions = typographical;
+        options.phoneticSuggestions = phonetic;
+        checker.SetOptions(options);
+        return checker.Suggestions(QStringLiteral("becuase"));
+    };
+    const QStringList both = suggestions(true, true);
+    ASSERT_TRUE(both.contains(QStringLiteral("because")));
+    ASSERT_TRUE(both.contains(QStringLiteral("barbecue")));
+    EXPECT_EQ(suggestions(true, false), QStringList{QStringLiteral("because")});
+    EXPECT_FALSE(suggestions(false, true).contains(QStringLiteral("because")));
+    EXPECT_TRUE(suggestions(false, true).contains(QStringLiteral("barbecue")));
+    EXPECT_TRUE(suggestions(false, false).isEmpty());
+}
+
+TEST(SpellCheckerTest, AutoCorrection_FixesOnlySureSlips)
+{
+    const struct
+    {
+        const char* typed;
+        const char* fixed; // empty: left as typed
+    } cases[] = {
+        {"teh", "the"}, {"recieve", "receive"}, {"THe", "The"}, {"MOnday", "Monday"},
+        {"the", ""},    {"helo", ""},           {"THE", ""},    {"Quillaa", ""},
+        {"zorb42", ""},
+    };
+    SpellChecker checker;
+    ASSERT_TRUE(checker.IsReady());
+    for (const auto& c : cases) {
+        EXPECT_EQ(checker.AutoCorrection(QString::fromLatin1(c.typed)),
+                  QString::fromLatin1(c.fixed))
+            << c.typed;
+    }
+    SpellingOptions off;
+    off.autoCorrect = false;
+    checker.SetOptions(off);
+    EXPECT_EQ(checker.AutoCorrection(QStringLiteral("teh")), QString());
 }
