@@ -41,6 +41,15 @@ SpellingDialog::SpellingDialog(SpellingSupport& spelling, CCustomRichEdit* text,
     OnCommand(kChange, [this] { Change(); });
     OnCommand(kChangeAll, [this] { ChangeAll(); });
     OnCommand(kAdd, [this] { Add(); });
+    OnCommand(kOptions, [this] {
+        // Other options may pass or catch other words: look again from the word shown.
+        if (m_spelling.ShowOptions(this)) {
+            if (m_current) {
+                m_from = m_current->start;
+            }
+            Next();
+        }
+    });
     Next();
 }
 

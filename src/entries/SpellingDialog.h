@@ -28,6 +28,7 @@ public:
         kChangeAll = 2908,
         kAdd = 2909,
         kDictionary = 2910,
+        kOptions = 2911,
     };
 
     SpellingDialog(SpellingSupport& spelling, CCustomRichEdit* text, QWidget* parent = nullptr);

@@ -3,6 +3,7 @@
 #include "controls/CCustomRichEdit.h"
 #include "dialogkit/ModalRunner.h"
 #include "entries/SpellingDialog.h"
+#include "entries/SpellingOptionsDialog.h"
 #include "platform/MessageBox.h"
 #include "platform/SettingsStore.h"
 
@@ -185,6 +186,12 @@ void SpellingSupport::Rehighlight()
     }
 }
 
+bool SpellingSupport::ShowOptions(QWidget* parent)
+{
+    SpellingOptionsDialog options(*this, parent);
+    return ModalRunner::Exec(options) == QDialog::Accepted;
+}
+
 void SpellingSupport::CheckNow(QWidget* parent)
 {
     if (TellIfMissing(parent)) {
@@ -312,6 +319,11 @@ void SpellingSupport::ShowContextMenu(const QPoint& position)
             menu->insertAction(first, add);
             menu->insertSeparator(first);
         }
+    }
+    if (m_checker->IsReady()) {
+        menu->addSeparator();
+        QAction* options = menu->addAction(QStringLiteral("Spelling Options..."));
+        connect(options, &QAction::triggered, this, [this] { ShowOptions(m_text); });
     }
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(m_text->viewport()->mapToGlobal(position));

@@ -34,6 +34,9 @@ public:
     bool Automatic() const { return m_automatic; }
     void Rehighlight();
 
+    // The options window; true when the user changed them with OK.
+    bool ShowOptions(QWidget* parent);
+
     // The whole text, word by word, in the spelling dialog.
     void CheckNow(QWidget* parent);
 

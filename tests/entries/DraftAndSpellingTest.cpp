@@ -8,6 +8,7 @@
 #include "entries/CQuillaPPDiary.h"
 #include "entries/EntryDraft.h"
 #include "entries/SpellingDialog.h"
+#include "entries/SpellingOptionsDialog.h"
 #include "entries/SpellingSupport.h"
 #include "modulekit/ShellServices.h"
 #include "platform/MessageBox.h"
@@ -306,4 +307,34 @@ TEST_F(SpellingTest, AutoCorrectFixesSlipsAsTheUserTypesAndUndoBringsThemBack)
             false);
         page->Command(CQuillaDlgDiary::kNew);
     }
+}
+
+TEST_F(SpellingTest, OptionsWindowAppliesAndKeepsTheOptionsOnlyWithOk)
+{
+    auto page = MakePage();
+    NextEditor(
+        [](CQuillaPDAvari& e) {
+            SpellingSupport* spelling = e.DiaryPage()->Spelling();
+            if (!spelling->IsReady()) {
+                GTEST_SKIP() << "no en_US dictionary";
+            }
+            const QString shouting = QStringLiteral("XQZTW");
+            ASSERT_FALSE(spelling->Checker().IsCorrect(shouting));
+            for (const int button : {2, 1}) { // Cancel, then OK
+                ModalRunner::QueueScript([button](QDialog& d) {
+                    auto& options = dynamic_cast<SpellingOptionsDialog&>(d);
+                    EXPECT_FALSE(options.IsChecked(SpellingOptionsDialog::kAllCaps));
+                    EXPECT_TRUE(options.IsChecked(SpellingOptionsDialog::kAutoCorrect));
+                    options.SetChecked(SpellingOptionsDialog::kAllCaps, true);
+                    options.Command(button);
+                });
+                EXPECT_EQ(spelling->ShowOptions(e.DiaryPage()), button == 1);
+            }
+            EXPECT_TRUE(spelling->Checker().IsCorrect(shouting));
+            EXPECT_EQ(quilla::platform::SettingsStore::ReadSettingInt(
+                          QStringLiteral("IgnoreAllCapsWords")),
+                      1);
+        },
+        false);
+    page->Command(CQuillaDlgDiary::kNew);
 }

@@ -1,6 +1,6 @@
-// quilla_entries_demo [--skin NAME] [--show page|text|body|params|spelling] [--grab FILE]
-// Makes a small diary in a temporary folder, shows one window of the diary module on it and,
-// with --grab, saves the window as PNG and quits.
+// quilla_entries_demo [--skin NAME] [--show page|text|body|params|spelling|spelling-options]
+// [--grab FILE] Makes a small diary in a temporary folder, shows one window of the diary module on
+// it and, with --grab, saves the window as PNG and quits.
 
 #include "appstate/AppState.h"
 #include "controls/CCustomListCtrl.h"
@@ -12,6 +12,7 @@
 #include "entries/CQuillaPPDiary.h"
 #include "entries/CQuillaPPParams.h"
 #include "entries/SpellingDialog.h"
+#include "entries/SpellingOptionsDialog.h"
 #include "entries/SpellingSupport.h"
 #include "platform/PlatformTestMode.h"
 #include "skin/SkinLoader.h"
@@ -72,7 +73,7 @@ int main(int argc, char** argv)
     parser.addOption({QStringLiteral("skin"), QStringLiteral("Skin to load."),
                       QStringLiteral("name"), SkinLoader::kDefaultSkin});
     parser.addOption({QStringLiteral("show"),
-                      QStringLiteral("page, text, body, params or spelling."),
+                      QStringLiteral("page, text, body, params, spelling or spelling-options."),
                       QStringLiteral("window"), QStringLiteral("page")});
     parser.addOption({QStringLiteral("grab"), QStringLiteral("Save the window as PNG and quit."),
                       QStringLiteral("file")});
@@ -121,6 +122,15 @@ int main(int argc, char** argv)
         spelling->move(60, 60);
         spelling->show();
         grabbed = spelling.get();
+    }
+    std::unique_ptr<SpellingOptionsDialog> spellingOptions;
+    if (show == QLatin1String("spelling-options")) {
+        auto* editor = static_cast<CQuillaPDAvari*>(window.get());
+        spellingOptions =
+            std::make_unique<SpellingOptionsDialog>(*editor->DiaryPage()->Spelling(), editor);
+        spellingOptions->move(60, 60);
+        spellingOptions->show();
+        grabbed = spellingOptions.get();
     }
     if (parser.isSet(QStringLiteral("grab"))) {
         QTimer::singleShot(400, &app, [&] {
