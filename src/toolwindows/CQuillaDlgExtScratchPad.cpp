@@ -20,7 +20,7 @@ CQuillaDlgExtScratchPad::CQuillaDlgExtScratchPad(QWidget* parent)
         OnCommand(kFirstSlotId + slot - 1, [this, slot] { OnSlot(slot); });
         OnCommand(kFirstCopyId + slot - 1, [this, slot] { OnCopy(slot); });
         if (auto* copy = Control<QAbstractButton>(kFirstCopyId + slot - 1)) {
-            copy->setIcon(PadIcons::Icon(2042));
+            PadIcons::Decorate(copy, 2042);
         }
     }
     AddAccelerator(QKeySequence(Qt::Key_F1), 9001);

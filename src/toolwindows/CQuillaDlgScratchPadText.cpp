@@ -29,7 +29,7 @@ CQuillaDlgScratchPadText::CQuillaDlgScratchPadText(QWidget* parent)
     setModal(false);
     for (const int id : {int(kIdCopy), int(kIdCut), int(kIdPaste), int(kIdUndo)}) {
         if (auto* button = Control<QAbstractButton>(id)) {
-            button->setIcon(PadIcons::Icon(id));
+            PadIcons::Decorate(button, id);
         }
     }
     QPlainTextEdit* text = TextEdit();
