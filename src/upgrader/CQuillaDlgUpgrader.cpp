@@ -53,7 +53,7 @@ CQuillaDlgUpgrader::CQuillaDlgUpgrader(QWidget* parent, upgrader::ConversionFile
     layout->addWidget(m_start);
     layout->addWidget(warning);
     layout->addWidget(m_exit);
-    setFixedWidth(340);
+    warning->setMinimumWidth(320);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     connect(m_start, &QPushButton::clicked, this, &CQuillaDlgUpgrader::OnStart);
     connect(m_exit, &QPushButton::clicked, this, &QDialog::reject);
