@@ -7,6 +7,7 @@
 #include "reminders/RemindersModule.h"
 #include "shell/dialogs/CQuillaDlgSec.h"
 #include "shell/dialogs/HelpViewer.h"
+#include "toolwindows/ToolWindowsModule.h"
 
 namespace {
 
@@ -37,4 +38,5 @@ void RegisterModules()
     InstallShellServices();
     RegisterEntriesModule();
     RegisterRemindersModule();
+    RegisterToolWindowsModule();
 }

@@ -27,6 +27,7 @@ set(expected
     bin/quilla
     bin/quillactl
     libexec/quilla/quilla-relaunch
+    libexec/quilla/quilla-upgrader
     "share/quilla/QLSkins/Quilla Windows.QLS"
     "share/quilla/QLSkins/Quilla Night.QLS"
     "share/quilla/QLSkins/Quilla Windows/back_large.qls"
@@ -51,7 +52,7 @@ if(missing)
 endif()
 # Nothing of the data lies beside the installed programs.
 file(GLOB data_beside_programs ${prefix}/bin/QLSkins ${prefix}/bin/*.TXT ${prefix}/bin/*.htm*
-     ${prefix}/bin/*.bmp ${prefix}/bin/quilla-relaunch)
+     ${prefix}/bin/*.bmp ${prefix}/bin/quilla-relaunch ${prefix}/bin/quilla-upgrader)
 if(data_beside_programs)
     message(FATAL_ERROR "bin/ should hold only programs, holds: ${data_beside_programs}")
 endif()

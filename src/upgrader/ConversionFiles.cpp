@@ -1,0 +1,156 @@
+#include "upgrader/ConversionFiles.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace upgrader {
+
+namespace {
+
+std::string Reason()
+{
+    return std::strerror(errno);
+}
+
+class Descriptor
+{
+public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor()
+    {
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int Get() const { return fd_; }
+    // Closes now, so that a failing close is seen.
+    bool Close()
+    {
+        const int fd = fd_;
+        fd_ = -1;
+        return ::close(fd) == 0;
+    }
+
+private:
+    int fd_;
+};
+
+} // namespace
+
+bool ConversionFiles::Read(const std::string& path, std::string& bytes, std::string& error)
+{
+    Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.Get() < 0) {
+        error = Reason();
+        return false;
+    }
+    bytes.clear();
+    char buffer[65536];
+    for (;;) {
+        const ssize_t got = ::read(fd.Get(), buffer, sizeof buffer);
+        if (got < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            error = Reason();
+            return false;
+        }
+        if (got == 0) {
+            return true;
+        }
+        bytes.append(buffer, static_cast<std::size_t>(got));
+    }
+}
+
+bool ConversionFiles::Exists(const std::string& path)
+{
+    struct stat info
+    {
+    };
+    return ::stat(path.c_str(), &info) == 0;
+}
+
+bool ConversionFiles::Write(const std::string& path, const std::string& bytes,
+                            const std::string& modeLike, std::string& error)
+{
+    Descriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
+    if (fd.Get() < 0) {
+        error = Reason();
+        return false;
+    }
+    struct stat info
+    {
+    };
+    if (!modeLike.empty() && ::stat(modeLike.c_str(), &info) == 0 &&
+        ::fchmod(fd.Get(), info.st_mode & 07777) != 0) {
+        error = Reason();
+        return false;
+    }
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t put = ::write(fd.Get(), bytes.data() + done, bytes.size() - done);
+        if (put < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            error = Reason();
+            return false;
+        }
+        done += static_cast<std::size_t>(put);
+    }
+    if (::fsync(fd.Get()) != 0 || !fd.Close()) {
+        error = Reason();
+        return false;
+    }
+    return true;
+}
+
+bool ConversionFiles::Rename(const std::string& from, const std::string& to, std::string& error)
+{
+    if (::rename(from.c_str(), to.c_str()) != 0) {
+        error = Reason();
+        return false;
+    }
+    return true;
+}
+
+bool ConversionFiles::Remove(const std::string& path, std::string& error)
+{
+    if (::unlink(path.c_str()) != 0) {
+        error = Reason();
+        return false;
+    }
+    return true;
+}
+
+bool ConversionFiles::SyncDirectory(const std::string& dir, std::string& error)
+{
+    Descriptor fd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd.Get() < 0 || ::fsync(fd.Get()) != 0) {
+        error = Reason();
+        return false;
+    }
+    return true;
+}
+
+ConversionFiles& ConversionFiles::Default()
+{
+    static ConversionFiles files;
+    return files;
+}
+
+std::string FolderOf(const std::string& path)
+{
+    const std::size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) {
+        return ".";
+    }
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+} // namespace upgrader
