@@ -1,5 +1,6 @@
 #include "app/RegisterModules.h"
 
+#include "contacts/ContactsModule.h"
 #include "dialogkit/ModalRunner.h"
 #include "entries/EntriesModule.h"
 #include "modulekit/ShellServices.h"
@@ -37,4 +38,5 @@ void RegisterModules()
     InstallShellServices();
     RegisterEntriesModule();
     RegisterRemindersModule();
+    RegisterContactsModule();
 }
