@@ -3,6 +3,7 @@
 
 #include "AccessibilityAudit.h"
 #include "ContactsFixture.h"
+#include "appstate/AppState.h"
 #include "contacts/ContactPrintout.h"
 #include "controls/CCustomListCtrl.h"
 #include "platform/AddressOpener.h"
@@ -11,6 +12,7 @@
 #include "platform/SettingsStore.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -367,6 +369,31 @@ TEST_F(ContactsPageTest, EveryControlIsNamedAndReachedWithTab)
                          Page::kVisitWebSite, Page::kPrint, Page::kExport, Page::kImport}) {
         EXPECT_TRUE(chain.contains(page->Item(id))) << id;
     }
+}
+
+TEST_F(ContactsPageTest, KeysPasteShortcutTextsAddAndDelete)
+{
+    auto page = ShownPage();
+    app::ShortcutTexts[0] = QStringLiteral("Dr. ");
+    app::ShortcutTexts[1] = QStringLiteral("See notes");
+    QApplication::setActiveWindow(page.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
+    page->Item(Page::kName)->setFocus();
+    QTest::keyClick(page->Item(Page::kName), Qt::Key_1, Qt::AltModifier);
+    QTest::keyClicks(page->Item(Page::kName), "Who");
+    page->Item(Page::kMiscellaneous)->setFocus();
+    QTest::keyClick(page->Item(Page::kMiscellaneous), Qt::Key_2, Qt::AltModifier);
+    QTest::keyClick(page->Item(Page::kMiscellaneous), Qt::Key_Return, Qt::ControlModifier);
+    ASSERT_EQ(Table().size(), 1u);
+    EXPECT_EQ(Table()[0][F::kName], "Dr. Who");
+    EXPECT_EQ(Table()[0][F::kMiscellaneous], "See notes");
+
+    SettingsStore::WriteSettingInt(QStringLiteral("deleteContacts"), 0);
+    page->List()->SelectRow(0);
+    QTest::keyClick(page->List(), Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_TRUE(Table().empty());
+    app::ShortcutTexts[0].clear();
+    app::ShortcutTexts[1].clear();
 }
 
 TEST_F(ContactsPageTest, ClosingTheDiaryEmptiesThePage)
