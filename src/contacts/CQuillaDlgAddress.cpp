@@ -95,7 +95,6 @@ void CQuillaDlgAddress::LimitMultiLine(int id, int limit)
 
 void CQuillaDlgAddress::EnableAndFill()
 {
-    setEnabled(true);
     RefreshList();
     ClearForm();
 }
