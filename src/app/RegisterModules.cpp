@@ -1,5 +1,6 @@
 #include "app/RegisterModules.h"
 
+#include "contacts/ContactsModule.h"
 #include "dialogkit/ModalRunner.h"
 #include "entries/EntriesModule.h"
 #include "modulekit/ShellServices.h"
@@ -39,4 +40,5 @@ void RegisterModules()
     RegisterEntriesModule();
     RegisterRemindersModule();
     RegisterToolWindowsModule();
+    RegisterContactsModule();
 }

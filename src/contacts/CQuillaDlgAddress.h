@@ -1,0 +1,91 @@
+#pragma once
+
+// The contacts page (template 314), module page 4: the address book of the open diary. A list
+// of every contact in table order (sorted by name; each row carries its contact's position)
+// over a form of ten fields. Add, New, Modify, Delete; an e-mail or the web site of the first
+// selected contact handed to the desktop; the record printout; vCard export and import.
+
+#include "contacts/ContactFields.h"
+#include "controls/CCustomDialog.h"
+#include "modulekit/ModulePage.h"
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+class CCustomListCtrl;
+
+class CQuillaDlgAddress : public CCustomDialog, public ModulePage
+{
+    Q_OBJECT
+public:
+    enum {
+        IDD = 314,
+        kList = 2002,
+        kName = 2253,
+        kCompany = 2233,
+        kAddress = 2199,
+        kPhoneHome = 2369,
+        kPhoneWork = 2371,
+        kPhoneMobile = 2370,
+        kFax = 2303,
+        kEmail = 2291,
+        kWebSite = 2801,
+        kMiscellaneous = 2003,
+        kAdd = 2025,
+        kNew = 2081,
+        kModify = 2078,
+        kDelete = 2050,
+        kSendEmail = 2031,
+        kVisitWebSite = 2033,
+        kPrint = 2032,
+        kExport = 2034,
+        kImport = 2035,
+        kFirstFrame = 2622, // frames and labels 2622 .. 2632
+        kLastFrame = 2632,
+        kHelpCommand = 9001,
+        kPasteFirst = 40011, // Alt+1 .. Alt+5
+    };
+    // The form's edits in record order.
+    static constexpr std::array<int, ContactFields::kFieldCount> kFieldIds = {
+        kName,        kCompany, kAddress, kPhoneHome, kPhoneWork,
+        kPhoneMobile, kFax,     kEmail,   kWebSite,   kMiscellaneous};
+
+    explicit CQuillaDlgAddress(QWidget* parent = nullptr);
+
+    // ModulePage
+    void EnableAndFill() override;
+    void EmptyAndDisable() override;
+
+    CCustomListCtrl* List() const { return m_list; }
+    // The form's ten texts, and filling them.
+    ContactFields Form() const;
+    void SetForm(const ContactFields& contact);
+    // The position of the contact last loaded: the target of Modify (-1: none).
+    std::int32_t Target() const { return m_target; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void RefreshList();
+    void OnSelectionChanged();
+    void LoadContact(int row);
+    void Add();
+    void ClearForm();
+    void Modify();
+    void Delete();
+    void SendEmail();
+    void VisitWebSite();
+    void Print();
+    void Export();
+    void Import();
+    void PasteShortcut(int n);
+    void ApplyColumnWidths();
+    void LimitMultiLine(int id, int limit);
+
+    CCustomListCtrl* m_list = nullptr;
+    std::int32_t m_target = -1;
+    std::vector<int> m_previousSelection;
+    bool m_refreshing = false;
+};

@@ -1,0 +1,24 @@
+#pragma once
+
+// The open diary's contacts table as lists of ContactFields, over the storage object's
+// address operations. Each call opens and closes the files it needs.
+
+#include "contacts/ContactFields.h"
+#include "storage/CDiaryDatabase.h"
+
+#include <optional>
+#include <vector>
+
+class ContactTable
+{
+public:
+    // A storage object for the diary the main window has open.
+    static CDiaryDatabase OpenDiary();
+    // Every contact in table order (position i is element i).
+    static std::vector<ContactFields> Load(CDiaryDatabase& db);
+    // The contact at a position, or nothing when it does not read back.
+    static std::optional<ContactFields> Read(CDiaryDatabase& db, int position);
+    // Appends the contacts, then sorts the table by name; false when a write failed (the
+    // storage object has said why).
+    static bool AddAndSort(CDiaryDatabase& db, const std::vector<ContactFields>& contacts);
+};
