@@ -6,12 +6,15 @@
 #include "dialogkit/ModalRunner.h"
 #include "dialogkit/TitledMessage.h"
 #include "entries/CQuillaPDAvari.h"
+#include "entries/CQuillaPPViewDiary.h"
+#include "entries/CQuillaPSView.h"
 #include "entries/EntryDraft.h"
-#include "entries/EntryPreview.h"
+#include "entries/EntryPrinter.h"
 #include "entries/EntryRows.h"
 #include "entries/EntrySearch.h"
 #include "modulekit/ShellServices.h"
 #include "platform/MessageBox.h"
+#include "platform/PrintService.h"
 #include "platform/SettingsStore.h"
 #include "richtext/RichText.h"
 #include "storage/CDiaryDatabase.h"
@@ -68,7 +71,7 @@ CQuillaDlgDiary::CQuillaDlgDiary(QWidget* parent)
 {
     m_list = CCustomListCtrl::CreateIn(Item(kList));
     m_list->setAccessibleName(QStringLiteral("Entries"));
-    m_preview = EntryPreview::CreateIn(Item(kViewer));
+    m_viewer = CQuillaPSView::CreateIn(Item(kViewer));
 
     const char* headers[] = {"Date", "Time", "Description", "V", "1", "2", "3", "4", "5"};
     for (int c = 0; c < 9; ++c) {
@@ -102,10 +105,8 @@ CQuillaDlgDiary::CQuillaDlgDiary(QWidget* parent)
     OnCommand(kNew, [this] { OnNew(); });
     OnCommand(kEdit, [this] { OnEdit(); });
     OnCommand(kDelete, [this] { OnDelete(); });
-    OnCommand(kPrint, [this] {
-        TitledMessage::Inform(this, QStringLiteral("Printing entries comes with a later version "
-                                                   "of Quilla Suite."));
-    });
+    OnCommand(kPrint, [this] { OnPrint(); });
+    OnCommand(kReport, [this] { OnReport(); });
     OnCommand(kFirst, [this] { MoveFirst(); });
     OnCommand(kPrevious, [this] { MovePrevious(); });
     OnCommand(kNext, [this] { MoveNext(); });
@@ -238,7 +239,7 @@ void CQuillaDlgDiary::EmptyAndDisable()
 {
     m_list->DeleteAllRows();
     m_list->setEnabled(false);
-    m_preview->Clear();
+    m_viewer->Clear();
     m_shownRow = -1;
     m_plainTexts.Clear();
     FillSearchModes();
@@ -260,7 +261,7 @@ void CQuillaDlgDiary::ShowCurrent()
 void CQuillaDlgDiary::ShowBanner(const QStringList& lines)
 {
     m_shownRow = -1;
-    m_preview->ShowBanner(lines);
+    m_viewer->ShowBanner(lines);
 }
 
 QStringList CQuillaDlgDiary::Banner()
@@ -277,14 +278,9 @@ void CQuillaDlgDiary::ShowEntry(int row)
     if (row < 0 || row >= m_list->GetRowCount() || app::CurrentDiaryPath.isEmpty()) {
         return;
     }
-    CDiaryDatabase db = OpenDiary();
-    db.current_index = m_list->GetRowValue(row);
-    if (!db.ReadEntry(true)) {
-        return;
+    if (m_viewer->ShowEntry(m_list->GetRowValue(row), FoundWords())) {
+        m_shownRow = row;
     }
-    m_shownRow = row;
-    m_preview->ShowEntry(EntryRows::Heading(db.entry), QString::fromStdString(db.EntryText(0)),
-                         FoundWords());
 }
 
 QString CQuillaDlgDiary::FoundWords() const
@@ -603,7 +599,10 @@ void CQuillaDlgDiary::OnEdit()
     }
     const EntryRecord old = db.entry;
     CQuillaPDAvari editor(QStringLiteral("Edit an entry"), this);
-    editor.SetEditPosition(position, 0);
+    // The editor opens on the text the viewer shows when it shows this entry.
+    const CQuillaPPViewDiary* shown = m_viewer->DiaryPage();
+    const int chosen = shown->Position() == position ? shown->ChosenText() : 0;
+    editor.SetEditPosition(position, chosen >= 1 && chosen <= 5 ? chosen : 0);
     if (RunEditor(editor) != QDialog::Accepted) {
         return;
     }
@@ -687,7 +686,39 @@ void CQuillaDlgDiary::OnDelete()
     } else if (m_list->GetRowCount() > 0) {
         SelectLastEntry();
     } else {
-        m_preview->Clear();
+        m_viewer->Clear();
     }
     m_list->setFocus();
+}
+
+// ---- Printing ------------------------------------------------------------------------------
+
+void CQuillaDlgDiary::OnPrint()
+{
+    if (!DiaryOpen(true) || m_list->GetRowCount() == 0) {
+        return;
+    }
+    quilla::platform::PrintRequest request;
+    request.offerSelection = true;
+    request.selectionPreset = true;
+    std::optional<quilla::platform::PrintTarget> target =
+        quilla::platform::PrintService::Ask(this, request);
+    if (!target) {
+        return;
+    }
+    const bool bodyMap =
+        TitledMessage::Ask(this, QStringLiteral("Print body pain map after each entry?"));
+    BusyCursor wait;
+    std::vector<std::int32_t> positions;
+    for (int row = 0; row < m_list->GetRowCount(); ++row) {
+        if (!target->SelectionOnly() || m_list->IsRowSelected(row)) {
+            positions.push_back(m_list->GetRowValue(row));
+        }
+    }
+    EntryPrinter printer(*target, m_viewer->DiaryPage()->ChosenText(), bodyMap);
+    printer.PrintEntries(positions);
+}
+
+void CQuillaDlgDiary::OnReport()
+{
 }
