@@ -56,7 +56,7 @@ qreal NextCut(QTextDocument& doc, qreal from, qreal height)
 QPixmap Outline(bool front)
 {
     QPixmap figure(110, 260);
-    figure.fill(Qt::white);
+    figure.fill(Qt::transparent);
     QPainter p(&figure);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(Qt::darkGray, 2));
@@ -237,6 +237,7 @@ bool EntryPrinter::PrintEntry(const DiaryConfig& config, const EntryRecord& reco
         }
         const int textTop = marginY + (fontTwips * (lines + 2)) * dpiY / kTwips;
         int mapFrom = -1; // P in twips
+        int textBottom = y + fontHeight;
         bool printedText = false;
         if (!textDone) {
             const qreal room = std::max(0, pageHeight - marginY - textTop);
@@ -254,6 +255,7 @@ bool EntryPrinter::PrintEntry(const DiaryConfig& config, const EntryRecord& reco
             doc.drawContents(&painter, clip);
             painter.restore();
             const int bottom = textTop + static_cast<int>(cut - printedTo);
+            textBottom = bottom;
             printedTo = cut;
             printedText = true;
             textDone = printedTo >= total - 0.5;
@@ -266,7 +268,10 @@ bool EntryPrinter::PrintEntry(const DiaryConfig& config, const EntryRecord& reco
                 if (!printedText) {
                     mapFrom = 720 + 3 * fontTwips;
                 }
-                const int mapTop = mapFrom / kTwips * dpiY + dpiY / 4;
+                // Whole inches as the layout rule has it, but never over what this page
+                // already holds.
+                const int below = (printedText ? textBottom : y + fontHeight) + dpiY / 8;
+                const int mapTop = std::max(mapFrom / kTwips * dpiY + dpiY / 4, below);
                 if (mapTop + figureH <= pageHeight) {
                     DrawBodyMap(painter, font, dpiX, mapTop, figureW, figureH, regionTexts,
                                 FrontFigure(), BackFigure());
