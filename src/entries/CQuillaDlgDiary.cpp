@@ -5,6 +5,7 @@
 #include "dialogkit/BusyCursor.h"
 #include "dialogkit/ModalRunner.h"
 #include "dialogkit/TitledMessage.h"
+#include "entries/CQuillaDlgHealthReport.h"
 #include "entries/CQuillaPDAvari.h"
 #include "entries/CQuillaPPViewDiary.h"
 #include "entries/CQuillaPSView.h"
@@ -12,7 +13,9 @@
 #include "entries/EntryPrinter.h"
 #include "entries/EntryRows.h"
 #include "entries/EntrySearch.h"
+#include "entries/HealthReport.h"
 #include "modulekit/ShellServices.h"
+#include "platform/FileDialog.h"
 #include "platform/MessageBox.h"
 #include "platform/PrintService.h"
 #include "platform/SettingsStore.h"
@@ -21,6 +24,8 @@
 #include "storage/Cp1252.h"
 
 #include <QComboBox>
+#include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QShowEvent>
@@ -721,4 +726,52 @@ void CQuillaDlgDiary::OnPrint()
 
 void CQuillaDlgDiary::OnReport()
 {
+    if (!DiaryOpen(true)) {
+        return;
+    }
+    if (HasNoEntries()) {
+        TitledMessage::Warn(this, QStringLiteral("You need entries in your diary to make a "
+                                                 "health report!"));
+        return;
+    }
+    CDiaryDatabase db = OpenDiary();
+    if (!db.EntryCount() || db.entry_count <= 0 || !db.ReadEntryRecord()) {
+        return;
+    }
+    const QDate first = QDateTime::fromSecsSinceEpoch(db.entry.DateTime()).date();
+    db.current_index = db.entry_count - 1;
+    if (!db.ReadEntryRecord()) {
+        return;
+    }
+    const QDate last = QDateTime::fromSecsSinceEpoch(db.entry.DateTime()).date();
+    CQuillaDlgHealthReport range(first, last, this);
+    if (ModalRunner::Exec(range) != QDialog::Accepted) {
+        return;
+    }
+    quilla::platform::FileDialogRequest request;
+    request.title = QStringLiteral("Save the health report as");
+    request.filter = QStringLiteral("PDF files (*.pdf)");
+    request.initialName =
+        QStringLiteral("Health report %1 to %2.pdf")
+            .arg(range.From().toString(Qt::ISODate), range.To().toString(Qt::ISODate));
+    request.defaultExtension = QStringLiteral("pdf");
+    request.confirmOverwrite = true;
+    const std::optional<quilla::platform::ChosenFile> chosen =
+        quilla::platform::FileDialog::SaveFile(this, request);
+    if (!chosen) {
+        return;
+    }
+    bool written = false;
+    {
+        BusyCursor wait;
+        written = HealthReport::WritePdf(range.From(), range.To(), chosen->path);
+    }
+    if (written) {
+        TitledMessage::Inform(this, QStringLiteral("The health report was saved as %1.")
+                                        .arg(QDir::toNativeSeparators(chosen->path)));
+    } else {
+        TitledMessage::Warn(this, QStringLiteral("The health report could not be written to "
+                                                 "%1.")
+                                      .arg(QDir::toNativeSeparators(chosen->path)));
+    }
 }
