@@ -5,19 +5,27 @@
 #include "dialogkit/BusyCursor.h"
 #include "dialogkit/ModalRunner.h"
 #include "dialogkit/TitledMessage.h"
+#include "entries/CQuillaDlgHealthReport.h"
 #include "entries/CQuillaPDAvari.h"
+#include "entries/CQuillaPPViewDiary.h"
+#include "entries/CQuillaPSView.h"
 #include "entries/EntryDraft.h"
-#include "entries/EntryPreview.h"
+#include "entries/EntryPrinter.h"
 #include "entries/EntryRows.h"
 #include "entries/EntrySearch.h"
+#include "entries/HealthReport.h"
 #include "modulekit/ShellServices.h"
+#include "platform/FileDialog.h"
 #include "platform/MessageBox.h"
+#include "platform/PrintService.h"
 #include "platform/SettingsStore.h"
 #include "richtext/RichText.h"
 #include "storage/CDiaryDatabase.h"
 #include "storage/Cp1252.h"
 
 #include <QComboBox>
+#include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QShowEvent>
@@ -68,7 +76,7 @@ CQuillaDlgDiary::CQuillaDlgDiary(QWidget* parent)
 {
     m_list = CCustomListCtrl::CreateIn(Item(kList));
     m_list->setAccessibleName(QStringLiteral("Entries"));
-    m_preview = EntryPreview::CreateIn(Item(kViewer));
+    m_viewer = CQuillaPSView::CreateIn(Item(kViewer));
 
     const char* headers[] = {"Date", "Time", "Description", "V", "1", "2", "3", "4", "5"};
     for (int c = 0; c < 9; ++c) {
@@ -102,10 +110,8 @@ CQuillaDlgDiary::CQuillaDlgDiary(QWidget* parent)
     OnCommand(kNew, [this] { OnNew(); });
     OnCommand(kEdit, [this] { OnEdit(); });
     OnCommand(kDelete, [this] { OnDelete(); });
-    OnCommand(kPrint, [this] {
-        TitledMessage::Inform(this, QStringLiteral("Printing entries comes with a later version "
-                                                   "of Quilla Suite."));
-    });
+    OnCommand(kPrint, [this] { OnPrint(); });
+    OnCommand(kReport, [this] { OnReport(); });
     OnCommand(kFirst, [this] { MoveFirst(); });
     OnCommand(kPrevious, [this] { MovePrevious(); });
     OnCommand(kNext, [this] { MoveNext(); });
@@ -302,7 +308,7 @@ void CQuillaDlgDiary::EmptyAndDisable()
 {
     m_list->DeleteAllRows();
     m_list->setEnabled(false);
-    m_preview->Clear();
+    m_viewer->Clear();
     m_shownRow = -1;
     m_plainTexts.Clear();
     FillSearchModes();
@@ -324,7 +330,7 @@ void CQuillaDlgDiary::ShowCurrent()
 void CQuillaDlgDiary::ShowBanner(const QStringList& lines)
 {
     m_shownRow = -1;
-    m_preview->ShowBanner(lines);
+    m_viewer->ShowBanner(lines);
 }
 
 QStringList CQuillaDlgDiary::Banner()
@@ -341,14 +347,9 @@ void CQuillaDlgDiary::ShowEntry(int row)
     if (row < 0 || row >= m_list->GetRowCount() || app::CurrentDiaryPath.isEmpty()) {
         return;
     }
-    CDiaryDatabase db = OpenDiary();
-    db.current_index = m_list->GetRowValue(row);
-    if (!db.ReadEntry(true)) {
-        return;
+    if (m_viewer->ShowEntry(m_list->GetRowValue(row), FoundWords())) {
+        m_shownRow = row;
     }
-    m_shownRow = row;
-    m_preview->ShowEntry(EntryRows::Heading(db.entry), QString::fromStdString(db.EntryText(0)),
-                         FoundWords());
 }
 
 QString CQuillaDlgDiary::FoundWords() const
@@ -667,7 +668,10 @@ void CQuillaDlgDiary::OnEdit()
     }
     const EntryRecord old = db.entry;
     CQuillaPDAvari editor(QStringLiteral("Edit an entry"), this);
-    editor.SetEditPosition(position, 0);
+    // The editor opens on the text the viewer shows when it shows this entry.
+    const CQuillaPPViewDiary* shown = m_viewer->DiaryPage();
+    const int chosen = shown->Position() == position ? shown->ChosenText() : 0;
+    editor.SetEditPosition(position, chosen >= 1 && chosen <= 5 ? chosen : 0);
     if (RunEditor(editor) != QDialog::Accepted) {
         return;
     }
@@ -751,7 +755,87 @@ void CQuillaDlgDiary::OnDelete()
     } else if (m_list->GetRowCount() > 0) {
         SelectLastEntry();
     } else {
-        m_preview->Clear();
+        m_viewer->Clear();
     }
     m_list->setFocus();
+}
+
+// ---- Printing ------------------------------------------------------------------------------
+
+void CQuillaDlgDiary::OnPrint()
+{
+    if (!DiaryOpen(true) || m_list->GetRowCount() == 0) {
+        return;
+    }
+    quilla::platform::PrintRequest request;
+    request.offerSelection = true;
+    request.selectionPreset = true;
+    std::optional<quilla::platform::PrintTarget> target =
+        quilla::platform::PrintService::Ask(this, request);
+    if (!target) {
+        return;
+    }
+    const bool bodyMap =
+        TitledMessage::Ask(this, QStringLiteral("Print body pain map after each entry?"));
+    BusyCursor wait;
+    std::vector<std::int32_t> positions;
+    for (int row = 0; row < m_list->GetRowCount(); ++row) {
+        if (!target->SelectionOnly() || m_list->IsRowSelected(row)) {
+            positions.push_back(m_list->GetRowValue(row));
+        }
+    }
+    EntryPrinter printer(*target, m_viewer->DiaryPage()->ChosenText(), bodyMap);
+    printer.PrintEntries(positions);
+}
+
+void CQuillaDlgDiary::OnReport()
+{
+    if (!DiaryOpen(true)) {
+        return;
+    }
+    if (HasNoEntries()) {
+        TitledMessage::Warn(this, QStringLiteral("You need entries in your diary to make a "
+                                                 "health report!"));
+        return;
+    }
+    CDiaryDatabase db = OpenDiary();
+    if (!db.EntryCount() || db.entry_count <= 0 || !db.ReadEntryRecord()) {
+        return;
+    }
+    const QDate first = QDateTime::fromSecsSinceEpoch(db.entry.DateTime()).date();
+    db.current_index = db.entry_count - 1;
+    if (!db.ReadEntryRecord()) {
+        return;
+    }
+    const QDate last = QDateTime::fromSecsSinceEpoch(db.entry.DateTime()).date();
+    CQuillaDlgHealthReport range(first, last, this);
+    if (ModalRunner::Exec(range) != QDialog::Accepted) {
+        return;
+    }
+    quilla::platform::FileDialogRequest request;
+    request.title = QStringLiteral("Save the health report as");
+    request.filter = QStringLiteral("PDF files (*.pdf)");
+    request.initialName =
+        QStringLiteral("Health report %1 to %2.pdf")
+            .arg(range.From().toString(Qt::ISODate), range.To().toString(Qt::ISODate));
+    request.defaultExtension = QStringLiteral("pdf");
+    request.confirmOverwrite = true;
+    const std::optional<quilla::platform::ChosenFile> chosen =
+        quilla::platform::FileDialog::SaveFile(this, request);
+    if (!chosen) {
+        return;
+    }
+    bool written = false;
+    {
+        BusyCursor wait;
+        written = HealthReport::WritePdf(range.From(), range.To(), chosen->path);
+    }
+    if (written) {
+        TitledMessage::Inform(this, QStringLiteral("The health report was saved as %1.")
+                                        .arg(QDir::toNativeSeparators(chosen->path)));
+    } else {
+        TitledMessage::Warn(this, QStringLiteral("The health report could not be written to "
+                                                 "%1.")
+                                      .arg(QDir::toNativeSeparators(chosen->path)));
+    }
 }

@@ -22,8 +22,8 @@
 class CCustomListCtrl;
 class CDiaryDatabase;
 class CQuillaPDAvari;
+class CQuillaPSView;
 class EntryDraft;
-class EntryPreview;
 class EntryRecord;
 class EntrySearch;
 
@@ -48,6 +48,7 @@ public:
         kReset = 2832,
         kList = 2171,
         kViewer = 2833,
+        kReport = 2834,
         kHelpCommand = 9001,
     };
     static constexpr const char* kListKey = "recordsList";
@@ -75,7 +76,7 @@ public:
     static void SetEditorRunner(EditorRun run);
 
     CCustomListCtrl* List() const { return m_list; }
-    EntryPreview* Preview() const { return m_preview; }
+    CQuillaPSView* Viewer() const { return m_viewer; }
     int SearchMode() const { return m_searchMode; }
     bool Refining() const { return m_refine; }
     // The banner lines shown when the last entry was deleted.
@@ -88,6 +89,8 @@ private:
     void OnNew();
     void OnEdit();
     void OnDelete();
+    void OnPrint();
+    void OnReport();
     void OnApply();
     void OnReset();
     void ClearSearch();
@@ -114,7 +117,7 @@ private:
     QString FoundWords() const;
 
     CCustomListCtrl* m_list = nullptr;
-    EntryPreview* m_preview = nullptr;
+    CQuillaPSView* m_viewer = nullptr;
     int m_searchMode = 0;
     QString m_searchText;
     bool m_refine = false;

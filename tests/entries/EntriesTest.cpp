@@ -3,9 +3,12 @@
 #include "appstate/AppState.h"
 #include "controls/CCustomListCtrl.h"
 #include "dialogkit/ModalRunner.h"
+#include "entries/CQuillaPPViewDiary.h"
+#include "entries/CQuillaPSView.h"
 #include "modulekit/ShellServices.h"
 #include "platform/MessageBox.h"
 
+#include <QComboBox>
 #include <QDateTime>
 
 using quilla::platform::MessageBox;
@@ -119,4 +122,9 @@ QStringList EntriesTest::Messages()
         texts << shown.text;
     }
     return texts;
+}
+
+QString EntriesTest::TypeText(const CQuillaDlgDiary& page)
+{
+    return page.Viewer()->DiaryPage()->TypeSelector()->itemText(0);
 }

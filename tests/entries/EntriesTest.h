@@ -30,6 +30,8 @@ protected:
     // The descriptions of the list's rows, in order.
     static QStringList Descriptions(const CQuillaDlgDiary& page);
     static QStringList Messages();
+    // The first item of the viewer's type selector: the shown entry's description.
+    static QString TypeText(const CQuillaDlgDiary& page);
 
     std::unique_ptr<quilla::platform::PlatformTestMode> platform;
     int promptRuns = 0;

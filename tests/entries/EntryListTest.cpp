@@ -5,7 +5,8 @@
 #include "appstate/AppState.h"
 #include "controls/CCustomListCtrl.h"
 #include "entries/CQuillaPPDiary.h"
-#include "entries/EntryPreview.h"
+#include "entries/CQuillaPPViewDiary.h"
+#include "entries/CQuillaPSView.h"
 #include "platform/MessageBox.h"
 #include "platform/SettingsStore.h"
 
@@ -45,7 +46,7 @@ TEST_F(EntriesTest, FillsNineColumnsInDateOrderAndSelectsTheLast)
     }
     EXPECT_EQ(marks, (QStringList{"X", "-", "X", "-", "-", "-"}));
     EXPECT_EQ(list->GetSelectedRows(), std::vector<int>{2});
-    EXPECT_TRUE(page->Preview()->Heading().contains(QStringLiteral("Third")));
+    EXPECT_TRUE(TypeText(*page).contains(QStringLiteral("Third")));
 }
 
 TEST_F(EntriesTest, ColumnWidthsAreKeptUnderRecordsList)
@@ -131,7 +132,7 @@ TEST_F(EntriesTest, MovingThroughTheList)
         page->Command(c.command);
         EXPECT_EQ(page->List()->GetSelectedRows(), std::vector<int>{c.expected})
             << "from " << c.start << " with " << c.command;
-        EXPECT_TRUE(page->Preview()->Heading().contains(QString(QChar('A' + c.expected))));
+        EXPECT_TRUE(TypeText(*page).contains(QString(QChar('A' + c.expected))));
     }
 }
 
@@ -144,8 +145,9 @@ TEST_F(EntriesTest, DeletingTheOnlyEntryShowsTheBannerAndDisablesTheList)
     EXPECT_EQ(Messages(), QStringList{"Delete current entry?"});
     EXPECT_EQ(page->List()->GetRowCount(), 0);
     EXPECT_FALSE(page->List()->isEnabled());
-    EXPECT_TRUE(page->Preview()->PlainText().startsWith(QStringLiteral("Quilla Suite v3.10")));
-    EXPECT_TRUE(page->Preview()->PlainText().endsWith(QStringLiteral("Enjoy!")));
+    EXPECT_TRUE(
+        page->Viewer()->DiaryPage()->PlainText().startsWith(QStringLiteral("Quilla Suite v3.10")));
+    EXPECT_TRUE(page->Viewer()->DiaryPage()->PlainText().endsWith(QStringLiteral("Enjoy!")));
 }
 
 TEST_F(EntriesTest, DeleteAsksFirstAndRefusesSeveralRows)

@@ -4,7 +4,8 @@
 
 #include "EntriesTest.h"
 #include "controls/CCustomListCtrl.h"
-#include "entries/EntryPreview.h"
+#include "entries/CQuillaPPViewDiary.h"
+#include "entries/CQuillaPSView.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -102,8 +103,8 @@ TEST_F(EntrySearchTest, FoundWordsAreMarkedInTheShownEntry)
     auto page = MakePage();
     Choose(*page, EntrySearch::BodyText, QStringLiteral("rain"));
     page->Command(CQuillaDlgDiary::kApply);
-    EXPECT_EQ(page->Preview()->PlainText(), QStringLiteral("It RAINed all day."));
-    EXPECT_EQ(page->Preview()->MarkedCount(), 1);
+    EXPECT_EQ(page->Viewer()->DiaryPage()->PlainText(), QStringLiteral("It RAINed all day."));
+    EXPECT_EQ(page->Viewer()->DiaryPage()->MarkedCount(), 1);
 }
 
 TEST_F(EntrySearchTest, ASecondSearchSeesEntriesAddedSinceTheFirst)

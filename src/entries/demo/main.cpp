@@ -1,16 +1,22 @@
-// quilla_entries_demo [--skin NAME] [--show page|text|body|params|spelling|spelling-options]
-// [--grab FILE] Makes a small diary in a temporary folder, shows one window of the diary module on
-// it and, with --grab, saves the window as PNG and quits.
+// quilla_entries_demo [--skin NAME]
+//     [--show page|viewparams|viewbody|medication|calculator|text|body|params|spelling|
+//             spelling-options]
+//     [--grab FILE]
+// Makes a small diary in a temporary folder, shows one window of the diary module on it and,
+// with --grab, saves the window as PNG and quits.
 
 #include "appstate/AppState.h"
 #include "controls/CCustomListCtrl.h"
 #include "controls/CCustomRichEdit.h"
 #include "dialogkit/ModalRunner.h"
 #include "entries/CQuillaDlgDiary.h"
+#include "entries/CQuillaDlgDiaryCalculator.h"
 #include "entries/CQuillaPDAvari.h"
 #include "entries/CQuillaPPBody.h"
 #include "entries/CQuillaPPDiary.h"
 #include "entries/CQuillaPPParams.h"
+#include "entries/CQuillaPPViewMedication.h"
+#include "entries/CQuillaPSView.h"
 #include "entries/SpellingDialog.h"
 #include "entries/SpellingOptionsDialog.h"
 #include "entries/SpellingSupport.h"
@@ -36,6 +42,8 @@ void MakeDiary(const std::string& indexPath)
         db.config.SetEnabled(DiaryConfig::Weather, true);
         db.config.SetEnabled(DiaryConfig::Real1, true);
         db.config.SetCaption(DiaryConfig::Real1, "Weight");
+        db.config.SetEnabled(DiaryConfig::Integer1, true);
+        db.config.SetCaption(DiaryConfig::Integer1, "Steps");
         db.WriteConfig();
     }
     const char* descriptions[] = {"Rainy day", "Walk by the lake", "Doctor", "Birthday"};
@@ -49,6 +57,12 @@ void MakeDiary(const std::string& indexPath)
             db.entry.SetRating(r, static_cast<std::int8_t>((r + i) % 10));
         }
         db.entry.SetBodyRegion(i, static_cast<std::uint8_t>(i + 1));
+        db.entry.SetBodyRegion(12 + i, static_cast<std::uint8_t>(6 - i));
+        db.entry.Set(EntryRecord::kMood, static_cast<std::int8_t>(i - 1));
+        db.entry.Set(EntryRecord::kFloat1, 71.5f - 0.4f * static_cast<float>(i));
+        db.entry.Set(EntryRecord::kInteger1, 4000 + 1500 * i);
+        db.entry.Set(EntryRecord::kBodyTemperature, 36.6f + 0.2f * static_cast<float>(i));
+        db.entry.Set(EntryRecord::kIndoorHumidity, 40 + i);
         db.SetEntryText(0, "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs24 It {\\b rained} all "
                            "morning; in the afternoon we walked to the {\\i lake}.\\par}");
         if (i == 1) {
@@ -95,13 +109,31 @@ int main(int argc, char** argv)
 
     const QString show = parser.value(QStringLiteral("show"));
     std::unique_ptr<QWidget> window;
-    if (show == QLatin1String("page")) {
+    const QStringList viewerTabs = {QStringLiteral("page"), QStringLiteral("viewparams"),
+                                    QStringLiteral("viewbody"), QStringLiteral("medication")};
+    if (viewerTabs.contains(show)) {
         auto page = std::make_unique<CQuillaDlgDiary>();
         page->resize(600, 471);
         page->show();
         page->EnableAndFill();
         page->List()->SelectRow(1);
+        page->Viewer()->SetActivePage(static_cast<int>(viewerTabs.indexOf(show)));
+        if (show == QLatin1String("medication")) {
+            CQuillaPPViewMedication* meds = page->Viewer()->MedicationPage();
+            for (const char* name : {"Ibuprofen", "Amitriptyline"}) {
+                meds->SetItemText(CQuillaPPViewMedication::kName, QString::fromLatin1(name));
+                meds->SetItemText(CQuillaPPViewMedication::kQuantity, QStringLiteral("10 mg"));
+                meds->SetItemText(CQuillaPPViewMedication::kFrequency,
+                                  QStringLiteral("Twice a day"));
+                meds->SetItemText(CQuillaPPViewMedication::kDoctor, QStringLiteral("Dr Lane"));
+                meds->Command(CQuillaPPViewMedication::kAdd);
+            }
+        }
         window = std::move(page);
+    } else if (show == QLatin1String("calculator")) {
+        auto calculator = std::make_unique<CQuillaDlgDiaryCalculator>();
+        calculator->Command(CQuillaDlgDiaryCalculator::kCalculate);
+        window = std::move(calculator);
     } else {
         auto editor = std::make_unique<CQuillaPDAvari>(QStringLiteral("Edit an entry"));
         editor->SetEditPosition(3, 0);

@@ -1,0 +1,69 @@
+#include "entries/CQuillaPSView.h"
+
+#include "appstate/AppState.h"
+#include "controls/CCustomTabCtrl.h"
+#include "entries/CQuillaPPViewBody.h"
+#include "entries/CQuillaPPViewDiary.h"
+#include "entries/CQuillaPPViewMedication.h"
+#include "entries/CQuillaPPViewParams.h"
+#include "storage/CDiaryDatabase.h"
+
+#include <QVBoxLayout>
+
+CQuillaPSView::CQuillaPSView(QWidget* parent)
+    : CCustomPropertySheet(QString(), parent, false), m_diary(new CQuillaPPViewDiary),
+      m_params(new CQuillaPPViewParams), m_body(new CQuillaPPViewBody),
+      m_medication(new CQuillaPPViewMedication)
+{
+    setAccessibleName(QStringLiteral("Entry viewer"));
+    TabControl()->setAccessibleName(QStringLiteral("Entry viewer pages"));
+    AddPage(m_diary);
+    AddPage(m_params);
+    AddPage(m_body);
+    AddPage(m_medication);
+    Clear();
+}
+
+CQuillaPSView* CQuillaPSView::CreateIn(QWidget* placeholder)
+{
+    auto* view = new CQuillaPSView;
+    view->EmbedIn(placeholder);
+    auto* layout = new QVBoxLayout(placeholder);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(view);
+    view->show();
+    return view;
+}
+
+bool CQuillaPSView::ShowEntry(std::int32_t position, const QString& found)
+{
+    if (app::CurrentDiaryPath.isEmpty() || position < 0) {
+        return false;
+    }
+    CDiaryDatabase db(position, app::CurrentDiaryPath.toStdString(), app::CurrentDiaryExtLoc);
+    if (!db.ReadConfig() || !db.ReadGraphConfig()) {
+        return false;
+    }
+    db.current_index = position;
+    if (!db.ReadEntry(true)) {
+        return false;
+    }
+    m_diary->ShowEntry(position, db.entry, QString::fromStdString(db.EntryText(0)), db.config,
+                       found);
+    m_params->Load(db.entry);
+    m_body->Load(db.entry);
+    return true;
+}
+
+void CQuillaPSView::ShowBanner(const QStringList& lines)
+{
+    Clear();
+    m_diary->ShowBanner(lines);
+}
+
+void CQuillaPSView::Clear()
+{
+    m_diary->Clear();
+    m_params->Clear();
+    m_body->Clear();
+}

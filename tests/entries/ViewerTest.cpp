@@ -1,0 +1,360 @@
+// The entry viewer under the entries list: its text page with the type selector and the
+// parameter list, the read-only rating and body pages, the medication page, and the diary
+// calculator it opens.
+
+#include "EntriesTest.h"
+#include "controls/CCustomListCtrl.h"
+#include "entries/CQuillaDlgDiaryCalculator.h"
+#include "entries/CQuillaPPDiary.h"
+#include "entries/CQuillaPPViewBody.h"
+#include "entries/CQuillaPPViewDiary.h"
+#include "entries/CQuillaPPViewMedication.h"
+#include "entries/CQuillaPPViewParams.h"
+#include "entries/CQuillaPSView.h"
+#include "platform/MessageBox.h"
+#include "platform/PrintService.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QProcess>
+#include <QTest>
+
+using quilla::platform::MessageAnswer;
+using quilla::platform::MessageBox;
+using quilla::platform::PrintService;
+
+namespace {
+
+QStringList Items(QComboBox* combo)
+{
+    QStringList items;
+    for (int i = 0; i < combo->count(); ++i) {
+        items << combo->itemText(i);
+    }
+    return items;
+}
+
+QStringList Column(CCustomListCtrl* list, int column)
+{
+    QStringList texts;
+    for (int r = 0; r < list->GetRowCount(); ++r) {
+        texts << list->GetCellText(r, column);
+    }
+    return texts;
+}
+
+} // namespace
+
+class ViewerTest : public EntriesTest
+{
+protected:
+    void Configure(const std::function<void(DiaryConfig&)>& change)
+    {
+        auto db = Open();
+        ASSERT_TRUE(db->ReadConfig());
+        change(db->config);
+        ASSERT_TRUE(db->WriteConfig());
+    }
+    void ChangeEntry(int position, const std::function<void(EntryRecord&)>& change)
+    {
+        auto db = Open();
+        db->current_index = position;
+        ASSERT_TRUE(db->ReadEntry(false));
+        change(db->entry);
+        ASSERT_TRUE(db->WriteEntryRecord(position));
+    }
+};
+
+TEST_F(ViewerTest, TypeSelectorNamesTheTextsAndOffersVoiceOnlyWithAClip)
+{
+    Configure([](DiaryConfig& c) { c.SetDiaryTypeName(1, "Dreams"); });
+    Add(Day(0), "", "main one", {"", "dreamt of rain", "", "", ""});
+    Add(Day(1), "Walk", "main two", {}, true);
+    auto page = MakePage();
+    CQuillaPPViewDiary* text = page->Viewer()->DiaryPage();
+    QStringList items = Items(text->TypeSelector());
+    EXPECT_EQ(items.size(), 7);
+    EXPECT_EQ(items.value(0), QStringLiteral("Walk"));
+    EXPECT_EQ(items.value(2), QStringLiteral("2 - Dreams"));
+    EXPECT_EQ(items.value(6), QStringLiteral("Voice"));
+    EXPECT_TRUE(text->Item(CQuillaPPViewDiary::kPlayVoice)->isEnabled());
+    EXPECT_FALSE(text->Item(CQuillaPPViewDiary::kPlayVoice)->isVisibleTo(text));
+    text->ChooseText(CQuillaPPViewDiary::kVoiceItem);
+    EXPECT_TRUE(text->Item(CQuillaPPViewDiary::kPlayVoice)->isVisibleTo(text));
+    EXPECT_EQ(text->PlainText(), QStringLiteral("main two"));
+    text->Command(CQuillaPPViewDiary::kPlayVoice);
+    EXPECT_TRUE(Messages().value(0).contains(QStringLiteral("later version")));
+
+    page->Command(CQuillaDlgDiary::kFirst);
+    items = Items(text->TypeSelector());
+    EXPECT_EQ(items.size(), 6) << "no \"Voice\" item without a clip";
+    EXPECT_EQ(items.value(0), QStringLiteral("n/a"));
+    EXPECT_FALSE(text->Item(CQuillaPPViewDiary::kPlayVoice)->isVisibleTo(text));
+    EXPECT_FALSE(text->Item(CQuillaPPViewDiary::kPlayVoice)->isEnabled());
+    EXPECT_EQ(text->PlainText(), QStringLiteral("main one"));
+    text->ChooseText(2);
+    EXPECT_EQ(text->PlainText(), QStringLiteral("dreamt of rain"));
+    EXPECT_EQ(text->Item(CQuillaPPViewDiary::kDateTime)->property("text").toString(),
+              QStringLiteral("10 - Mar - 2026, Tue, at 12:00:00"));
+}
+
+TEST_F(ViewerTest, EditOpensTheEditorOnTheTextTheViewerShows)
+{
+    Add(Day(0), "One", "main", {"", "", "third type", "", ""});
+    auto page = MakePage();
+    page->Viewer()->DiaryPage()->ChooseText(3);
+    int shownType = -1;
+    NextEditor(
+        [&](CQuillaPDAvari& e) {
+            shownType =
+                e.DiaryPage()->Control<QComboBox>(CQuillaPPDiary::kDiaryType)->currentIndex();
+        },
+        false);
+    page->Command(CQuillaDlgDiary::kEdit);
+    EXPECT_EQ(shownType, 3);
+}
+
+TEST_F(ViewerTest, ParameterListShowsOnlyEnabledParametersInOrder)
+{
+    Configure([](DiaryConfig& c) {
+        for (int g = 0; g < DiaryConfig::GroupCount; ++g) {
+            c.SetEnabled(static_cast<DiaryConfig::Group>(g), false);
+        }
+        c.SetEnabled(DiaryConfig::Mood, true);
+        c.SetEnabled(DiaryConfig::YesNo1, true);
+        c.SetEnabled(DiaryConfig::Real1, true);
+        c.SetEnabled(DiaryConfig::Integer2, true);
+        c.SetCaption(DiaryConfig::YesNo1, "Walked");
+        c.SetCaption(DiaryConfig::Real1, "Temp");
+        c.SetCaption(DiaryConfig::Integer2, "Steps");
+    });
+    Add(Day(0), "One");
+    ChangeEntry(0, [](EntryRecord& r) {
+        r.Set(EntryRecord::kMood, static_cast<std::int8_t>(3));
+        r.Set(EntryRecord::kCheckMark1, static_cast<std::uint8_t>(1));
+        r.Set(EntryRecord::kFloat1, 36.6f);
+        r.Set(EntryRecord::kInteger1, 5);
+        r.Set(EntryRecord::kInteger2, 4200);
+    });
+    auto page = MakePage();
+    CCustomListCtrl* params = page->Viewer()->DiaryPage()->Parameters();
+    EXPECT_EQ(Column(params, 0), (QStringList{"Mood", "Walked", "Temp", "Steps"}));
+    EXPECT_EQ(Column(params, 1).mid(1), (QStringList{"YES", "36.60", "4200"}));
+    EXPECT_FALSE(Column(params, 1).value(0).isEmpty()) << "the mood by its name";
+}
+
+TEST_F(ViewerTest, RatingAndBodyPagesShowTheEntryAndIgnoreClicks)
+{
+    Add(Day(0), "One");
+    ChangeEntry(0, [](EntryRecord& r) {
+        for (int i = 0; i < EntryRecord::kRatingCount; ++i) {
+            r.SetRating(i, -1);
+        }
+        r.SetRating(3, 9); // "Sleep": the button "10"
+        r.SetBodyRegion(4, 6);
+        r.SetBodyRegion(12, 1);
+        r.Set(EntryRecord::kIndoorHumidity, 45);
+    });
+    auto page = MakePage();
+    CQuillaPPViewParams* params = page->Viewer()->ParamsPage();
+    EXPECT_EQ(params->Rating(3), 9);
+    EXPECT_EQ(params->Rating(0), -1);
+    EXPECT_EQ(params->ItemText(CQuillaPPViewParams::kIndoorHumidity), QStringLiteral("45"));
+    page->Viewer()->SetActivePage(1);
+    params->Control<QAbstractButton>(CQuillaPPViewParams::ButtonId(3, 2))->click();
+    params->Control<QAbstractButton>(CQuillaPPViewParams::ButtonId(3, 9))->click();
+    params->Control<QAbstractButton>(CQuillaPPViewParams::ButtonId(0, 4))->click();
+    EXPECT_EQ(params->Rating(3), 9);
+    EXPECT_EQ(params->Rating(0), -1);
+
+    CQuillaPPViewBody* body = page->Viewer()->BodyPage();
+    EXPECT_EQ(body->RegionText(4), QStringLiteral("Pinning"));
+    EXPECT_EQ(body->RegionText(12), QStringLiteral("Shooting"));
+    EXPECT_EQ(body->RegionText(0), QStringLiteral("N/A"));
+}
+
+TEST_F(ViewerTest, MedicationsListInNameOrderAndDeleteAsksFirst)
+{
+    auto page = MakePage();
+    CQuillaPPViewMedication* meds = page->Viewer()->MedicationPage();
+    page->Viewer()->SetActivePage(3);
+    const auto add = [&](const char* name, const char* quantity) {
+        meds->SetItemText(CQuillaPPViewMedication::kName, QString::fromLatin1(name));
+        meds->SetItemText(CQuillaPPViewMedication::kQuantity, QString::fromLatin1(quantity));
+        meds->Control<QDateEdit>(CQuillaPPViewMedication::kDateIssued)->setDate(QDate(2026, 3, 2));
+        meds->Command(CQuillaPPViewMedication::kAdd);
+    };
+    add("Zinc", "10 mg");
+    EXPECT_TRUE(meds->ItemText(CQuillaPPViewMedication::kName).isEmpty()) << "form cleared";
+    add("Aspirin", "");
+    CCustomListCtrl* list = meds->List();
+    EXPECT_EQ(Column(list, 0), (QStringList{"Aspirin", "Zinc"}));
+    EXPECT_EQ(list->GetCellText(1, 1), QStringLiteral("10 mg"));
+    EXPECT_EQ(list->GetCellText(1, 4), QStringLiteral("03/02/26"));
+
+    list->SelectRow(1);
+    EXPECT_EQ(meds->ItemText(CQuillaPPViewMedication::kQuantity), QStringLiteral("10 mg"));
+    MessageBox::QueueAnswer(MessageAnswer::No);
+    meds->Command(CQuillaPPViewMedication::kDelete);
+    EXPECT_EQ(Messages().value(0), QStringLiteral("Are you sure you wish to delete Zinc?"));
+    EXPECT_EQ(list->GetRowCount(), 2);
+    list->SelectRow(1);
+    MessageBox::QueueAnswer(MessageAnswer::Yes);
+    meds->Command(CQuillaPPViewMedication::kDelete);
+    EXPECT_EQ(Column(list, 0), QStringList{"Aspirin"});
+
+    list->DeselectAll();
+    meds->Command(CQuillaPPViewMedication::kDelete);
+    EXPECT_EQ(Messages().last(),
+              QStringLiteral("You must have a medication selected in order to delete it!"));
+    list->SelectRow(0);
+    MessageBox::QueueAnswer(MessageAnswer::Yes);
+    meds->Command(CQuillaPPViewMedication::kDelete);
+    EXPECT_EQ(list->GetRowCount(), 0);
+    meds->Command(CQuillaPPViewMedication::kPrint);
+    EXPECT_EQ(Messages().last(), QStringLiteral("You must have at least one medication present "
+                                                "in order to print it!"));
+}
+
+TEST_F(ViewerTest, MedicationListPrintsUnderItsTitle)
+{
+    auto page = MakePage();
+    CQuillaPPViewMedication* meds = page->Viewer()->MedicationPage();
+    meds->SetItemText(CQuillaPPViewMedication::kName, QStringLiteral("Magnesium"));
+    meds->SetItemText(CQuillaPPViewMedication::kDoctor, QStringLiteral("Dr Lane"));
+    meds->Command(CQuillaPPViewMedication::kAdd);
+    const QString pdf = QString::fromStdString(folder + "/meds.pdf");
+    PrintService::SetNextOutputPdf(pdf, PrintService::Range::All);
+    meds->Command(CQuillaPPViewMedication::kPrint);
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished());
+    const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+    EXPECT_TRUE(printed.contains(QStringLiteral("Quilla (tm) Suite Medications")));
+    EXPECT_TRUE(printed.contains(QStringLiteral("Magnesium")));
+    EXPECT_TRUE(printed.contains(QStringLiteral("Dr Lane")));
+}
+
+// ---- The diary calculator --------------------------------------------------------------------
+
+class CalculatorTest : public ViewerTest
+{
+protected:
+    void SetUp() override
+    {
+        ViewerTest::SetUp();
+        Configure([](DiaryConfig& c) {
+            c.SetEnabled(DiaryConfig::Real1, true);
+            c.SetEnabled(DiaryConfig::Real2, false);
+            c.SetEnabled(DiaryConfig::Integer1, true);
+            c.SetEnabled(DiaryConfig::Integer2, false);
+            c.SetCaption(DiaryConfig::Real1, "Temp");
+            c.SetCaption(DiaryConfig::Integer1, "Steps");
+        });
+    }
+    void AddValued(std::int64_t date, float real, int integer)
+    {
+        Add(date, "e");
+        auto db = Open();
+        ASSERT_TRUE(db->EntryCount());
+        for (int i = 0; i < db->entry_count; ++i) {
+            db->current_index = i;
+            ASSERT_TRUE(db->ReadEntryRecord());
+            if (db->entry.DateTime() == date) {
+                db->entry.Set(EntryRecord::kFloat1, real);
+                db->entry.Set(EntryRecord::kInteger1, integer);
+                ASSERT_TRUE(db->WriteEntryRecord(i));
+            }
+        }
+    }
+    QString Run(CQuillaDlgDiaryCalculator::Parameter dividend,
+                CQuillaDlgDiaryCalculator::Parameter divisor, QDate from, QDate to)
+    {
+        auto db = Open();
+        return CQuillaDlgDiaryCalculator::Calculate(*db, dividend, divisor, from, to);
+    }
+};
+
+TEST_F(CalculatorTest, SumsAndDividesOverWholeDays)
+{
+    using C = CQuillaDlgDiaryCalculator;
+    AddValued(Day(0), 36.5f, 0);
+    AddValued(Day(1), 37.0f, 4);
+    AddValued(Day(2, 1), 37.5f, 2);
+    AddValued(Day(2, 23), 38.0f, 2); // two entries on the last day, early and late
+    const QDate first(2026, 3, 10);
+    const struct
+    {
+        C::Parameter dividend, divisor;
+        QDate from, to;
+        const char* expected;
+    } cases[] = {
+        {C::kReal1, C::kEntries, first, first.addDays(1), "73.50 / 2 = 36.75"},
+        {C::kReal1, C::kEntries, first, first.addDays(2), "149.00 / 4 = 37.25"},
+        {C::kInteger1, C::kInteger1, first, first.addDays(2), "8.00 / 8.00 = 1.00"},
+        {C::kReal1, C::kInteger1, first, first, "36.50 / 0.00 = n/a"},
+        {C::kReal1, C::kEntries, first.addDays(5), first.addDays(6), "0.00 / 0 = n/a"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Run(c.dividend, c.divisor, c.from, c.to), QString::fromLatin1(c.expected))
+            << c.expected;
+    }
+}
+
+TEST_F(CalculatorTest, WindowOffersTheEnabledParametersAndAveragesThreeDays)
+{
+    AddValued(Day(0), 36.5f, 1);
+    AddValued(Day(1), 37.0f, 1);
+    AddValued(Day(2), 37.5f, 1);
+    CQuillaDlgDiaryCalculator calculator;
+    ASSERT_TRUE(calculator.Opened());
+    EXPECT_EQ(Items(calculator.Control<QComboBox>(CQuillaDlgDiaryCalculator::kDividend)),
+              (QStringList{"Temp", "Steps"}));
+    EXPECT_EQ(Items(calculator.Control<QComboBox>(CQuillaDlgDiaryCalculator::kDivisor)),
+              (QStringList{"Number of entries", "Temp", "Steps"}));
+    EXPECT_EQ(calculator.ItemText(CQuillaDlgDiaryCalculator::kResult), QStringLiteral("NO DATA"));
+    EXPECT_EQ(calculator.Control<QDateEdit>(CQuillaDlgDiaryCalculator::kTo)->date(),
+              QDate(2026, 3, 12));
+    calculator.Command(CQuillaDlgDiaryCalculator::kCalculate);
+    EXPECT_EQ(calculator.ItemText(CQuillaDlgDiaryCalculator::kResult),
+              QStringLiteral("111.00 / 3 = 37.00"));
+    calculator.Control<QComboBox>(CQuillaDlgDiaryCalculator::kDivisor)->setCurrentIndex(2);
+    calculator.Command(CQuillaDlgDiaryCalculator::kCalculate);
+    EXPECT_EQ(calculator.ItemText(CQuillaDlgDiaryCalculator::kResult),
+              QStringLiteral("111.00 / 3.00 = 37.00"));
+
+    calculator.Control<QDateEdit>(CQuillaDlgDiaryCalculator::kFrom)->setDate(QDate(2026, 3, 12));
+    calculator.Control<QDateEdit>(CQuillaDlgDiaryCalculator::kTo)->setDate(QDate(2026, 3, 11));
+    calculator.Command(CQuillaDlgDiaryCalculator::kCalculate);
+    EXPECT_TRUE(Messages().last().startsWith(QStringLiteral("Your 'from' date is greater")));
+}
+
+TEST_F(CalculatorTest, RefusesToOpenWithoutEntriesOrNumericalParameters)
+{
+    {
+        CQuillaDlgDiaryCalculator calculator;
+        EXPECT_FALSE(calculator.Opened());
+    }
+    EXPECT_EQ(Messages().value(0),
+              QStringLiteral("You need entries in your diary to use the diary calculator!"));
+    Add(Day(0), "e");
+    Configure([](DiaryConfig& c) {
+        c.SetEnabled(DiaryConfig::Real1, false);
+        c.SetEnabled(DiaryConfig::Integer1, true);
+    });
+    {
+        CQuillaDlgDiaryCalculator calculator;
+        EXPECT_TRUE(calculator.Opened());
+        EXPECT_EQ(Items(calculator.Control<QComboBox>(CQuillaDlgDiaryCalculator::kDividend)),
+                  QStringList{"Steps"});
+        EXPECT_EQ(Items(calculator.Control<QComboBox>(CQuillaDlgDiaryCalculator::kDivisor)),
+                  (QStringList{"Number of entries", "Steps"}));
+    }
+    Configure([](DiaryConfig& c) { c.SetEnabled(DiaryConfig::Integer1, false); });
+    CQuillaDlgDiaryCalculator calculator;
+    EXPECT_FALSE(calculator.Opened());
+    EXPECT_EQ(Messages().last(), QStringLiteral("You must have at least one numerical parameter "
+                                                "visible to use the diary calculator!"));
+}
