@@ -3,6 +3,7 @@
 #include "dialogkit/ModalRunner.h"
 #include "entries/EntriesModule.h"
 #include "modulekit/ShellServices.h"
+#include "nutrition/NutritionModule.h"
 #include "platform/SettingsStore.h"
 #include "reminders/RemindersModule.h"
 #include "shell/dialogs/CQuillaDlgSec.h"
@@ -37,4 +38,5 @@ void RegisterModules()
     InstallShellServices();
     RegisterEntriesModule();
     RegisterRemindersModule();
+    RegisterNutritionModule();
 }
