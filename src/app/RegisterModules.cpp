@@ -4,6 +4,7 @@
 #include "dialogkit/ModalRunner.h"
 #include "entries/EntriesModule.h"
 #include "modulekit/ShellServices.h"
+#include "nutrition/NutritionModule.h"
 #include "platform/SettingsStore.h"
 #include "reminders/RemindersModule.h"
 #include "shell/dialogs/CQuillaDlgSec.h"
@@ -41,4 +42,5 @@ void RegisterModules()
     RegisterRemindersModule();
     RegisterToolWindowsModule();
     RegisterContactsModule();
+    RegisterNutritionModule();
 }
