@@ -140,6 +140,7 @@ void CQuillaDlgGraph::customEvent(QEvent* event)
 {
     if (const auto message = RegisteredMessages::Decode(event)) {
         if (message->name == QLatin1String("QLSDrawGraph")) {
+            m_redrawPending = false;
             Draw();
         }
         return;
@@ -149,6 +150,11 @@ void CQuillaDlgGraph::customEvent(QEvent* event)
 
 void CQuillaDlgGraph::AskForRedraw()
 {
+    // A run of selection changes (a drag over the rows) asks for one drawing, not one each.
+    if (m_redrawPending) {
+        return;
+    }
+    m_redrawPending = true;
     RegisteredMessages::Post(this, QStringLiteral("QLSDrawGraph"));
 }
 

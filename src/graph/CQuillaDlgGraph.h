@@ -70,4 +70,5 @@ private:
     GraphCanvas* m_canvas = nullptr;
     std::vector<int> m_plotted;
     bool m_filling = false;
+    bool m_redrawPending = false;
 };
