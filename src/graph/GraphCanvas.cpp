@@ -1,5 +1,7 @@
 #include "graph/GraphCanvas.h"
 
+#include "graph/GraphEntryRows.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QMouseEvent>
@@ -292,11 +294,16 @@ QString GraphCanvas::PointText(int p) const
     if (!m_plot || p < 0 || p >= m_plot->PointCount()) {
         return {};
     }
-    QStringList lines = {m_plot->labels[std::size_t(p)]};
+    const QStringList row = GraphEntryRows::RowTexts(m_plot->times[std::size_t(p)]);
+    QStringList lines = {row[0] + QStringLiteral("  ") + row[1]};
     for (const GraphSeries& series : m_plot->series) {
         if (p < int(series.values.size())) {
-            lines << series.name + QStringLiteral(": ") +
-                         QString::number(double(series.values[std::size_t(p)]), 'g', 4);
+            float value = series.values[std::size_t(p)];
+            // The entry's own value, not the height its bar was lifted to.
+            if (series.zeroLifted && value == 0.3F) {
+                value = 0.0F;
+            }
+            lines << series.name + QStringLiteral(": ") + QString::number(double(value), 'g', 4);
         }
     }
     return lines.join(QLatin1Char('\n'));

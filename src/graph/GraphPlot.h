@@ -17,6 +17,8 @@ struct GraphSeries
     GraphSeriesKind kind = GraphSeriesKind::Line;
     int width = 1;
     std::vector<float> values; // one per point
+    // Zeros of this series are drawn at 0.3 so that their bars stay visible.
+    bool zeroLifted = false;
 };
 
 struct GraphAnnotation
@@ -30,10 +32,11 @@ struct GraphAnnotation
 struct GraphPlot
 {
     std::uint32_t background = 0;
-    // Per point, in plotted order: the label ("%x-%X" in the POSIX locale) and the entry's
-    // index position in the diary.
+    // Per point, in plotted order: the label ("%x-%X" in the POSIX locale), the entry's index
+    // position in the diary and its date and time.
     std::vector<QString> labels;
     std::vector<int> entries;
+    std::vector<std::int64_t> times;
     std::vector<GraphSeries> series;
     std::vector<GraphAnnotation> annotations;
     double axisLow = 0.0;

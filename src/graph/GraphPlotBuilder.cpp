@@ -145,6 +145,7 @@ Plan DiaryPlan(const DiaryConfig& config, const GraphConfig& graph, GraphPlot& p
         plot.series.push_back(SeriesFrom(style, name));
         // A zero bar would have no height at all; lifted a little it stays visible.
         const bool lift = def.barRule && style.type == SeriesStyle::Bar;
+        plot.series.back().zeroLifted = lift;
         plan.values.push_back([value = def.value, lift](const EntryRecord& e) {
             const float v = value(e);
             return lift && v == 0.0F ? 0.3F : v;
@@ -239,6 +240,7 @@ GraphBuild BuildGraphPlot(CDiaryDatabase& db, std::span<const int> entries, int 
     }
     const std::size_t points = entries.size();
     plot.labels.reserve(points);
+    plot.times.reserve(points);
     plot.entries.assign(entries.begin(), entries.end());
     for (GraphSeries& series : plot.series) {
         series.values.reserve(points);
@@ -252,6 +254,7 @@ GraphBuild BuildGraphPlot(CDiaryDatabase& db, std::span<const int> entries, int 
         db.ReadEntryRecord();
         const EntryRecord& e = db.entry;
         plot.labels.push_back(GraphPlotBuilder::PointLabel(e.DateTime()));
+        plot.times.push_back(e.DateTime());
         for (std::size_t n = 0; n < plan.values.size(); ++n) {
             plot.series[n].values.push_back(plan.values[n](e));
         }

@@ -216,11 +216,9 @@ TEST_F(GraphPageTest, HoverTellsDateAndValueAndDoubleClickAsksForTheEntry)
     const QPointF moodOfThird = canvas->PlaceOf(2, 0);
     ASSERT_EQ(canvas->PointAt(moodOfThird), 2);
     EXPECT_EQ(canvas->PointAt(moodOfThird + QPointF(0, 40)), std::nullopt);
-    // Fatigue and shape are bars too, so their zeros stand at 0.3 as well.
-    EXPECT_EQ(
-        canvas->PointText(2).toStdString(),
-        (GraphPlotBuilder::PointLabel(Day(2)) + "\nMood: 0\nDream: 0.3\nFatigue: 0.3\nShape: 0.3")
-            .toStdString());
+    // The bars of dream, fatigue and shape stand at 0.3; the hover tells the entry's 0.
+    EXPECT_EQ(canvas->PointText(2).toStdString(),
+              "16 - Dec - 2026, Wed  09:05:00\nMood: 0\nDream: 0\nFatigue: 0\nShape: 0");
 
     std::vector<int> asked;
     ShellServices::SetEntryShower([&](QWidget* from, int index) {
