@@ -46,6 +46,7 @@ void InstallShellServices()
         CCustomListCtrl* list = diary->List();
         for (int row = 0; row < list->GetRowCount(); ++row) {
             if (list->GetRowValue(row) == entryIndex) {
+                list->DeselectAll();
                 list->SelectRow(row);
                 list->EnsureVisible(row);
                 main->Pages().ShowEntryOfRow(row);
