@@ -9,6 +9,7 @@ packages=(
   libsndfile1-dev
   qt6-base-dev qt6-multimedia-dev qt6-tools-dev libqt6opengl6-dev libxkbcommon-dev
   libhunspell-dev hunspell-en-us
+  libqcustomplot-dev
   fonts-dejavu-core fonts-dejavu-extra fonts-liberation2
   poppler-utils
   clang libclang-rt-14-dev

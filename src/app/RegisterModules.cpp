@@ -1,12 +1,17 @@
 #include "app/RegisterModules.h"
 
 #include "contacts/ContactsModule.h"
+#include "controls/CCustomListCtrl.h"
 #include "dialogkit/ModalRunner.h"
+#include "entries/CQuillaDlgDiary.h"
 #include "entries/EntriesModule.h"
+#include "graph/GraphModule.h"
 #include "modulekit/ShellServices.h"
 #include "nutrition/NutritionModule.h"
 #include "platform/SettingsStore.h"
 #include "reminders/RemindersModule.h"
+#include "shell/CQuillaDlg.h"
+#include "shell/ModulePages.h"
 #include "shell/dialogs/CQuillaDlgSec.h"
 #include "shell/dialogs/HelpViewer.h"
 #include "toolwindows/ToolWindowsModule.h"
@@ -29,6 +34,29 @@ void InstallShellServices()
         return typed;
     });
     ShellServices::SetHelpOpener([](const QString& topic) { HelpViewer::ShowTopic(topic); });
+    // An entry picked on another page (a point of the graph): the diary page shows it, found in
+    // its list by the entry's index position (a search may have left it out of the list).
+    ShellServices::SetEntryShower([](QWidget* from, int entryIndex) {
+        auto* main = from != nullptr ? qobject_cast<CQuillaDlg*>(from->window()) : nullptr;
+        if (main == nullptr) {
+            return;
+        }
+        main->ShowPage(ModulePages::kDiaryPage);
+        auto* diary = dynamic_cast<CQuillaDlgDiary*>(main->Pages().Page(ModulePages::kDiaryPage));
+        if (diary == nullptr || main->CurrentPage() != ModulePages::kDiaryPage) {
+            return;
+        }
+        CCustomListCtrl* list = diary->List();
+        for (int row = 0; row < list->GetRowCount(); ++row) {
+            if (list->GetRowValue(row) == entryIndex) {
+                list->DeselectAll();
+                list->SelectRow(row);
+                list->EnsureVisible(row);
+                main->Pages().ShowEntryOfRow(row);
+                return;
+            }
+        }
+    });
 }
 
 } // namespace
@@ -43,4 +71,5 @@ void RegisterModules()
     RegisterToolWindowsModule();
     RegisterContactsModule();
     RegisterNutritionModule();
+    RegisterGraphModule();
 }

@@ -6,6 +6,7 @@ struct Services
 {
     ShellServices::NewPasswordPrompt prompt;
     ShellServices::HelpOpener help;
+    ShellServices::EntryShower entry;
 };
 
 Services& Installed()
@@ -38,6 +39,18 @@ void ShellServices::ShowHelp(const QString& topic)
 {
     if (Installed().help) {
         Installed().help(topic);
+    }
+}
+
+void ShellServices::SetEntryShower(EntryShower shower)
+{
+    Installed().entry = std::move(shower);
+}
+
+void ShellServices::ShowEntry(QWidget* from, int entryIndex)
+{
+    if (Installed().entry) {
+        Installed().entry(from, entryIndex);
     }
 }
 

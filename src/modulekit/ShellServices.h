@@ -1,7 +1,8 @@
 #pragma once
 
 // Services of the program's shell that a module's windows use without knowing the shell: the
-// password prompt for a diary's first entry and the help viewer. The program's entry point
+// password prompt for a diary's first entry, the help viewer and showing an entry on the diary
+// page. The program's entry point
 // installs them before the main window exists; without them a module gets "no password" and
 // no help window. One thread, no locking.
 
@@ -35,6 +36,12 @@ public:
     static void SetHelpOpener(HelpOpener opener);
     static void ShowHelp(const QString& topic);
 
-    // Forgets both (tests).
+    // Switches to the diary page and shows the entry at an index position of the diary; from
+    // is a window of the asking page. Without it nothing happens.
+    using EntryShower = std::function<void(QWidget* from, int entryIndex)>;
+    static void SetEntryShower(EntryShower shower);
+    static void ShowEntry(QWidget* from, int entryIndex);
+
+    // Forgets them all (tests).
     static void Clear();
 };
