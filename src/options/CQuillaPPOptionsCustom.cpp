@@ -29,8 +29,8 @@ constexpr std::array<NamedParameter, 6> kParameters = {{
 constexpr std::array<const char*, 5> kTypesShownWhenEmpty = {"Finance", "Drafts", "Journal",
                                                              "E-mails", "Poetry"};
 // The reset's fourth name is "E-mail", not the "E-mails" of a new diary.
-constexpr std::array<const char*, 5> kTypesAfterReset = {"Finance", "Drafts", "Journal",
-                                                         "E-mail", "Poetry"};
+constexpr std::array<const char*, 5> kTypesAfterReset = {"Finance", "Drafts", "Journal", "E-mail",
+                                                         "Poetry"};
 
 std::string DefaultShortcut(int i)
 {
@@ -72,8 +72,8 @@ CQuillaPPOptionsCustom::CQuillaPPOptionsCustom(const DiaryConfig& config, bool c
     }
     FillFonts();
     // A font is written the moment the user picks it, whichever button ends the sheet.
-    for (const auto& [list, setting] : {std::pair{kHeadFont, "Print Head Font"},
-                                        std::pair{kBodyFont, "Print Body Font"}}) {
+    for (const auto& [list, setting] :
+         {std::pair{kHeadFont, "Print Head Font"}, std::pair{kBodyFont, "Print Body Font"}}) {
         auto* combo = Control<QComboBox>(list);
         const QString name = QLatin1String(setting);
         connect(combo, &QComboBox::activated, this, [combo, name](int) {
@@ -101,8 +101,8 @@ void CQuillaPPOptionsCustom::FillFonts()
 
 void CQuillaPPOptionsCustom::BecomeActive()
 {
-    for (const auto& [list, setting] : {std::pair{kBodyFont, "Print Body Font"},
-                                        std::pair{kHeadFont, "Print Head Font"}}) {
+    for (const auto& [list, setting] :
+         {std::pair{kBodyFont, "Print Body Font"}, std::pair{kHeadFont, "Print Head Font"}}) {
         auto* combo = Control<QComboBox>(list);
         const QString wanted = SettingsStore::ReadSettingString(QLatin1String(setting));
         for (int i = 0; i < combo->count(); ++i) {
@@ -182,13 +182,18 @@ void CQuillaPPOptionsCustom::Reset()
 {
     // Fonts, sizes and graph rows keep what they show.
     for (const NamedParameter& p : kParameters) {
-        SetText(p.edit, QLatin1String(p.shownWhenEmpty));
-        SetChecked(p.enable, p.enabledByReset);
+        m_config.SetCaption(p.group, p.shownWhenEmpty);
+        m_config.SetEnabled(p.group, p.enabledByReset);
     }
     for (int i = 0; i < DiaryConfig::kShortcutCount; ++i) {
-        SetText(kFirstShortcut + i, QString::fromStdString(DefaultShortcut(i)));
+        m_config.SetShortcutText(i, DefaultShortcut(i));
     }
     for (int i = 0; i < DiaryConfig::kDiaryTypeCount; ++i) {
-        SetText(kFirstTypeName + i, QLatin1String(kTypesAfterReset[static_cast<std::size_t>(i)]));
+        m_config.SetDiaryTypeName(i, kTypesAfterReset[static_cast<std::size_t>(i)]);
     }
+    const QString head = Text(kHeadSize);
+    const QString body = Text(kBodySize);
+    Show();
+    SetText(kHeadSize, head);
+    SetText(kBodySize, body);
 }

@@ -60,7 +60,9 @@ CQuillaPPOptionsCustom2::CQuillaPPOptionsCustom2(const DiaryConfig& config, bool
 
         auto* slider = Control<QSlider>(kFirstSlider + k);
         slider->setOrientation(Qt::Vertical);
-        slider->setInvertedAppearance(true); // 1 at the top, beside the first name
+        // 1 at the top, beside the first name; Down moves the thumb down.
+        slider->setInvertedAppearance(true);
+        slider->setInvertedControls(true);
         slider->setRange(1, 9);
         slider->setTickPosition(QSlider::TicksRight);
         slider->setTickInterval(8);
@@ -131,7 +133,7 @@ void CQuillaPPOptionsCustom2::ApplyTo(DiaryConfig& record) const
 {
     for (int k = 0; k < kChoices; ++k) {
         CopyGroup(Choice(k), m_config, record);
-        record.SetChoiceCount(k, m_config.ChoiceCount(k));
+        record.SetChoiceCount(k, m_counts[static_cast<std::size_t>(k)]);
     }
     CopyGroup(kWeather, m_config, record);
 }

@@ -119,7 +119,8 @@ void CQuillaPPOptionsCustom3::ApplyTo(DiaryConfig& record) const
 {
     for (int k = 0; k < kSpins; ++k) {
         CopyGroup(Spin(k), m_config, record);
-        record.SetSpinBounds(k, m_config.SpinLow(k), m_config.SpinHigh(k));
+        record.SetSpinBounds(k, m_low[static_cast<std::size_t>(k)] - kOffset,
+                             m_high[static_cast<std::size_t>(k)] - kOffset);
     }
 }
 

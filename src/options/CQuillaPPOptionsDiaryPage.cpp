@@ -40,10 +40,12 @@ CQuillaPPOptionsDiaryPage::CQuillaPPOptionsDiaryPage(int templateId, const Diary
 {
 }
 
-void CQuillaPPOptionsDiaryPage::ApplyTo(DiaryConfig&) const {}
+void CQuillaPPOptionsDiaryPage::ApplyTo(DiaryConfig&) const
+{
+}
 
-void CQuillaPPOptionsDiaryPage::AddGraphRow(int check, int colour, int type, int width,
-                                            int series, bool fibro)
+void CQuillaPPOptionsDiaryPage::AddGraphRow(int check, int colour, int type, int width, int series,
+                                            bool fibro)
 {
     m_rows.push_back({check, colour, type, width, series, fibro});
 }
@@ -249,7 +251,8 @@ bool CQuillaPPOptionsDiaryPage::CheckRange(int id, int lo, int hi, int* value)
     bool ok = false;
     const int number = Text(id).trimmed().toInt(&ok);
     if (!ok || number < lo || number > hi) {
-        return Refuse(id, QStringLiteral("Please enter an integer between %1 and %2.").arg(lo).arg(hi));
+        return Refuse(id,
+                      QStringLiteral("Please enter an integer between %1 and %2.").arg(lo).arg(hi));
     }
     *value = number;
     return true;

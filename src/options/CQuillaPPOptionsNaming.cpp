@@ -42,7 +42,9 @@ CQuillaPPOptionsNaming::CQuillaPPOptionsNaming(const DiaryConfig& config, bool c
         for (int mood = -3; mood <= 3; ++mood) {
             if (auto* picture = Control<QLabel>(kFirstPicture + mood + 3)) {
                 const QPixmap face = faces(mood);
-                picture->setPixmap(face.isNull() ? face : face.scaled(picture->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+                picture->setPixmap(face.isNull() ? face
+                                                 : face.scaled(picture->size(), Qt::KeepAspectRatio,
+                                                               Qt::SmoothTransformation));
             }
         }
     }
@@ -78,8 +80,8 @@ void CQuillaPPOptionsNaming::ApplyTo(DiaryConfig& record) const
 void CQuillaPPOptionsNaming::Reset()
 {
     // Unlike a new diary's names, "sick" and "well" are lower case here.
-    const std::array<const char*, 7> mood = {"Depressed", "Sad", "Not Good", "Neutral",
-                                             "Good", "Very Good", "Excellent"};
+    const std::array<const char*, 7> mood = {"Depressed", "Sad",       "Not Good", "Neutral",
+                                             "Good",      "Very Good", "Excellent"};
     const std::array<const char*, 5> dream = {"Nightmare", "Strange", "Neutral", "Amusing", "Fun"};
     const std::array<const char*, 4> shape = {"Very sick", "Sick", "Not well", "Healthy"};
     const std::array<const char*, 3> fatigue = {"Exhausted", "Tired", "Normal"};
