@@ -1,5 +1,6 @@
 #include "options/CQuillaPPOptionsGeneral.h"
 
+#include "appstate/AppState.h"
 #include "platform/Attention.h"
 #include "platform/FileDialog.h"
 #include "platform/FileErrorMessage.h"
@@ -20,6 +21,12 @@ namespace {
 constexpr int kDeleteIds[] = {2126, 2130, 2128, 2125, 2129, 2127};
 constexpr int kMinDays = 1;
 constexpr int kMaxDays = 355;
+
+// The folder that holds "QLSkins": the program's, as the start-up found it.
+QString SkinsHome()
+{
+    return app::ProgramFolder.isEmpty() ? SkinLoader::DefaultProgramFolder() : app::ProgramFolder;
+}
 
 int Read(const char* name)
 {
@@ -99,9 +106,9 @@ QString CQuillaPPOptionsGeneral::StartupText()
     const QStringList desktops =
         qEnvironmentVariable("XDG_CURRENT_DESKTOP").split(QLatin1Char(':'), Qt::SkipEmptyParts);
     if (desktops.isEmpty()) {
-        return QStringLiteral("Load when the desktop session starts");
+        return QStringLiteral("Load at desktop login");
     }
-    return QStringLiteral("Load when the %1 session starts").arg(desktops.last());
+    return QStringLiteral("Load at %1 login").arg(desktops.last());
 }
 
 void CQuillaPPOptionsGeneral::Show()
@@ -143,7 +150,7 @@ void CQuillaPPOptionsGeneral::Show()
     {
         const QSignalBlocker quiet(skins);
         skins->clear();
-        QStringList names = SkinLoader::SkinNames();
+        QStringList names = SkinLoader::SkinNames(SkinsHome());
         names.sort(Qt::CaseInsensitive);
         skins->addItems(names);
     }
@@ -163,7 +170,7 @@ void CQuillaPPOptionsGeneral::ShowSkinAuthor()
     if (name.isEmpty()) {
         return;
     }
-    const QString path = SkinLoader().SkinsFolder() + name + QStringLiteral(".QLS");
+    const QString path = SkinLoader(SkinsHome()).SkinsFolder() + name + QStringLiteral(".QLS");
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         quilla::platform::FileErrorMessage::Show(this, path, file.errorString());

@@ -67,7 +67,7 @@ public:
     // none). True when the skin's name changed.
     bool Store(int printHeadSize, int printBodySize) const;
 
-    // "Load at login", named after the desktop session when it says its name.
+    // The start-up box's text: "Load at GNOME login", after the desktop session's name.
     static QString StartupText();
 
 private:

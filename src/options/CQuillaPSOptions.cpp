@@ -1,6 +1,7 @@
 #include "options/CQuillaPSOptions.h"
 
 #include "controls/CCustomButton.h"
+#include "controls/CCustomTabCtrl.h"
 #include "options/CQuillaPPOptionsCustom.h"
 #include "options/CQuillaPPOptionsCustom2.h"
 #include "options/CQuillaPPOptionsCustom3.h"
@@ -49,6 +50,13 @@ CQuillaPSOptions::CQuillaPSOptions(QWidget* parent, CQuillaPPOptionsNaming::Mood
     Button(kCancel)->setText(QStringLiteral("Discard"));
     Button(kHelp)->setText(QStringLiteral("Help"));
     Button(kHelp)->hide();
+    // The six captions are wider than the pages: the sheet grows until every tab shows.
+    if (PageCount() > 0) {
+        const int needed = TabControl()->ItemRect(PageCount() - 1).right() + 8;
+        if (needed > TabControl()->width()) {
+            resize(width() + needed - TabControl()->width(), height());
+        }
+    }
     // Every page is shown once, last to first, so the general page ends in front.
     for (int i = PageCount() - 1; i >= 0; --i) {
         SetActivePage(i);

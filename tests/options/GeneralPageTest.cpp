@@ -262,9 +262,9 @@ TEST_F(GeneralPageTest, TheStartupBoxNamesTheDesktopSession)
 {
     const QByteArray before = qgetenv("XDG_CURRENT_DESKTOP");
     qputenv("XDG_CURRENT_DESKTOP", "ubuntu:GNOME");
-    EXPECT_EQ(General::StartupText(), "Load when the GNOME session starts");
+    EXPECT_EQ(General::StartupText(), "Load at GNOME login");
     qunsetenv("XDG_CURRENT_DESKTOP");
-    EXPECT_EQ(General::StartupText(), "Load when the desktop session starts");
+    EXPECT_EQ(General::StartupText(), "Load at desktop login");
     if (!before.isEmpty()) {
         qputenv("XDG_CURRENT_DESKTOP", before);
     }
