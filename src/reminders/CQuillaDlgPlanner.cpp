@@ -4,6 +4,7 @@
 #include "controls/CCustomListCtrl.h"
 #include "controls/CPrintListCtrl.h"
 #include "controls/ListColumnWidths.h"
+#include "dialogkit/ShortcutTextPaste.h"
 #include "dialogkit/TitledMessage.h"
 #include "platform/Clock.h"
 #include "platform/SettingsStore.h"
@@ -448,10 +449,8 @@ void CQuillaDlgPlanner::Print()
 
 void CQuillaDlgPlanner::PasteShortcut(int n)
 {
-    if (auto* edit = qobject_cast<QLineEdit*>(focusWidget());
-        edit != nullptr && !edit->isReadOnly()) {
-        edit->insert(app::ShortcutTexts[static_cast<std::size_t>(n)]);
-    }
+    // Through the clipboard into the focused field, as on every page that takes text.
+    ShortcutTextPaste::Paste(n + 1);
 }
 
 void CQuillaDlgPlanner::FocusDescription()

@@ -6,6 +6,7 @@
 #include "dialogkit/ModalRunner.h"
 #include "dialogkit/TitledMessage.h"
 #include "messages/RegisteredMessageEvent.h"
+#include "options/CQuillaPSOptions.h"
 #include "platform/AppIdentity.h"
 #include "platform/Attention.h"
 #include "platform/MessageBox.h"
@@ -537,9 +538,15 @@ void CQuillaDlg::RememberDiary()
 
 void CQuillaDlg::OnOptions()
 {
-    // The options sheet comes with its own module; ApplySavedOptions is what follows its OK.
-    TitledMessage::Inform(this, QStringLiteral("\"Options\" is not available in this version of "
-                                               "Quilla Suite yet."));
+    CQuillaPSOptions sheet(
+        this, [this](int mood) { return m_faces.Face(mood); },
+        [] { HelpViewer::ShowTopic(QStringLiteral("hlpOptions.html")); });
+    if (ModalRunner::Exec(sheet) != QDialog::Accepted) {
+        return;
+    }
+    const bool skinChanged = sheet.StoreSettings();
+    sheet.StoreDiaryConfig();
+    ApplySavedOptions(skinChanged);
 }
 
 void CQuillaDlg::ApplySavedOptions(bool skinChanged)

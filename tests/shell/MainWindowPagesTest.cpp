@@ -174,14 +174,16 @@ TEST_F(MainWindowPages, FunctionKeysAndNavigatorItems_ReachThePagesLikeTheButton
 
     RegisteredMessages::Send(&Window(), "QLSNavigatorSel", 'x');
     EXPECT_EQ(AddressOpener::Opened().size(), 1);
+    // The options sheet (left open by the test, so discarded).
     RegisteredMessages::Send(&Window(), "QLSNavigatorSel", '~');
-    ASSERT_EQ(Messages().size(), 1);
-    EXPECT_EQ(Messages()[0], "\"Options\" is not available in this version of Quilla Suite yet.");
+    ASSERT_EQ(ModalRunner::Ran(), QStringList({"Options"}));
+    ModalRunner::ClearSeam();
+    const auto shown = Messages().size();
     // The Tools page's password change, on a diary that has no password yet.
     RegisteredMessages::Send(&Window(), "QLSNavigatorSel", '{');
     EXPECT_TRUE(ModalRunner::Ran().isEmpty());
-    ASSERT_EQ(Messages().size(), 2);
-    EXPECT_TRUE(Messages()[1].contains("no entries yet"));
+    ASSERT_EQ(Messages().size(), shown + 1);
+    EXPECT_TRUE(Messages().back().contains("no entries yet"));
 }
 
 TEST_F(MainWindowPages, HelpAboutAndTheConverter_OpenTheirWindowsOrCloseTheProgram)

@@ -1,0 +1,14 @@
+#pragma once
+
+// "Fibromyalgia Graph": how each fibromyalgia series is drawn; graph rows only.
+
+#include "options/CQuillaPPOptionsDiaryPage.h"
+
+class CQuillaPPOptionsFibro : public CQuillaPPOptionsDiaryPage
+{
+    Q_OBJECT
+public:
+    static constexpr int kTemplate = 107;
+
+    CQuillaPPOptionsFibro(const DiaryConfig& config, bool configRead, QWidget* parent = nullptr);
+};
