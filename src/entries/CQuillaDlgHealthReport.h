@@ -12,7 +12,7 @@ class CQuillaDlgHealthReport : public CCustomDialog
 {
     Q_OBJECT
 public:
-    enum { IDD = 962, kFrom = 2980, kTo = 2981, kMake = 1, kCancel = 2 };
+    enum { IDD = 968, kFrom = 2980, kTo = 2981, kMake = 1, kCancel = 2 };
 
     // first, last: the days of the diary's first and last entries.
     CQuillaDlgHealthReport(const QDate& first, const QDate& last, QWidget* parent = nullptr);

@@ -17,7 +17,7 @@ class SpellingDialog : public CCustomDialog
     Q_OBJECT
 public:
     enum {
-        IDD = 334,
+        IDD = 966,
         kCaption = 2901,
         kWord = 2902,
         kChangeTo = 2903,

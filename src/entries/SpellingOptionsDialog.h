@@ -13,7 +13,7 @@ class SpellingOptionsDialog : public CCustomDialog
     Q_OBJECT
 public:
     enum {
-        IDD = 335,
+        IDD = 967,
         kAllCaps = 2921,
         kCapitalized = 2922,
         kMixedCase = 2923,

@@ -12,7 +12,7 @@ class CQuillaPPOptionsCustom : public CQuillaPPOptionsDiaryPage
 {
     Q_OBJECT
 public:
-    static constexpr int kTemplate = 962;
+    static constexpr int kTemplate = 334;
     static constexpr int kHeadFont = 2860;
     static constexpr int kHeadSize = 2861;
     static constexpr int kBodyFont = 2862;
