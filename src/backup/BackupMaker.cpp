@@ -1,5 +1,6 @@
 #include "backup/BackupMaker.h"
 
+#include "backup/BackupArchive.h"
 #include "backup/DiaryPlacement.h"
 
 #include <algorithm>
@@ -144,8 +145,10 @@ bool BackupMaker::BackupToFolder(const DiarySet& diary, const std::string& folde
 }
 
 bool BackupMaker::Stage(const DiarySet& diary, const std::string& staging, bool withManifest,
-                        BackupManifest& manifest, std::string& failedFile, std::string& error)
+                        BackupManifest& manifest, std::string& failedFile, std::string& error,
+                        const std::string& targetName)
 {
+    const std::string target = targetName.empty() ? diary.Name() : targetName;
     manifest = BackupManifest{};
     manifest.name = diary.Name();
     manifest.created = static_cast<std::int64_t>(std::time(nullptr));
@@ -162,7 +165,8 @@ bool BackupMaker::Stage(const DiarySet& diary, const std::string& staging, bool 
         }
         ManifestFile copied;
         copied.relative = file.relative;
-        if (!CopyFile(file, JoinPath(staging, file.relative), copied, error)) {
+        const std::string placed = RenamedRelative(file.relative, diary.Name(), target);
+        if (!CopyFile(file, JoinPath(staging, placed), copied, error)) {
             failedFile = file.path;
             return false;
         }
@@ -172,10 +176,9 @@ bool BackupMaker::Stage(const DiarySet& diary, const std::string& staging, bool 
         manifest.files.push_back(copied);
     }
     if (withManifest) {
-        const std::string target =
-            JoinPath(JoinPath(staging, diary.Name()), BackupManifest::kFileName);
-        if (!WriteManifest(target, manifest, error)) {
-            failedFile = target;
+        const std::string listPath = JoinPath(JoinPath(staging, target), BackupManifest::kFileName);
+        if (!WriteManifest(listPath, manifest, error)) {
+            failedFile = listPath;
             return false;
         }
     }

@@ -31,10 +31,12 @@ public:
     bool BackupToFolder(const DiarySet& diary, const std::string& folder, BackupManifest& manifest,
                         std::string& failedFile, std::string& error);
 
-    // Copies the diary's existing files into `staging` ("N.qli" and "N/..."), with the
-    // manifest last when `withManifest`. The staging folder and "staging/N" must exist.
+    // Copies the diary's existing files into `staging` ("T.qli" and "T/...", T being
+    // `targetName`, or the diary's own name when empty), with the manifest last when
+    // `withManifest`. The staging folder and "staging/T" must exist.
     bool Stage(const DiarySet& diary, const std::string& staging, bool withManifest,
-               BackupManifest& manifest, std::string& failedFile, std::string& error);
+               BackupManifest& manifest, std::string& failedFile, std::string& error,
+               const std::string& targetName = {});
 
     // False (with the reason) when a copy into `folder` would write over the diary itself.
     static bool FolderAllowed(const DiarySet& diary, const std::string& folder, std::string& why);
