@@ -3,6 +3,7 @@
 #include "backup/BackupArchive.h"
 #include "backup/BackupMaker.h"
 #include "backup/DiaryPlacement.h"
+#include "storage/CDiaryDatabase.h"
 
 #include <sys/stat.h>
 
@@ -44,6 +45,52 @@ bool SameFile(const std::string& a, const std::string& b)
     };
     return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
            sa.st_ino == sb.st_ino;
+}
+
+class QuietReporter : public StorageReporter
+{
+public:
+    void Report(const StorageReport&) override {}
+};
+
+// The scratch pad table names the diary's own pad files by their full paths: in a diary
+// restored under another name or in another folder they would still be the original's files.
+// Slots that name the backed-up diary's own pads are pointed at the restored diary's.
+void PointPadsHome(const std::string& stagedIndex, const std::string& sourceName,
+                   const RestoreRequest& request, FileSystem& fs)
+{
+    DiarySet staged;
+    std::string error;
+    if (!DiarySet::Describe(stagedIndex, staged, error) ||
+        !fs.Exists(JoinPath(staged.CompanionFolder(), request.destName + ".qlt"))) {
+        return;
+    }
+    QuietReporter quiet;
+    DiaryOptions options;
+    options.reporter = &quiet;
+    options.fileSystem = &fs;
+    CDiaryDatabase db(0, stagedIndex, staged.ExtensionOffset(), options);
+    if (!db.ReadScratchPads()) {
+        return;
+    }
+    const std::string home = JoinPath(request.destFolder, request.destName);
+    bool changed = false;
+    for (int slot = 0; slot < ScratchPadTable::kSlotCount; ++slot) {
+        const std::string path = db.scratch_pads.Path(slot);
+        for (char k = '0'; k <= '4'; ++k) {
+            const std::string own = "/" + sourceName + "/" + sourceName + ".ql" + k;
+            if (path.ends_with(own)) {
+                const std::string moved = JoinPath(home, request.destName + ".ql" + k);
+                if (moved != path) {
+                    db.scratch_pads.SetPath(slot, moved);
+                    changed = true;
+                }
+            }
+        }
+    }
+    if (changed) {
+        db.WriteScratchPads();
+    }
 }
 
 } // namespace
@@ -106,6 +153,7 @@ BackupRestore::Outcome BackupRestore::Check(const std::string& source,
         }
         result.entries = manifest.entries;
         result.bytes = manifest.TotalSize();
+        result.manifest = manifest;
         return Outcome::Ok;
     }
     CheckAgainstManifest(source, result.problems);
@@ -144,9 +192,10 @@ BackupRestore::Outcome BackupRestore::Restore(const RestoreRequest& request, Fil
         failedFile = request.destFolder;
         return Outcome::Failed;
     }
+    std::string sourceName = source.Name();
     if (archive) {
-        BackupManifest manifest;
-        BackupArchive::Verify(request.source, request.passphrase, manifest, error);
+        const BackupManifest& manifest = result.manifest;
+        sourceName = manifest.name;
         const BackupArchive::Outcome o =
             BackupArchive::Extract(request.source, request.passphrase, manifest,
                                    place.StagingFolder(), request.destName, fs, error);
@@ -164,9 +213,10 @@ BackupRestore::Outcome BackupRestore::Restore(const RestoreRequest& request, Fil
             return Outcome::Failed;
         }
     }
+    const std::string stagedIndex = JoinPath(place.StagingFolder(), request.destName + ".qli");
+    PointPadsHome(stagedIndex, sourceName, request, fs);
     // What was written reads as a diary before it takes any place.
-    const DiaryCheckResult staged =
-        CheckDiary(JoinPath(place.StagingFolder(), request.destName + ".qli"));
+    const DiaryCheckResult staged = CheckDiary(stagedIndex);
     if (!staged.Sound()) {
         place.Abandon();
         result.problems = staged.problems;

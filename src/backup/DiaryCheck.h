@@ -4,6 +4,8 @@
 // of whole records, single-record files of their size, every entry's record and texts readable,
 // no cut-short password change. Changes nothing.
 
+#include "backup/BackupManifest.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -15,6 +17,7 @@ struct DiaryCheckResult
     std::vector<std::string> problems;
     std::int64_t entries = 0;
     std::uint64_t bytes = 0; // all files together
+    BackupManifest manifest; // of an archive, once it was opened
     bool Sound() const { return problems.empty(); }
 };
 

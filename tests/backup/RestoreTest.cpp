@@ -164,8 +164,15 @@ TEST_F(RestoreTest, ASealedArchiveComesBackWithItsPassphraseOnly)
         if (name.starts_with("Travel/")) {
             renamed = "Copy/Copy" + name.substr(13);
         }
-        EXPECT_TRUE(ReadBytes(folder + "/" + renamed) == bytes) << renamed;
+        if (!renamed.ends_with(".qlt")) {
+            EXPECT_TRUE(ReadBytes(folder + "/" + renamed) == bytes) << renamed;
+        }
     }
+    // The copy's scratch pads are its own files, not the original diary's.
+    CDiaryDatabase copy(0, folder + "/Copy.qli", static_cast<std::uint16_t>(folder.size() + 6));
+    ASSERT_TRUE(copy.ReadScratchPads());
+    EXPECT_EQ(copy.ScratchPadPath(0), folder + "/Copy/Copy.ql0");
+    EXPECT_EQ(copy.scratch_pads.Name(0), "Pad 0");
 }
 
 TEST_F(RestoreTest, OneChangedByteAnywhereInAnArchiveIsRefusedBeforeAnythingIsWritten)
