@@ -1,0 +1,125 @@
+#include "AccessibilityAudit.h"
+#include "DiaryFixture.h"
+#include "appstate/AppState.h"
+#include "backup/BackupShelf.h"
+#include "platform/MessageBox.h"
+#include "platform/PlatformTestMode.h"
+#include "platform/SettingsStore.h"
+#include "tools/BackupPlaces.h"
+#include "tools/CQuillaDlgBackup.h"
+#include "tools/CQuillaDlgRestore.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <filesystem>
+#include <memory>
+
+using namespace quilla::platform;
+namespace fs = std::filesystem;
+
+namespace {
+
+class BackupWindowsTest : public DiaryTest
+{
+protected:
+    void SetUp() override
+    {
+        DiaryTest::SetUp();
+        platform = std::make_unique<PlatformTestMode>();
+        StorageReporter::SetDefault(&reporter);
+        AddEntry(1700000000, "secret", "first day");
+        AddEntry(1700086400, "secret", "second day");
+        app::CurrentDiaryPath = QString::fromStdString(indexPath);
+        app::CurrentDiaryExtLoc = static_cast<std::uint16_t>(indexPath.size() - 3);
+        dest = folder + "/Save";
+        fs::create_directory(dest);
+        SettingsStore::WriteSettingString(QStringLiteral("AutoBackupFolder"),
+                                          QString::fromStdString(folder + "/Auto"));
+    }
+    void TearDown() override
+    {
+        app::CurrentDiaryPath.clear();
+        StorageReporter::SetDefault(nullptr);
+        platform.reset();
+        DiaryTest::TearDown();
+    }
+    std::vector<std::string> Texts()
+    {
+        auto db = Open();
+        std::vector<std::string> texts;
+        db->ForEachEntry(true, [&] {
+            texts.push_back(db->EntryText(0));
+            return true;
+        });
+        return texts;
+    }
+
+    std::unique_ptr<PlatformTestMode> platform;
+    std::string dest;
+};
+
+TEST_F(BackupWindowsTest, ABackupMadeInTheWindowRestoresADamagedDiary)
+{
+    {
+        CQuillaDlgBackup window;
+        window.show();
+        EXPECT_EQ(AccessibilityAudit::UnnamedControls(&window).join("; ").toStdString(), "");
+        EXPECT_TRUE(window.Status().startsWith("Total backup size: "));
+        window.SetDestination(QString::fromStdString(dest) + "/");
+        ASSERT_TRUE(window.Start());
+        EXPECT_EQ(window.Status(), "Successfully backed up your files!");
+    }
+    EXPECT_TRUE(FileExists(dest + "/Travel.qli"));
+    EXPECT_TRUE(FileExists(dest + "/Travel/Travel.qld"));
+
+    WriteBytes(indexPath, "damaged");
+    CQuillaDlgRestore restore;
+    restore.show();
+    EXPECT_EQ(AccessibilityAudit::UnnamedControls(&restore).join("; ").toStdString(), "");
+    ASSERT_EQ(restore.BackupCount(), 1);
+    restore.Select(0);
+    ASSERT_TRUE(restore.Check());
+    EXPECT_TRUE(restore.Status().contains("2 entries"));
+    ASSERT_TRUE(restore.RestoreInPlace(true));
+    EXPECT_EQ(Texts(), (std::vector<std::string>{"first day", "second day"}));
+    // The damaged diary was kept first, as an automatic backup.
+    EXPECT_EQ(restore.BackupCount(), 2);
+    EXPECT_TRUE(app::EntryListRefreshPending);
+}
+
+TEST_F(BackupWindowsTest, ASealedCopyAsksForTheSamePassphraseTwice)
+{
+    CQuillaDlgBackup window;
+    window.show();
+    window.SetDestination(QString::fromStdString(dest));
+    window.Control<QCheckBox>(CQuillaDlgBackup::kSeal)->setChecked(true);
+    window.Control<QLineEdit>(CQuillaDlgBackup::kPassphrase)->setText("long enough");
+    window.Control<QLineEdit>(CQuillaDlgBackup::kPassphraseAgain)->setText("long enougH");
+    EXPECT_FALSE(window.Start());
+    EXPECT_FALSE(FileExists(dest + "/Travel.qlsealed"));
+    window.Control<QLineEdit>(CQuillaDlgBackup::kPassphraseAgain)->setText("long enough");
+    ASSERT_TRUE(window.Start());
+    EXPECT_TRUE(FileExists(dest + "/Travel.qlsealed"));
+    EXPECT_TRUE(window.Control<QLineEdit>(CQuillaDlgBackup::kPassphrase)->text().isEmpty());
+
+    CQuillaDlgRestore restore;
+    ASSERT_EQ(restore.BackupCount(), 1);
+    restore.Select(0);
+    restore.Control<QLineEdit>(CQuillaDlgRestore::kPassphrase)->setText("wrong one");
+    EXPECT_FALSE(restore.RestoreBeside());
+    EXPECT_TRUE(restore.Status().contains("passphrase is wrong"));
+    restore.Control<QLineEdit>(CQuillaDlgRestore::kPassphrase)->setText("long enough");
+    ASSERT_TRUE(restore.RestoreBeside());
+    EXPECT_TRUE(FileExists(restore.RestoredPath().toStdString()));
+}
+
+TEST_F(BackupWindowsTest, ABackupIntoTheDiarysOwnFolderIsRefused)
+{
+    CQuillaDlgBackup window;
+    window.SetDestination(QString::fromStdString(folder));
+    EXPECT_FALSE(window.Start());
+    ASSERT_FALSE(MessageBox::Shown().empty());
+    EXPECT_FALSE(FileExists(folder + "/.Travel.quilla-new"));
+}
+
+} // namespace
