@@ -88,7 +88,9 @@ bool BackupShelf::DueOn(std::time_t now) const
     char day[32];
     std::strftime(day, sizeof day, "auto-%Y%m%d-", &local);
     for (const std::string& f : AutomaticFolders()) {
-        if (fs::path(f).filename().string().starts_with(day) && Whole(f, name_)) {
+        // A whole one, or one still being written.
+        if (fs::path(f).filename().string().starts_with(day) &&
+            (Whole(f, name_) || ModifiedTime(f) > std::time(nullptr) - 600)) {
             return false;
         }
     }
@@ -148,14 +150,14 @@ std::vector<ShelfEntry> BackupShelf::List() const
     }
     std::istringstream manual(ReadText(JoinPath(folder_, "manual.list")));
     for (std::string line; std::getline(manual, line);) {
-        if (!line.empty() && std::none_of(list.begin(), list.end(), [&](const ShelfEntry& e) {
-                return e.path == line;
-            })) {
+        if (!line.empty() && std::none_of(list.begin(), list.end(),
+                                          [&](const ShelfEntry& e) { return e.path == line; })) {
             describe(line, false);
         }
     }
     std::stable_sort(list.begin(), list.end(), [](const ShelfEntry& a, const ShelfEntry& b) {
-        return a.created > b.created;
+        // Automatic folders are named by their time: the later name is the newer copy.
+        return a.created != b.created ? a.created > b.created : a.path > b.path;
     });
     return list;
 }
@@ -191,9 +193,9 @@ void BackupShelf::Prune(int keep) const
     }
 }
 
-void BackupShelf::NoteAttempt(const std::string& folder) const
+void BackupShelf::NoteAttempt(const std::string& folder, bool started) const
 {
-    WriteText(JoinPath(folder_, "last-attempt"), folder + "\n");
+    WriteText(JoinPath(folder_, "last-attempt"), (started ? "" : "!") + folder + "\n");
 }
 
 std::string BackupShelf::TakeFailedAttempt() const
@@ -206,8 +208,13 @@ std::string BackupShelf::TakeFailedAttempt() const
     while (!folder.empty() && folder.back() == '\n') {
         folder.pop_back();
     }
+    // "!" marks an attempt that could not even start.
+    const bool neverStarted = folder.starts_with("!");
+    if (neverStarted) {
+        folder.erase(0, 1);
+    }
     // A backup still being written (the program was opened and closed again quickly).
-    if (!Whole(folder, name_) && ModifiedTime(folder) > std::time(nullptr) - 600) {
+    if (!neverStarted && !Whole(folder, name_) && ModifiedTime(folder) > std::time(nullptr) - 600) {
         return {};
     }
     std::string error;

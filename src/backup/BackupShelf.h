@@ -20,7 +20,7 @@ struct ShelfEntry
     std::string path; // the backup's index file, or the archive
     bool automatic = false;
     bool sealed = false;
-    std::int64_t created = 0; // seconds since 1970; 0 when unknown
+    std::int64_t created = 0;  // seconds since 1970; 0 when unknown
     std::int64_t entries = -1; // -1: unknown (a sealed archive before it is opened)
     std::uint64_t bytes = 0;
 };
@@ -35,7 +35,7 @@ public:
     const std::string& Folder() const { return folder_; }
     // A new automatic backup's folder for the moment `now`.
     std::string AutomaticFolder(std::time_t now) const;
-    // True when no automatic backup was made on the local day of `now`.
+    // True when no automatic backup was made (or is being made) on the local day of `now`.
     bool DueOn(std::time_t now) const;
 
     // Every backup that is still there, newest first.
@@ -45,8 +45,9 @@ public:
     // Removes the automatic backups beyond the newest `keep`, and unfinished ones.
     void Prune(int keep) const;
 
-    // The folder of the automatic backup last started, for telling later whether it was made.
-    void NoteAttempt(const std::string& folder) const;
+    // The folder of the automatic backup last started, for telling later whether it was made;
+    // `started` false when the copy could not even be started.
+    void NoteAttempt(const std::string& folder, bool started = true) const;
     // The folder of an automatic backup that was started but is not whole; empty when none.
     // Clears the note, so that a failure is told once.
     std::string TakeFailedAttempt() const;

@@ -10,9 +10,20 @@
 
 using namespace quilla::backup;
 
+namespace {
+QString& CompanionOverride()
+{
+    static QString path;
+    return path;
+}
+} // namespace
+
 QString AutoBackup::Companion()
 {
     using quilla::platform::InstallLayout;
+    if (!CompanionOverride().isEmpty()) {
+        return CompanionOverride();
+    }
     return InstallLayout::HelperProgram(QStringLiteral("quillactl"), InstallLayout::DataFolder());
 }
 
@@ -38,8 +49,23 @@ bool AutoBackup::OnDiaryClosed(const QString& indexPath, std::time_t now)
     // Room for the new copy among the newest ones kept.
     shelf.Prune(BackupPlaces::Keep() - 1);
     shelf.NoteAttempt(folder);
-    return QProcess::startDetached(
-        Companion(), {QStringLiteral("backup"), indexPath, QString::fromStdString(folder)});
+    QProcess process;
+    process.setProgram(Companion());
+    process.setArguments({QStringLiteral("backup"), indexPath, QString::fromStdString(folder)});
+    // Its words go nowhere: whether the copy is whole is read from the copy itself.
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QProcess::nullDevice());
+    const bool started = process.startDetached();
+    if (!started) {
+        shelf.NoteAttempt(folder, false);
+    }
+    return started;
+}
+
+void AutoBackup::SetCompanion(const QString& path)
+{
+    CompanionOverride() = path;
 }
 
 QString AutoBackup::OnDiaryOpened(const QString& indexPath)

@@ -19,4 +19,6 @@ public:
     static QString OnDiaryOpened(const QString& indexPath);
     // The companion program that makes the copy.
     static QString Companion();
+    // Another program in its place (tests); empty returns to the real one.
+    static void SetCompanion(const QString& path);
 };

@@ -168,3 +168,41 @@ TEST_F(BackupTest, AnInterruptedBackupLeavesTheOlderOneWhole)
         }
     }
 }
+
+#include "backup/BackupShelf.h"
+
+TEST_F(BackupTest, TheShelfKeepsTheNewestAutomaticBackupsAndListsThemNewestFirst)
+{
+    FillDiary("x");
+    DiarySet diary;
+    std::string error;
+    ASSERT_TRUE(DiarySet::Describe(indexPath, diary, error));
+    const BackupShelf shelf(folder + "/Auto", diary);
+    const std::time_t day = 1765700000; // a fixed moment
+    EXPECT_TRUE(shelf.DueOn(day));
+    fs::create_directories(shelf.Folder());
+    std::vector<std::string> made;
+    for (int i = 0; i < 4; ++i) {
+        const std::string f = shelf.AutomaticFolder(day + i * 86400);
+        fs::create_directory(f);
+        std::string failed;
+        BackupManifest manifest;
+        BackupMaker maker(quilla::storage::FileSystem::Default(),
+                          quilla::storage::FileSystem::Default());
+        ASSERT_TRUE(maker.BackupToFolder(diary, f, manifest, failed, error)) << error;
+        made.push_back(f + "/Travel.qli");
+    }
+    EXPECT_FALSE(shelf.DueOn(day + 3 * 86400));
+    // An unfinished copy (no manifest) is neither listed nor counted as the day's backup.
+    fs::create_directories(shelf.AutomaticFolder(day + 5 * 86400) + "/Travel");
+    shelf.Prune(2);
+    const auto list = shelf.List();
+    ASSERT_EQ(list.size(), 2U);
+    EXPECT_EQ(list[0].path, made[3]);
+    EXPECT_EQ(list[1].path, made[2]);
+    EXPECT_EQ(list[0].entries, 2);
+    EXPECT_FALSE(FileExists(made[0]));
+
+    shelf.Remember(dest + "/Travel.qli"); // not there: not listed
+    EXPECT_EQ(shelf.List().size(), 2U);
+}

@@ -123,3 +123,50 @@ TEST_F(BackupWindowsTest, ABackupIntoTheDiarysOwnFolderIsRefused)
 }
 
 } // namespace
+
+#include "backup/DiarySet.h"
+#include "tools/AutoBackup.h"
+
+#include <QThread>
+
+namespace {
+
+// As a user: entries written, the diary closed (an automatic backup is made by the companion
+// program), the diary damaged, the backup chosen from the list and restored: every entry back.
+TEST_F(BackupWindowsTest, AnAutomaticBackupBringsEveryEntryBack)
+{
+    AutoBackup::SetCompanion(QStringLiteral(QUILLACTL_PATH));
+    const QString path = app::CurrentDiaryPath;
+    ASSERT_TRUE(AutoBackup::OnDiaryClosed(path));
+    // At most once a day.
+    EXPECT_FALSE(AutoBackup::OnDiaryClosed(path));
+
+    quilla::backup::DiarySet diary;
+    std::string error;
+    ASSERT_TRUE(quilla::backup::DiarySet::Describe(indexPath, diary, error));
+    const auto shelf = BackupPlaces::ShelfOf(diary);
+    for (int i = 0; i < 300 && shelf.List().empty(); ++i) {
+        QThread::msleep(100);
+    }
+    ASSERT_EQ(shelf.List().size(), 1U);
+    EXPECT_TRUE(shelf.List().front().automatic);
+    EXPECT_EQ(shelf.List().front().entries, 2);
+    EXPECT_TRUE(AutoBackup::OnDiaryOpened(path).isEmpty());
+
+    WriteBytes(indexPath, "damaged");
+    WriteBytes(diaryDir + "/Travel.qld", "");
+    CQuillaDlgRestore restore;
+    ASSERT_EQ(restore.BackupCount(), 1);
+    restore.Select(0);
+    ASSERT_TRUE(restore.RestoreInPlace(true));
+    EXPECT_EQ(Texts(), (std::vector<std::string>{"first day", "second day"}));
+
+    // A copy that cannot be made is told once, when the diary is next opened.
+    AutoBackup::SetCompanion(QString::fromStdString(folder + "/no-such-program"));
+    EXPECT_FALSE(AutoBackup::OnDiaryClosed(path, std::time(nullptr) + 86400));
+    EXPECT_FALSE(AutoBackup::OnDiaryOpened(path).isEmpty());
+    EXPECT_TRUE(AutoBackup::OnDiaryOpened(path).isEmpty());
+    AutoBackup::SetCompanion(QString());
+}
+
+} // namespace
