@@ -12,6 +12,7 @@
 #include "shell/dialogs/MakerAddresses.h"
 #include "shell/dialogs/ProgramFiles.h"
 #include "tools/CQuillaDlgBackup.h"
+#include "tools/CQuillaDlgExportText.h"
 #include "tools/CQuillaDlgRestore.h"
 
 using namespace quilla::platform;
@@ -30,7 +31,7 @@ CQuillaDlgTools::CQuillaDlgTools(QWidget* parent)
     OnCommand(kConvertV3, [this] { RunConvertFromV3(); });
     OnCommand(kBackup, [this] { RunBackup(); });
     OnCommand(kRestore, [this] { RunRestore(); });
-    OnCommand(kExport, [this] { NotAvailable(QStringLiteral("Export to text")); });
+    OnCommand(kExport, [this] { RunExport(); });
     OnCommand(kChangePassword, [this] { ChangeDiaryPassword::Run(this); });
     OnCommand(kCompact, [this] { RunCompact(); });
 }
@@ -110,4 +111,13 @@ void CQuillaDlgTools::RunRestore()
     }
     CQuillaDlgRestore restore(this);
     ModalRunner::Exec(restore);
+}
+
+void CQuillaDlgTools::RunExport()
+{
+    if (!DiarySelected()) {
+        return;
+    }
+    CQuillaDlgExportText exportText(this);
+    ModalRunner::Exec(exportText);
 }

@@ -65,6 +65,7 @@ private:
     void RunCompact();
     void RunBackup();
     void RunRestore();
+    void RunExport();
     void NotAvailable(const QString& tool);
     bool DiarySelected();
 };
