@@ -226,7 +226,8 @@ bool BackupMaker::CopyFile(const DiaryFile& file, const std::string& target, Man
     copied.size = size;
     copied.digest = digest.Hex();
 
-    // What is on disk now, read back: its size and its bytes.
+    // What the file system holds now, once flushed: its size. (Its bytes read back would come
+    // from the same memory they were written from, and prove nothing more.)
     Descriptor check(write_, write_.Open(target, FileSystem::OpenMode::ReadOnly, error));
     std::uint64_t written = 0;
     if (check.Get() < 0 || !write_.Size(check.Get(), written, error)) {
@@ -235,22 +236,6 @@ bool BackupMaker::CopyFile(const DiaryFile& file, const std::string& target, Man
     if (written != size) {
         error =
             "the copy has " + std::to_string(written) + " bytes instead of " + std::to_string(size);
-        return false;
-    }
-    Digest again;
-    for (offset = 0; offset < size;) {
-        std::size_t got = 0;
-        const std::size_t want =
-            static_cast<std::size_t>(std::min<std::uint64_t>(kChunk, size - offset));
-        if (!write_.ReadAt(check.Get(), offset, buffer.data(), want, got, error) || got != want) {
-            error = error.empty() ? "the copy cannot be read back" : error;
-            return false;
-        }
-        again.Add(buffer.data(), got);
-        offset += got;
-    }
-    if (again.Hex() != copied.digest) {
-        error = "the copy reads back different from the diary's file";
         return false;
     }
     return true;

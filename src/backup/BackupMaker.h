@@ -2,8 +2,8 @@
 
 // Copies a diary, every file of it, into a folder the way it lies on disk ("N.qli" beside the
 // folder "N"), so that the copy opens as a diary. The copy is written whole into a staging
-// folder, each file flushed, its size checked and its bytes read back against the digest of
-// what was read; only then does it take the place of an older copy there (DiaryPlacement).
+// folder, each file flushed and its size checked, with a digest of what was read kept in
+// the copy's manifest for later checks; only then does it take the place of an older copy there (DiaryPlacement).
 // A failure leaves the older copy whole and names the file that failed.
 
 #include "backup/BackupManifest.h"
