@@ -170,3 +170,22 @@ TEST_F(BackupWindowsTest, AnAutomaticBackupBringsEveryEntryBack)
 }
 
 } // namespace
+
+#include "tools/CQuillaDlgExportText.h"
+#include "tools/CQuillaDlgImportV2.h"
+
+namespace {
+
+TEST_F(BackupWindowsTest, EveryControlOfTheExportAndImportWindowsHasAName)
+{
+    CQuillaDlgExportText exportText;
+    exportText.show();
+    EXPECT_EQ(AccessibilityAudit::UnnamedControls(&exportText).join("; ").toStdString(), "");
+    CQuillaDlgImportV2 import;
+    import.show();
+    EXPECT_EQ(AccessibilityAudit::UnnamedControls(&import).join("; ").toStdString(), "");
+    // Without a source, Start does nothing.
+    EXPECT_FALSE(import.Start());
+}
+
+} // namespace

@@ -13,6 +13,7 @@
 #include "shell/dialogs/ProgramFiles.h"
 #include "tools/CQuillaDlgBackup.h"
 #include "tools/CQuillaDlgExportText.h"
+#include "tools/CQuillaDlgImportV2.h"
 #include "tools/CQuillaDlgRestore.h"
 
 using namespace quilla::platform;
@@ -68,7 +69,8 @@ bool CQuillaDlgTools::CheckDiaryHasEntry()
 void CQuillaDlgTools::RunConvertFromV2()
 {
     if (CheckDiaryHasEntry()) {
-        NotAvailable(QStringLiteral("Convert from v2.xx"));
+        CQuillaDlgImportV2 import(this);
+        ModalRunner::Exec(import);
     }
 }
 
