@@ -78,7 +78,12 @@ std::string BackupShelf::AutomaticFolder(std::time_t now) const
     localtime_r(&now, &local);
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "auto-%Y%m%d-%H%M%S", &local);
-    return JoinPath(folder_, stamp);
+    // Never an existing copy's folder: a second copy in the same second gets a name of its own.
+    std::string folder = JoinPath(folder_, stamp);
+    for (int n = 2; FileSystem::Default().Exists(folder); ++n) {
+        folder = JoinPath(folder_, std::string(stamp) + "-" + std::to_string(n));
+    }
+    return folder;
 }
 
 bool BackupShelf::DueOn(std::time_t now) const

@@ -33,7 +33,7 @@ public:
     BackupShelf(std::string root, const DiarySet& diary);
 
     const std::string& Folder() const { return folder_; }
-    // A new automatic backup's folder for the moment `now`.
+    // A new automatic backup's folder for the moment `now`, one that does not exist yet.
     std::string AutomaticFolder(std::time_t now) const;
     // True when no automatic backup was made (or is being made) on the local day of `now`.
     bool DueOn(std::time_t now) const;
