@@ -8,6 +8,8 @@ namespace {
 
 constexpr const char* kUsage =
     R"(Usage: quillactl COMMAND DIARY.qli [OPTIONS]
+       quillactl backup DIARY.qli DEST [--encrypt] [--password-file FILE]
+       quillactl restore BACKUP DEST [--password-file FILE]
 
 Reads a Quilla diary for scripts and safe inspection. The diary is only ever read:
 no file or folder of it is created, changed or removed.
@@ -20,13 +22,22 @@ Commands:
   export   writes the whole diary as one document (JSON unless --format says otherwise);
            needs the diary's password
   due      the reminders due today and in the next days (see quillactl due --help)
+  backup   copies every file of the diary into the folder DEST (DEST/NAME.qli beside
+           DEST/NAME/); the copy is written whole beside an older backup there and only
+           then takes its place. With --encrypt the copy is one archive sealed with a
+           passphrase (asked like the password): DEST/NAME.qlsealed when DEST is a folder,
+           else the file DEST
+  restore  brings a diary back from BACKUP (a backup's NAME.qli or a sealed archive) as
+           DEST (a new NAME.qli, or a folder to restore into under the backup's name);
+           the backup is checked whole first, and an existing diary is never replaced
 
 Options:
   --output FILE          export: write to FILE instead of standard output; FILE is
                          replaced in one step and readable by its owner only
   --format FORMAT        export: json (everything, the default), markdown, html or text
                          (the entries in date order, readable anywhere)
-  --password-file FILE   take the password from the first line of FILE
+  --password-file FILE   take the password (or passphrase) from the first line of FILE
+  --encrypt              backup: seal the copy with a passphrase
   -h, --help             show this text
 
 The password comes from --password-file, else from the environment variable
@@ -101,6 +112,10 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args)
             optionsEnded = true;
             continue;
         }
+        if (arg == "--encrypt") {
+            cl.encrypt_ = true;
+            continue;
+        }
         bool matched = false;
         std::string value;
         if (!TakeValue(args, i, "--password-file", value, matched)) {
@@ -163,15 +178,27 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args)
         cl.command_ = Command::Check;
     } else if (command == "export") {
         cl.command_ = Command::Export;
+    } else if (command == "backup") {
+        cl.command_ = Command::Backup;
+    } else if (command == "restore") {
+        cl.command_ = Command::Restore;
     } else {
-        cl.error_ = "unknown command (use info, check or export)";
+        cl.error_ = "unknown command (use info, check, export, backup or restore)";
         return cl;
     }
     if (positional.size() < 2 || positional[1].empty()) {
-        cl.error_ = "no diary given";
+        cl.error_ = cl.command_ == Command::Restore ? "no backup given" : "no diary given";
         return cl;
     }
-    if (positional.size() > 2) {
+    const bool copies = cl.command_ == Command::Backup || cl.command_ == Command::Restore;
+    if (copies) {
+        if (positional.size() < 3 || positional[2].empty()) {
+            cl.error_ = "no destination given";
+            return cl;
+        }
+        cl.destination_ = positional[2];
+    }
+    if (positional.size() > (copies ? 3U : 2U)) {
         // Not echoed: a password typed in the wrong place must not reach the terminal log.
         cl.error_ = "too many arguments";
         return cl;
@@ -179,6 +206,10 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args)
     cl.diary_ = positional[1];
     if (cl.hasOutput_ && cl.command_ != Command::Export) {
         cl.error_ = "--output belongs to the export command";
+        return cl;
+    }
+    if (cl.encrypt_ && cl.command_ != Command::Backup) {
+        cl.error_ = "--encrypt belongs to the backup command";
         return cl;
     }
     if (cl.hasFormat_ && cl.command_ != Command::Export) {

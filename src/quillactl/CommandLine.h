@@ -10,7 +10,7 @@ namespace quilla::ctl {
 class CommandLine
 {
 public:
-    enum class Command { None, Info, Check, Export };
+    enum class Command { None, Info, Check, Export, Backup, Restore };
 
     // Parses the arguments after the program name. On failure Error() says why.
     static CommandLine Parse(const std::vector<std::string>& args);
@@ -27,6 +27,10 @@ public:
     bool HasOutput() const { return hasOutput_; }
     // export: "json" (the default), "markdown", "html" or "text".
     const std::string& Format() const { return format_; }
+    // backup and restore: where the copy goes.
+    const std::string& Destination() const { return destination_; }
+    // backup: seal the copy with a passphrase.
+    bool Encrypt() const { return encrypt_; }
 
 private:
     std::string error_;
@@ -38,6 +42,8 @@ private:
     bool hasOutput_ = false;
     std::string format_ = "json";
     bool hasFormat_ = false;
+    std::string destination_;
+    bool encrypt_ = false;
 };
 
 } // namespace quilla::ctl

@@ -1,5 +1,6 @@
 #include "quillactl/CtlApp.h"
 
+#include "quillactl/BackupCommand.h"
 #include "quillactl/CheckCommand.h"
 #include "quillactl/CommandLine.h"
 #include "quillactl/DiaryLocation.h"
@@ -25,6 +26,15 @@ int CtlApp::Run(const std::vector<std::string>& args)
         return kExitUsage;
     }
 
+    BackupCommand::Options copy;
+    copy.destination = cl.Destination();
+    copy.encrypt = cl.Encrypt();
+    copy.passwordFile = cl.PasswordFile();
+    if (cl.Cmd() == CommandLine::Command::Restore) {
+        // The source is a backup or an archive, not a diary to open.
+        return BackupCommand::Restore(cl.Diary(), copy, passwords_, out_, err_);
+    }
+
     DiaryLocation diary;
     std::string error;
     if (!DiaryLocation::Resolve(cl.Diary(), diary, error)) {
@@ -44,6 +54,9 @@ int CtlApp::Run(const std::vector<std::string>& args)
         options.passwordFile = cl.PasswordFile();
         return ExportCommand::Run(diary, options, passwords_, out_, err_);
     }
+    case CommandLine::Command::Backup:
+        return BackupCommand::Backup(diary, copy, passwords_, out_, err_);
+    case CommandLine::Command::Restore:
     case CommandLine::Command::None:
         break;
     }

@@ -3,7 +3,9 @@
 #include "appstate/AppState.h"
 #include "controls/CCustomHHCtrl.h"
 #include "controls/DialogTemplate.h"
+#include "controls/SkinPalette.h"
 #include "messages/RegisteredMessages.h"
+#include "platform/InstallLayout.h"
 #include "platform/MessageBox.h"
 #include "platform/SettingsStore.h"
 #include "shell/CQuillaDlg.h"
@@ -14,9 +16,7 @@
 #include "shell/SingleInstance.h"
 #include "shell/dialogs/CQuillaDlgSec.h"
 #include "skin/SkinLoader.h"
-#include "controls/SkinPalette.h"
-#include "platform/InstallLayout.h"
-#include "platform/SettingsStore.h"
+#include "tools/AutoBackup.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -401,6 +401,8 @@ int CQuillaApp::ExitInstance()
     }
     app::InstalledFonts.clear();
     CCustomHHCtrl::SetHelpFolder(QString());
+    // Started on its own: quitting does not wait for the copy.
+    AutoBackup::OnDiaryClosed(app::CurrentDiaryPath);
     SettingsStore::Flush();
     PlatformBridge::Uninstall();
     return m_exitCode;

@@ -10,6 +10,7 @@
 #include "shell/dialogs/CQuillaDlgSec.h"
 #include "shell/dialogs/FirstEntryProbe.h"
 #include "storage/CDiaryDatabase.h"
+#include "tools/AutoBackup.h"
 #include "tools/CQuillaDlgNewDiary.h"
 
 #include <QDir>
@@ -100,6 +101,12 @@ DiaryOpener::DiaryOpener(QWidget* owner, ModulePages& pages) : m_owner(owner), m
 
 void DiaryOpener::Select(const QString& path, std::uint16_t extLoc, const QString& shortName)
 {
+    if (app::CurrentDiaryPath != path) {
+        AutoBackup::OnDiaryClosed(app::CurrentDiaryPath);
+        if (const QString failed = AutoBackup::OnDiaryOpened(path); !failed.isEmpty()) {
+            TitledMessage::Warn(m_owner, failed);
+        }
+    }
     m_pages.EmptyAndDisable();
     app::CurrentDiaryPath = path;
     app::CurrentDiaryExtLoc = extLoc;
@@ -175,6 +182,7 @@ bool DiaryOpener::CreateDiary()
 
 DiaryOpener::Outcome DiaryOpener::Deselect()
 {
+    AutoBackup::OnDiaryClosed(app::CurrentDiaryPath);
     app::CurrentDiaryPath.clear();
     app::DiaryLoaded = false;
     app::NewDiaryNeedsPassword = false;

@@ -1,16 +1,20 @@
 #include "shell/dialogs/CQuillaDlgTools.h"
 
 #include "appstate/AppState.h"
+#include "dialogkit/MessageBoxStorageReporter.h"
+#include "dialogkit/ModalRunner.h"
+#include "dialogkit/TitledMessage.h"
+#include "platform/MessageBox.h"
+#include "platform/ProgramLauncher.h"
 #include "shell/dialogs/CQuillaDlgCompact.h"
 #include "shell/dialogs/ChangeDiaryPassword.h"
 #include "shell/dialogs/FirstEntryProbe.h"
 #include "shell/dialogs/MakerAddresses.h"
-#include "dialogkit/MessageBoxStorageReporter.h"
-#include "dialogkit/ModalRunner.h"
 #include "shell/dialogs/ProgramFiles.h"
-#include "dialogkit/TitledMessage.h"
-#include "platform/MessageBox.h"
-#include "platform/ProgramLauncher.h"
+#include "tools/CQuillaDlgBackup.h"
+#include "tools/CQuillaDlgExportText.h"
+#include "tools/CQuillaDlgImportV2.h"
+#include "tools/CQuillaDlgRestore.h"
 
 using namespace quilla::platform;
 
@@ -26,8 +30,9 @@ CQuillaDlgTools::CQuillaDlgTools(QWidget* parent)
     OnCommand(kMail, [this] { MakerAddresses::OpenSupportMail(this); });
     OnCommand(kConvertV2, [this] { RunConvertFromV2(); });
     OnCommand(kConvertV3, [this] { RunConvertFromV3(); });
-    OnCommand(kBackup, [this] { NotAvailable(QStringLiteral("Backup")); });
-    OnCommand(kExport, [this] { NotAvailable(QStringLiteral("Export to text")); });
+    OnCommand(kBackup, [this] { RunBackup(); });
+    OnCommand(kRestore, [this] { RunRestore(); });
+    OnCommand(kExport, [this] { RunExport(); });
     OnCommand(kChangePassword, [this] { ChangeDiaryPassword::Run(this); });
     OnCommand(kCompact, [this] { RunCompact(); });
 }
@@ -64,7 +69,8 @@ bool CQuillaDlgTools::CheckDiaryHasEntry()
 void CQuillaDlgTools::RunConvertFromV2()
 {
     if (CheckDiaryHasEntry()) {
-        NotAvailable(QStringLiteral("Convert from v2.xx"));
+        CQuillaDlgImportV2 import(this);
+        ModalRunner::Exec(import);
     }
 }
 
@@ -89,4 +95,31 @@ void CQuillaDlgTools::RunCompact()
     }
     CQuillaDlgCompact compact(this);
     ModalRunner::Exec(compact);
+}
+
+void CQuillaDlgTools::RunBackup()
+{
+    if (!DiarySelected()) {
+        return;
+    }
+    CQuillaDlgBackup backup(this);
+    ModalRunner::Exec(backup);
+}
+
+void CQuillaDlgTools::RunRestore()
+{
+    if (!DiarySelected()) {
+        return;
+    }
+    CQuillaDlgRestore restore(this);
+    ModalRunner::Exec(restore);
+}
+
+void CQuillaDlgTools::RunExport()
+{
+    if (!DiarySelected()) {
+        return;
+    }
+    CQuillaDlgExportText exportText(this);
+    ModalRunner::Exec(exportText);
 }

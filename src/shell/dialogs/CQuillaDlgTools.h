@@ -25,6 +25,7 @@ public:
         kConvertV2 = 2018,
         kConvertV3 = 2027,
         kBackup = 2014,
+        kRestore = 2028,
         kExport = 2017,
         kChangePassword = 2015,
         kCompact = 2016,
@@ -45,6 +46,7 @@ public:
     void ConvertFromV2() { Command(kConvertV2); }
     void ConvertFromV3() { Command(kConvertV3); }
     void Backup() { Command(kBackup); }
+    void Restore() { Command(kRestore); }
     void ExportToText() { Command(kExport); }
     void ChangePassword() { Command(kChangePassword); }
     void CompactEntries() { Command(kCompact); }
@@ -61,6 +63,9 @@ private:
     void RunConvertFromV2();
     void RunConvertFromV3();
     void RunCompact();
+    void RunBackup();
+    void RunRestore();
+    void RunExport();
     void NotAvailable(const QString& tool);
     bool DiarySelected();
 };

@@ -1,12 +1,16 @@
-#include "appstate/AppState.h"
-#include "shell/dialogs/CQuillaDlgChangePassword.h"
-#include "shell/dialogs/CQuillaDlgCompact.h"
-#include "shell/dialogs/CQuillaDlgTools.h"
 #include "DialogTest.h"
+#include "appstate/AppState.h"
 #include "platform/AddressOpener.h"
 #include "platform/AppIdentity.h"
 #include "platform/ProgramLauncher.h"
 #include "platform/SettingsStore.h"
+#include "shell/dialogs/CQuillaDlgChangePassword.h"
+#include "shell/dialogs/CQuillaDlgCompact.h"
+#include "shell/dialogs/CQuillaDlgTools.h"
+#include "tools/CQuillaDlgBackup.h"
+#include "tools/CQuillaDlgExportText.h"
+#include "tools/CQuillaDlgImportV2.h"
+#include "tools/CQuillaDlgRestore.h"
 
 #include <QPushButton>
 #include <QSignalSpy>
@@ -94,9 +98,14 @@ TEST_F(ToolsPageTest, ConvertFromV2_DiaryWithoutEntries_SaysSoAndOpensNothing)
 
     ClearMessages();
     AddThreeEntries();
+    bool opened = false;
+    Next<CQuillaDlgImportV2>([&opened](CQuillaDlgImportV2& w) {
+        opened = true;
+        w.Command(2);
+    });
     Click(page, Tools::kConvertV2);
-    ASSERT_EQ(Messages().size(), 1);
-    EXPECT_NE(Messages().front(), kNeedsEntry);
+    EXPECT_TRUE(opened);
+    EXPECT_TRUE(Messages().isEmpty());
 }
 
 TEST_F(ToolsPageTest, ConvertFromV3_AsksThenStartsTheConverterAndAsksToClose)
@@ -121,17 +130,38 @@ TEST_F(ToolsPageTest, ConvertFromV3_AsksThenStartsTheConverterAndAsksToClose)
     EXPECT_EQ(closing.count(), 1);
 }
 
-TEST_F(ToolsPageTest, ToolsNotYetBuilt_SayTheyAreNotAvailable)
+TEST_F(ToolsPageTest, BackupRestoreAndExport_NeedADiaryThenOpenTheirWindows)
 {
+    const QString path = app::CurrentDiaryPath;
+    app::CurrentDiaryPath.clear();
     Tools page;
-    for (const int id : {static_cast<int>(Tools::kBackup), static_cast<int>(Tools::kExport)}) {
+    for (const int id : {static_cast<int>(Tools::kBackup), static_cast<int>(Tools::kRestore),
+                         static_cast<int>(Tools::kExport)}) {
         ClearMessages();
         Click(page, id);
-        ASSERT_EQ(MessageBox::Shown().size(), 1u);
-        EXPECT_EQ(MessageBox::Shown().front().icon, MessageIcon::Information);
-        EXPECT_TRUE(Messages().front().contains(QStringLiteral("not available")));
+        EXPECT_EQ(Messages(),
+                  QStringList{QStringLiteral("You must open or create a diary first!")});
     }
-    // A module that brings the tool binds it to the same command.
+    app::CurrentDiaryPath = path;
+    AddThreeEntries();
+    int opened = 0;
+    Next<CQuillaDlgBackup>([&opened](CQuillaDlgBackup& w) {
+        ++opened;
+        w.Command(2);
+    });
+    Click(page, Tools::kBackup);
+    Next<CQuillaDlgRestore>([&opened](CQuillaDlgRestore& w) {
+        ++opened;
+        w.Command(2);
+    });
+    Click(page, Tools::kRestore);
+    Next<CQuillaDlgExportText>([&opened](CQuillaDlgExportText& w) {
+        ++opened;
+        w.Command(2);
+    });
+    Click(page, Tools::kExport);
+    EXPECT_EQ(opened, 3);
+    // A module that brings another tool binds it to the same command.
     int ran = 0;
     page.OnCommand(Tools::kBackup, [&ran] { ++ran; });
     page.Backup();

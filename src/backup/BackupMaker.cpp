@@ -1,0 +1,256 @@
+#include "backup/BackupMaker.h"
+
+#include "backup/BackupArchive.h"
+#include "backup/DiaryPlacement.h"
+
+#include <algorithm>
+#include <ctime>
+#include <sys/stat.h>
+#include <vector>
+
+namespace quilla::backup {
+
+namespace {
+
+using quilla::storage::FileSystem;
+
+constexpr std::size_t kChunk = std::size_t{1} << 20;
+constexpr std::uint64_t kIndexRecord = 420;
+
+// Closes a descriptor when the scope ends.
+class Descriptor
+{
+public:
+    Descriptor(FileSystem& fs, int fd) : fs_(fs), fd_(fd) {}
+    ~Descriptor()
+    {
+        if (fd_ >= 0) {
+            std::string ignored;
+            fs_.Close(fd_, ignored);
+        }
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int Get() const { return fd_; }
+    bool Close(std::string& error)
+    {
+        const int fd = fd_;
+        fd_ = -1;
+        return fs_.Close(fd, error);
+    }
+
+private:
+    FileSystem& fs_;
+    int fd_;
+};
+
+bool SameFolder(const std::string& a, const std::string& b)
+{
+    struct stat sa
+    {
+    };
+    struct stat sb
+    {
+    };
+    return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
+}
+
+} // namespace
+
+bool ReadWholeFile(FileSystem& fs, const std::string& path, std::string& bytes, std::string& error,
+                   std::uint64_t limit)
+{
+    Descriptor fd(fs, fs.Open(path, FileSystem::OpenMode::ReadOnly, error));
+    if (fd.Get() < 0) {
+        return false;
+    }
+    std::uint64_t size = 0;
+    if (!fs.Size(fd.Get(), size, error)) {
+        return false;
+    }
+    if (size > limit) {
+        error = "the file is larger than it can be";
+        return false;
+    }
+    bytes.assign(size, '\0');
+    std::size_t got = 0;
+    if (!fs.ReadAt(fd.Get(), 0, bytes.data(), bytes.size(), got, error)) {
+        return false;
+    }
+    bytes.resize(got);
+    return true;
+}
+
+BackupMaker::BackupMaker(FileSystem& readFs, FileSystem& writeFs) : read_(readFs), write_(writeFs)
+{
+}
+
+std::string BackupMaker::FailureText(const std::string& failedFile, const std::string& error)
+{
+    if (failedFile.empty()) {
+        return error;
+    }
+    const auto slash = failedFile.find_last_of('/');
+    return "Could not copy " +
+           (slash == std::string::npos ? failedFile : failedFile.substr(slash + 1)) + ": " + error;
+}
+
+bool BackupMaker::FolderAllowed(const DiarySet& diary, const std::string& folder, std::string& why)
+{
+    if (SameFolder(folder, diary.Parent())) {
+        why = "This is the folder the diary itself is in: a backup there would replace the diary. "
+              "Please choose another folder.";
+        return false;
+    }
+    // Inside the diary's own folder the copy would copy itself.
+    for (std::string f = folder; !f.empty();) {
+        if (SameFolder(f, diary.CompanionFolder())) {
+            why = "This folder lies inside the diary's own folder. Please choose another folder.";
+            return false;
+        }
+        const auto slash = f.find_last_of('/');
+        if (slash == std::string::npos || slash == 0) {
+            break;
+        }
+        f.resize(slash);
+    }
+    return true;
+}
+
+bool BackupMaker::BackupToFolder(const DiarySet& diary, const std::string& folder,
+                                 BackupManifest& manifest, std::string& failedFile,
+                                 std::string& error)
+{
+    if (!FolderAllowed(diary, folder, error)) {
+        failedFile.clear();
+        return false;
+    }
+    if (read_.Exists(diary.JournalPath())) {
+        failedFile.clear();
+        error = "A password change or compaction of this diary was cut short. Open the diary in "
+                "Quilla to finish it, then make the backup.";
+        return false;
+    }
+    DiaryPlacement place(write_, folder, diary.Name());
+    if (!place.Prepare(error)) {
+        failedFile = folder;
+        return false;
+    }
+    if (!Stage(diary, place.StagingFolder(), true, manifest, failedFile, error)) {
+        place.Abandon();
+        return false;
+    }
+    return place.Switch(failedFile, error);
+}
+
+bool BackupMaker::Stage(const DiarySet& diary, const std::string& staging, bool withManifest,
+                        BackupManifest& manifest, std::string& failedFile, std::string& error,
+                        const std::string& targetName)
+{
+    const std::string target = targetName.empty() ? diary.Name() : targetName;
+    manifest = BackupManifest{};
+    manifest.name = diary.Name();
+    manifest.created = static_cast<std::int64_t>(std::time(nullptr));
+    const auto& files = diary.Files();
+    int done = 0;
+    for (const DiaryFile& file : files) {
+        if (progress_) {
+            progress_(file.shortName, done, static_cast<int>(files.size()));
+        }
+        ++done;
+        // A file the diary never needed yet (no contacts, no voice clips) is not there.
+        if (!read_.Exists(file.path)) {
+            continue;
+        }
+        ManifestFile copied;
+        copied.relative = file.relative;
+        const std::string placed = RenamedRelative(file.relative, diary.Name(), target);
+        if (!CopyFile(file, JoinPath(staging, placed), copied, error)) {
+            failedFile = file.path;
+            return false;
+        }
+        if (&file == &files.front()) {
+            manifest.entries = static_cast<std::int64_t>(copied.size / kIndexRecord);
+        }
+        manifest.files.push_back(copied);
+    }
+    if (withManifest) {
+        const std::string listPath = JoinPath(JoinPath(staging, target), BackupManifest::kFileName);
+        if (!WriteManifest(listPath, manifest, error)) {
+            failedFile = listPath;
+            return false;
+        }
+    }
+    return true;
+}
+
+bool BackupMaker::CopyFile(const DiaryFile& file, const std::string& target, ManifestFile& copied,
+                           std::string& error)
+{
+    Descriptor in(read_, read_.Open(file.path, FileSystem::OpenMode::ReadOnly, error));
+    if (in.Get() < 0) {
+        return false;
+    }
+    std::uint64_t size = 0;
+    if (!read_.Size(in.Get(), size, error)) {
+        return false;
+    }
+    Descriptor out(write_, write_.Open(target, FileSystem::OpenMode::ReadWriteCreate, error));
+    if (out.Get() < 0) {
+        return false;
+    }
+    std::vector<char> buffer(kChunk);
+    Digest digest;
+    std::uint64_t offset = 0;
+    while (offset < size) {
+        const std::size_t want =
+            static_cast<std::size_t>(std::min<std::uint64_t>(kChunk, size - offset));
+        std::size_t got = 0;
+        if (!read_.ReadAt(in.Get(), offset, buffer.data(), want, got, error)) {
+            return false;
+        }
+        if (got != want) {
+            error = "the file became shorter while it was copied";
+            return false;
+        }
+        digest.Add(buffer.data(), got);
+        if (!write_.WriteAt(out.Get(), offset, buffer.data(), got, error)) {
+            return false;
+        }
+        offset += got;
+    }
+    if (!write_.Sync(out.Get(), error) || !out.Close(error)) {
+        return false;
+    }
+    copied.size = size;
+    copied.digest = digest.Hex();
+
+    // What the file system holds now, once flushed: its size. (Its bytes read back would come
+    // from the same memory they were written from, and prove nothing more.)
+    Descriptor check(write_, write_.Open(target, FileSystem::OpenMode::ReadOnly, error));
+    std::uint64_t written = 0;
+    if (check.Get() < 0 || !write_.Size(check.Get(), written, error)) {
+        return false;
+    }
+    if (written != size) {
+        error =
+            "the copy has " + std::to_string(written) + " bytes instead of " + std::to_string(size);
+        return false;
+    }
+    return true;
+}
+
+bool BackupMaker::WriteManifest(const std::string& target, const BackupManifest& manifest,
+                                std::string& error)
+{
+    const std::string text = manifest.Serialize();
+    Descriptor out(write_, write_.Open(target, FileSystem::OpenMode::ReadWriteCreate, error));
+    if (out.Get() < 0) {
+        return false;
+    }
+    return write_.WriteAt(out.Get(), 0, text.data(), text.size(), error) &&
+           write_.Sync(out.Get(), error) && out.Close(error);
+}
+
+} // namespace quilla::backup

@@ -1,0 +1,39 @@
+#pragma once
+
+// quillactl backup and restore, for cron jobs and scripts. backup reads the diary as export
+// does, until everything it copied belonged to one state of the diary; only such a copy takes
+// the place of an older backup. restore checks the backup whole before it writes anything and
+// never replaces an existing diary.
+
+#include "quillactl/DiaryLocation.h"
+#include "quillactl/PasswordSource.h"
+
+#include <ostream>
+#include <string>
+
+namespace quilla::ctl {
+
+class BackupCommand
+{
+public:
+    struct Options
+    {
+        std::string destination;
+        bool encrypt = false;
+        std::string passwordFile;
+    };
+
+    static int Backup(const DiaryLocation& diary, const Options& options, PasswordSource& passwords,
+                      std::ostream& out, std::ostream& err);
+
+    static int Restore(const std::string& source, const Options& options, PasswordSource& passwords,
+                       std::ostream& out, std::ostream& err);
+
+private:
+    static int BackupFolder(const DiaryLocation& diary, const Options& options, std::ostream& out,
+                            std::ostream& err);
+    static int BackupSealed(const DiaryLocation& diary, const Options& options,
+                            PasswordSource& passwords, std::ostream& out, std::ostream& err);
+};
+
+} // namespace quilla::ctl

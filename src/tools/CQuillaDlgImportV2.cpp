@@ -1,0 +1,95 @@
+#include "tools/CQuillaDlgImportV2.h"
+
+#include "dialogkit/BusyCursor.h"
+#include "dialogkit/TitledMessage.h"
+#include "platform/FileDialog.h"
+#include "platform/MessageBox.h"
+#include "platform/OpeningAnimation.h"
+#include "tools/V2Import.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QProgressBar>
+
+CQuillaDlgImportV2::CQuillaDlgImportV2(QWidget* parent)
+    : CCustomDialog(IDD, SkinBackground::kBackAll, parent)
+{
+    if (QWidget* start = Item(kStart)) {
+        start->setEnabled(false);
+    }
+    OnCommand(kChooseSource, [this] { ChooseSource(); });
+    OnCommand(kStart, [this] { Start(); });
+    quilla::platform::OpeningAnimation::CentreAndGrow(this, parent);
+}
+
+void CQuillaDlgImportV2::SetSource(const QString& path)
+{
+    m_source = path;
+    SetItemText(kSourceText, QDir::toNativeSeparators(path));
+    if (QWidget* start = Item(kStart)) {
+        start->setEnabled(!path.isEmpty());
+    }
+}
+
+void CQuillaDlgImportV2::ChooseSource()
+{
+    if (app::CurrentDiaryPath.isEmpty()) {
+        return;
+    }
+    quilla::platform::FileDialogRequest request;
+    request.title = QStringLiteral("Specify your diary index file");
+    request.filter = QStringLiteral("Quilla v2.x files (*.iql)|*.iql|");
+    request.defaultExtension = QStringLiteral("iql");
+    request.mustExist = true;
+    if (const auto chosen = quilla::platform::FileDialog::OpenFile(this, request)) {
+        SetSource(chosen->path);
+    }
+}
+
+bool CQuillaDlgImportV2::Start()
+{
+    auto* password = Control<QLineEdit>(kPassword);
+    if (m_source.isEmpty() || password == nullptr || app::CurrentDiaryPath.isEmpty()) {
+        return false;
+    }
+    SetItemText(kStatus, QStringLiteral("Converting diary entries..."));
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    V2ImportResult result;
+    bool ok = false;
+    {
+        BusyCursor busy;
+        ok = V2Import::Run(app::CurrentDiaryPath.toStdString(), m_source.toStdString(),
+                           password->text().toStdString(), result);
+    }
+    if (!ok) {
+        const QString text = QString::fromStdString(result.error);
+        SetItemText(kStatus, text);
+        if (result.wrongPassword) {
+            // Shown with the program's default title.
+            quilla::platform::MessageBox::Show(this, {text, QString(),
+                                                      quilla::platform::MessageIcon::None,
+                                                      quilla::platform::MessageButtons::Ok, false});
+        } else {
+            TitledMessage::Warn(this, text);
+        }
+        if (QWidget* start = Item(kStart)) {
+            start->setEnabled(false);
+        }
+        return false;
+    }
+    if (auto* progress = Control<QProgressBar>(kProgress)) {
+        progress->setRange(0, 1);
+        progress->setValue(1);
+    }
+    SetItemText(kStatus, QStringLiteral("Successfully converted %1 entries, %2 reminders, %3 "
+                                        "planners!")
+                             .arg(result.entries)
+                             .arg(result.reminders)
+                             .arg(result.planners));
+    if (QWidget* start = Item(kStart)) {
+        start->setEnabled(false);
+    }
+    app::EntryListRefreshPending = true;
+    return true;
+}

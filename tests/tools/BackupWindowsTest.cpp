@@ -1,0 +1,191 @@
+#include "AccessibilityAudit.h"
+#include "DiaryFixture.h"
+#include "appstate/AppState.h"
+#include "backup/BackupShelf.h"
+#include "platform/MessageBox.h"
+#include "platform/PlatformTestMode.h"
+#include "platform/SettingsStore.h"
+#include "tools/BackupPlaces.h"
+#include "tools/CQuillaDlgBackup.h"
+#include "tools/CQuillaDlgRestore.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <filesystem>
+#include <memory>
+
+using namespace quilla::platform;
+namespace fs = std::filesystem;
+
+namespace {
+
+class BackupWindowsTest : public DiaryTest
+{
+protected:
+    void SetUp() override
+    {
+        DiaryTest::SetUp();
+        platform = std::make_unique<PlatformTestMode>();
+        StorageReporter::SetDefault(&reporter);
+        AddEntry(1700000000, "secret", "first day");
+        AddEntry(1700086400, "secret", "second day");
+        app::CurrentDiaryPath = QString::fromStdString(indexPath);
+        app::CurrentDiaryExtLoc = static_cast<std::uint16_t>(indexPath.size() - 3);
+        dest = folder + "/Save";
+        fs::create_directory(dest);
+        SettingsStore::WriteSettingString(QStringLiteral("AutoBackupFolder"),
+                                          QString::fromStdString(folder + "/Auto"));
+    }
+    void TearDown() override
+    {
+        app::CurrentDiaryPath.clear();
+        StorageReporter::SetDefault(nullptr);
+        platform.reset();
+        DiaryTest::TearDown();
+    }
+    std::vector<std::string> Texts()
+    {
+        auto db = Open();
+        std::vector<std::string> texts;
+        db->ForEachEntry(true, [&] {
+            texts.push_back(db->EntryText(0));
+            return true;
+        });
+        return texts;
+    }
+
+    std::unique_ptr<PlatformTestMode> platform;
+    std::string dest;
+};
+
+TEST_F(BackupWindowsTest, ABackupMadeInTheWindowRestoresADamagedDiary)
+{
+    {
+        CQuillaDlgBackup window;
+        window.show();
+        EXPECT_EQ(AccessibilityAudit::UnnamedControls(&window).join("; ").toStdString(), "");
+        EXPECT_TRUE(window.Status().startsWith("Total backup size: "));
+        window.SetDestination(QString::fromStdString(dest) + "/");
+        ASSERT_TRUE(window.Start());
+        EXPECT_EQ(window.Status(), "Successfully backed up your files!");
+    }
+    EXPECT_TRUE(FileExists(dest + "/Travel.qli"));
+    EXPECT_TRUE(FileExists(dest + "/Travel/Travel.qld"));
+
+    WriteBytes(indexPath, "damaged");
+    CQuillaDlgRestore restore;
+    restore.show();
+    EXPECT_EQ(AccessibilityAudit::UnnamedControls(&restore).join("; ").toStdString(), "");
+    ASSERT_EQ(restore.BackupCount(), 1);
+    restore.Select(0);
+    ASSERT_TRUE(restore.Check());
+    EXPECT_TRUE(restore.Status().contains("2 entries"));
+    ASSERT_TRUE(restore.RestoreInPlace(true));
+    EXPECT_EQ(Texts(), (std::vector<std::string>{"first day", "second day"}));
+    // The damaged diary was kept first, as an automatic backup.
+    EXPECT_EQ(restore.BackupCount(), 2);
+    EXPECT_TRUE(app::EntryListRefreshPending);
+}
+
+TEST_F(BackupWindowsTest, ASealedCopyAsksForTheSamePassphraseTwice)
+{
+    CQuillaDlgBackup window;
+    window.show();
+    window.SetDestination(QString::fromStdString(dest));
+    window.Control<QCheckBox>(CQuillaDlgBackup::kSeal)->setChecked(true);
+    window.Control<QLineEdit>(CQuillaDlgBackup::kPassphrase)->setText("long enough");
+    window.Control<QLineEdit>(CQuillaDlgBackup::kPassphraseAgain)->setText("long enougH");
+    EXPECT_FALSE(window.Start());
+    EXPECT_FALSE(FileExists(dest + "/Travel.qlsealed"));
+    window.Control<QLineEdit>(CQuillaDlgBackup::kPassphraseAgain)->setText("long enough");
+    ASSERT_TRUE(window.Start());
+    EXPECT_TRUE(FileExists(dest + "/Travel.qlsealed"));
+    EXPECT_TRUE(window.Control<QLineEdit>(CQuillaDlgBackup::kPassphrase)->text().isEmpty());
+
+    CQuillaDlgRestore restore;
+    ASSERT_EQ(restore.BackupCount(), 1);
+    restore.Select(0);
+    restore.Control<QLineEdit>(CQuillaDlgRestore::kPassphrase)->setText("wrong one");
+    EXPECT_FALSE(restore.RestoreBeside());
+    EXPECT_TRUE(restore.Status().contains("passphrase is wrong"));
+    restore.Control<QLineEdit>(CQuillaDlgRestore::kPassphrase)->setText("long enough");
+    ASSERT_TRUE(restore.RestoreBeside());
+    EXPECT_TRUE(FileExists(restore.RestoredPath().toStdString()));
+}
+
+TEST_F(BackupWindowsTest, ABackupIntoTheDiarysOwnFolderIsRefused)
+{
+    CQuillaDlgBackup window;
+    window.SetDestination(QString::fromStdString(folder));
+    EXPECT_FALSE(window.Start());
+    ASSERT_FALSE(MessageBox::Shown().empty());
+    EXPECT_FALSE(FileExists(folder + "/.Travel.quilla-new"));
+}
+
+} // namespace
+
+#include "backup/DiarySet.h"
+#include "tools/AutoBackup.h"
+
+#include <QThread>
+
+namespace {
+
+// As a user: entries written, the diary closed (an automatic backup is made by the companion
+// program), the diary damaged, the backup chosen from the list and restored: every entry back.
+TEST_F(BackupWindowsTest, AnAutomaticBackupBringsEveryEntryBack)
+{
+    AutoBackup::SetCompanion(QStringLiteral(QUILLACTL_PATH));
+    const QString path = app::CurrentDiaryPath;
+    ASSERT_TRUE(AutoBackup::OnDiaryClosed(path));
+    // At most once a day.
+    EXPECT_FALSE(AutoBackup::OnDiaryClosed(path));
+
+    quilla::backup::DiarySet diary;
+    std::string error;
+    ASSERT_TRUE(quilla::backup::DiarySet::Describe(indexPath, diary, error));
+    const auto shelf = BackupPlaces::ShelfOf(diary);
+    for (int i = 0; i < 300 && shelf.List().empty(); ++i) {
+        QThread::msleep(100);
+    }
+    ASSERT_EQ(shelf.List().size(), 1U);
+    EXPECT_TRUE(shelf.List().front().automatic);
+    EXPECT_EQ(shelf.List().front().entries, 2);
+    EXPECT_TRUE(AutoBackup::OnDiaryOpened(path).isEmpty());
+
+    WriteBytes(indexPath, "damaged");
+    WriteBytes(diaryDir + "/Travel.qld", "");
+    CQuillaDlgRestore restore;
+    ASSERT_EQ(restore.BackupCount(), 1);
+    restore.Select(0);
+    ASSERT_TRUE(restore.RestoreInPlace(true));
+    EXPECT_EQ(Texts(), (std::vector<std::string>{"first day", "second day"}));
+
+    // A copy that cannot be made is told once, when the diary is next opened.
+    AutoBackup::SetCompanion(QString::fromStdString(folder + "/no-such-program"));
+    EXPECT_FALSE(AutoBackup::OnDiaryClosed(path, std::time(nullptr) + 86400));
+    EXPECT_FALSE(AutoBackup::OnDiaryOpened(path).isEmpty());
+    EXPECT_TRUE(AutoBackup::OnDiaryOpened(path).isEmpty());
+    AutoBackup::SetCompanion(QString());
+}
+
+} // namespace
+
+#include "tools/CQuillaDlgExportText.h"
+#include "tools/CQuillaDlgImportV2.h"
+
+namespace {
+
+TEST_F(BackupWindowsTest, EveryControlOfTheExportAndImportWindowsHasAName)
+{
+    CQuillaDlgExportText exportText;
+    exportText.show();
+    EXPECT_EQ(AccessibilityAudit::UnnamedControls(&exportText).join("; ").toStdString(), "");
+    CQuillaDlgImportV2 import;
+    import.show();
+    EXPECT_EQ(AccessibilityAudit::UnnamedControls(&import).join("; ").toStdString(), "");
+    // Without a source, Start does nothing.
+    EXPECT_FALSE(import.Start());
+}
+
+} // namespace
