@@ -1,5 +1,6 @@
 #include "tools/AutoBackup.h"
 
+#include "appstate/AppState.h"
 #include "platform/InstallLayout.h"
 #include "storage/FileSystem.h"
 #include "tools/BackupPlaces.h"
@@ -24,7 +25,10 @@ QString AutoBackup::Companion()
     if (!CompanionOverride().isEmpty()) {
         return CompanionOverride();
     }
-    return InstallLayout::HelperProgram(QStringLiteral("quillactl"), InstallLayout::DataFolder());
+    // quillactl lies beside the program's data, where the start-up found it.
+    const QString data =
+        app::ProgramFolder.isEmpty() ? InstallLayout::DataFolder() : app::ProgramFolder;
+    return InstallLayout::HelperProgram(QStringLiteral("quillactl"), data);
 }
 
 bool AutoBackup::OnDiaryClosed(const QString& indexPath, std::time_t now)

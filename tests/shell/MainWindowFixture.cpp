@@ -10,6 +10,7 @@
 #include "shell/ModulePages.h"
 #include "shell/dialogs/CQuillaDlgSec.h"
 #include "skin/SkinLoader.h"
+#include "tools/AutoBackup.h"
 
 #include <QApplication>
 #include <QFile>
@@ -35,6 +36,9 @@ void MainWindowFixture::SetUp()
     // No tip of the day unless a test asks for it.
     SettingsStore::WriteSettingInt("TipsStartup", 1);
     CCustomHHCtrl::SetHelpFolder(QStringLiteral(QUILLA_HELP_SOURCE_DIR));
+    // Closing a diary starts its automatic backup; here a program that does nothing, so that
+    // no copy is made and no failure is reported at the next open.
+    AutoBackup::SetCompanion(QStringLiteral("/bin/true"));
 }
 
 void MainWindowFixture::TearDown()
@@ -47,6 +51,7 @@ void MainWindowFixture::TearDown()
     EXPECT_EQ(ModalRunner::PendingScripts(), 0) << "a window the test expected did not open";
     m_scope.reset();
     CCustomHHCtrl::SetHelpFolder(QString());
+    AutoBackup::SetCompanion(QString());
     DiaryTest::TearDown();
 }
 

@@ -83,8 +83,15 @@ void CQuillaDlgTools::RunConvertFromV3()
                                            "other than 3.00 or 3.01!\n\nContinue?"))) {
         return;
     }
-    // A converter that cannot be started is not reported: the program closes all the same.
-    ProgramLauncher::Start(ProgramFiles::Converter());
+    // Quilla closes only once the converter runs; otherwise the user would be left with
+    // neither.
+    QString reason;
+    if (!ProgramLauncher::Start(ProgramFiles::Converter(), {}, &reason)) {
+        TitledMessage::Warn(this, QStringLiteral("The converter could not be started: %1\n\n"
+                                                 "Quilla Suite stays open.")
+                                      .arg(reason));
+        return;
+    }
     emit closeProgramRequested();
 }
 

@@ -128,6 +128,17 @@ TEST_F(ToolsPageTest, ConvertFromV3_AsksThenStartsTheConverterAndAsksToClose)
               QString::fromStdString(folder) + QStringLiteral("/quilla-upgrader"));
     EXPECT_TRUE(ProgramLauncher::Starts().front().arguments.isEmpty());
     EXPECT_EQ(closing.count(), 1);
+
+    // A converter that cannot be started is told, and Quilla stays open.
+    ProgramLauncher::SetSeamEnabled(false);
+    ClearMessages();
+    MessageBox::QueueAnswer(MessageAnswer::Yes);
+    Click(page, Tools::kConvertV3);
+    ProgramLauncher::SetSeamEnabled(true);
+    EXPECT_EQ(closing.count(), 1);
+    ASSERT_EQ(MessageBox::Shown().size(), 2u);
+    EXPECT_EQ(MessageBox::Shown().back().icon, MessageIcon::Warning);
+    EXPECT_TRUE(MessageBox::Shown().back().text.contains(QStringLiteral("stays open")));
 }
 
 TEST_F(ToolsPageTest, BackupRestoreAndExport_NeedADiaryThenOpenTheirWindows)
