@@ -2,7 +2,8 @@
 # Shows the main window under each shipped skin on a virtual X display and saves screenshots:
 # the tip of the day, About, a message box, the main window, a drawer open, the create window
 # (and its name field selected), the Tools page, compaction, the file dialog, the password
-# prompt, a help page and a message naming a long path. Uses the test build of the program (its
+# prompt, the contacts, cookbook and graph pages, the options, the backup, restore, export and
+# import windows, a help page and a message naming a long path. Uses the test build of the program (its
 # driver socket) and python3.
 #   xvfb-run -a -s "-screen 0 1280x1024x24" tests/e2e/take-screenshots.sh build /tmp/shots
 # Then the same at scale factor 2 (QT_SCALE_FACTOR=2, as on a high-density screen), on a
@@ -80,6 +81,16 @@ for skin in "Quilla Windows" "Quilla Night"; do
     "click|$main|2083" "sleep 1" "$(shot open)" "choose|$work/diaries/Journal.qli" \
     "sleep 1" "$(shot prompt)" "type|Security - Quilla™ Suite v3.10|2366|secret" \
     "click|Security - Quilla™ Suite v3.10|1" "sleep 1" "$(shot opened)" \
+    "click|$main|2030" "sleep 1" "$(shot contacts_page)" \
+    "click|$main|2041" "sleep 1" "$(shot cookbook_page)" \
+    "click|$main|2059" "sleep 1.5" "$(shot graph_page)" \
+    "click|$main|2001" "sleep 1" "$(shot options)" "click|Options|2" "sleep 0.5" \
+    "click|$main|2099" "sleep 0.5" \
+    "click|$main|2014" "sleep 1" "$(shot backup)" "click|Create a backup copy|2" \
+    "click|$main|2028" "sleep 1" "$(shot restore)" "click|Restore from backup|2" \
+    "click|$main|2017" "sleep 1" "$(shot export_text)" "click|Export to text|2" \
+    "click|$main|2018" "sleep 1" "$(shot import_v2)" "click|Import old diary entries|2" \
+    "click|$main|2056" "sleep 0.5" \
     "click|$main|9" "sleep 1" "$(shot help)" \
     "click|$main|2083" "sleep 1" "choose|$work/diaries/$long/Noise.qli" "sleep 1" \
     "$(shot not_a_diary)" "answer|OK" "sleep 0.5" \
