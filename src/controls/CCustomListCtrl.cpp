@@ -461,10 +461,40 @@ bool CCustomListCtrl::StartEditOnClick(QMouseEvent* event)
         !IsRowSelected(row) || index.column() == 0 || !m_labelEditing) {
         return false;
     }
-    return OpenEditor(index, event);
+    return OpenEditor(index, event->position().toPoint() - visualRect(index).topLeft());
 }
 
-bool CCustomListCtrl::OpenEditor(const QModelIndex& clicked, QMouseEvent* event)
+bool CCustomListCtrl::OpenEditorFromKeyboard()
+{
+    const QModelIndex current = currentIndex();
+    if (!m_labelEditing || !current.isValid()) {
+        return false;
+    }
+    const int row = current.row();
+    const auto editable = [this, row](int column) {
+        const ListCell* cell = m_model->Cell(row, column);
+        return column > 0 && cell != nullptr && cell->kind != ListCellKind::Plain;
+    };
+    int column = current.column();
+    if (!editable(column)) {
+        column = -1;
+        for (int c = 1; c < m_model->columnCount(); ++c) {
+            if (editable(c)) {
+                column = c;
+                break;
+            }
+        }
+    }
+    if (column < 0) {
+        return false;
+    }
+    if (!IsRowSelected(row)) {
+        SelectRow(row);
+    }
+    return OpenEditor(m_model->index(row, column), std::nullopt);
+}
+
+bool CCustomListCtrl::OpenEditor(const QModelIndex& clicked, std::optional<QPoint> inCell)
 {
     const ListCell* known = m_model->Cell(clicked.row(), clicked.column());
     if (known == nullptr || known->kind == ListCellKind::Plain) {
@@ -475,8 +505,6 @@ bool CCustomListCtrl::OpenEditor(const QModelIndex& clicked, QMouseEvent* event)
         return false;
     }
     const QPersistentModelIndex target(clicked);
-    // Where in the cell the click landed, before any scrolling moves the cell.
-    const QPoint inCell = event->position().toPoint() - visualRect(clicked).topLeft();
     // At most one editor: the previous one ends first (and its owner may change the rows).
     EndEditing();
     if (!target.isValid()) {
@@ -556,14 +584,16 @@ bool CCustomListCtrl::OpenEditor(const QModelIndex& clicked, QMouseEvent* event)
     editor->setGeometry(place);
     m_editor = editor;
     editor->show();
-    editor->setFocus(Qt::MouseFocusReason);
+    editor->setFocus(inCell ? Qt::MouseFocusReason : Qt::OtherFocusReason);
     if (auto* edit = qobject_cast<CInPlaceEdit*>(editor)) {
         edit->selectAll();
     } else if (auto* combo = qobject_cast<CInPlaceCombo*>(editor)) {
         combo->showPopup();
     } else if (auto* spin = qobject_cast<CInPlaceSpin*>(editor)) {
         // The click that opened the stepping editor already steps it.
-        spin->Click(inCell);
+        if (inCell) {
+            spin->Click(*inCell);
+        }
     }
     return true;
 }
@@ -668,6 +698,11 @@ void CCustomListCtrl::keyPressEvent(QKeyEvent* event)
                 emit checkStateChanged(row, checked);
             }
         }
+        event->accept();
+        return;
+    }
+    if (event->key() == Qt::Key_F2 && event->modifiers() == Qt::NoModifier &&
+        OpenEditorFromKeyboard()) {
         event->accept();
         return;
     }

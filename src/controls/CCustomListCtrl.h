@@ -21,6 +21,7 @@
 #include <QPersistentModelIndex>
 #include <QPointer>
 #include <QTreeView>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -137,7 +138,10 @@ protected:
 private:
     // Handles a left click or double click; true when it was taken (check box, editor).
     bool StartEditOnClick(QMouseEvent* event);
-    bool OpenEditor(const QModelIndex& clicked, QMouseEvent* event);
+    // inCell: where a click landed in the cell; none when opened from the keyboard.
+    bool OpenEditor(const QModelIndex& clicked, std::optional<QPoint> inCell);
+    // F2: the editor of the focused cell, or of the first editable cell of the focused row.
+    bool OpenEditorFromKeyboard();
     void OnEditResult(const QPersistentModelIndex& cell, bool hasText, const QString& text,
                       int value);
     void DropEditor();

@@ -27,7 +27,12 @@ void CInPlaceSpin::Click(const QPoint& pos)
     } else if (pos.x() >= width() - square && pos.x() < width()) {
         step = 1;
     }
-    if (step == 0) {
+    Step(step);
+}
+
+void CInPlaceSpin::Step(int step)
+{
+    if (m_finished || step == 0) {
         return;
     }
     // Bounded, so a value at a limit stays there (and is still reported).
@@ -105,6 +110,19 @@ void CInPlaceSpin::keyPressEvent(QKeyEvent* event)
     case Qt::Key_Enter:
         Finish();
         ReturnFocus();
+        event->accept();
+        return;
+    // The keys of the two squares, for a user without a mouse.
+    case Qt::Key_Left:
+    case Qt::Key_Down:
+    case Qt::Key_Minus:
+        Step(-1);
+        event->accept();
+        return;
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Plus:
+        Step(1);
         event->accept();
         return;
     default:

@@ -19,6 +19,8 @@ public:
     int Value() const { return m_value; }
     // A click at pos (the editor's coordinates).
     void Click(const QPoint& pos);
+    // One step down (-1) or up (+1) within the bounds, then the edit ends.
+    void Step(int step);
     // Ends the edit now with the current value (its label left out when cancelled). Once only.
     void Finish();
 

@@ -288,3 +288,43 @@ TEST_F(ListEditingTest, CheckBoxClick_TogglesAndTells)
     EXPECT_TRUE(toggled[0][1].toBool());
     EXPECT_FALSE(toggled[1][1].toBool());
 }
+
+TEST_F(ListEditingTest, F2_OpensTheFocusedRowsEditorsFromTheKeyboard)
+{
+    QSignalSpy edited(list, &CCustomListCtrl::cellEdited);
+    // On the name column F2 goes to the first editable cell of the row.
+    list->setCurrentIndex(list->Model()->index(1, kName));
+    QTest::keyClick(list, Qt::Key_F2);
+    auto* edit = qobject_cast<CInPlaceEdit*>(list->ActiveEditor());
+    ASSERT_NE(edit, nullptr);
+    EXPECT_TRUE(edit->hasFocus());
+    EXPECT_EQ(list->GetSelectedRows(), std::vector<int>{1});
+    QTest::keyClicks(edit, QStringLiteral("7"));
+    QTest::keyClick(edit, Qt::Key_Return);
+    Settle();
+    EXPECT_EQ(list->GetCellText(1, kInteger), QStringLiteral("7"));
+    EXPECT_EQ(edited.size(), 1);
+
+    // A stepping cell takes its steps from the arrow keys, within its bounds.
+    list->setFocus();
+    list->setCurrentIndex(list->Model()->index(1, kStep));
+    const struct
+    {
+        Qt::Key key;
+        int value;
+    } steps[] = {{Qt::Key_Right, 2}, {Qt::Key_Up, 3}, {Qt::Key_Right, 3}, {Qt::Key_Left, 2}};
+    for (const auto& s : steps) {
+        QTest::keyClick(list, Qt::Key_F2);
+        auto* spin = qobject_cast<CInPlaceSpin*>(list->ActiveEditor());
+        ASSERT_NE(spin, nullptr);
+        EXPECT_EQ(spin->Value(), list->GetCellValue(1, kStep)) << "opening does not step";
+        QTest::keyClick(spin, s.key);
+        Settle();
+        EXPECT_EQ(list->GetCellValue(1, kStep), s.value);
+    }
+
+    // Without label editing F2 opens nothing.
+    list->SetLabelEditing(false);
+    QTest::keyClick(list, Qt::Key_F2);
+    EXPECT_EQ(list->ActiveEditor(), nullptr);
+}
