@@ -170,9 +170,9 @@ std::string CDiaryDatabase::CompanionShortName(char letter) const
     return name_ + ".ql" + letter;
 }
 
-std::string CDiaryDatabase::PathOf(const TableKind& spec) const
+std::string CDiaryDatabase::PathOf(const TableKind& kind) const
 {
-    return spec.letter == '\0' ? index_path_ : CompanionPath(spec.letter);
+    return kind.letter == '\0' ? index_path_ : CompanionPath(kind.letter);
 }
 
 std::array<std::string, CDiaryDatabase::kPadFiles> CDiaryDatabase::PadPaths() const
@@ -231,40 +231,40 @@ std::uint64_t CDiaryDatabase::FileSizeOf(const std::string& path) const
 
 // ---- Shared table mechanics --------------------------------------------------------------
 
-bool CDiaryDatabase::OpenTable(const TableKind& spec, OpenFile& file, std::int32_t& count)
+bool CDiaryDatabase::OpenTable(const TableKind& kind, OpenFile& file, std::int32_t& count)
 {
     std::string error;
     if (!file.Open(error)) {
         ReportFileError(file.Path(), error);
         return false;
     }
-    count = CountOf(file.Size(), spec.recordSize);
+    count = CountOf(file.Size(), kind.recordSize);
     return true;
 }
 
-bool CDiaryDatabase::CountTable(const TableKind& spec, std::int32_t& count)
+bool CDiaryDatabase::CountTable(const TableKind& kind, std::int32_t& count)
 {
-    OpenFile file(Files(), PathOf(spec), options_.readOnly);
+    OpenFile file(Files(), PathOf(kind), options_.readOnly);
     std::string error;
-    if (!OpenTable(spec, file, count)) {
+    if (!OpenTable(kind, file, count)) {
         return false;
     }
     return true;
 }
 
-bool CDiaryDatabase::ReadTable(const TableKind& spec, std::int32_t pos, std::uint8_t* buffer,
+bool CDiaryDatabase::ReadTable(const TableKind& kind, std::int32_t pos, std::uint8_t* buffer,
                                std::int32_t& count)
 {
-    OpenFile file(Files(), PathOf(spec), options_.readOnly);
+    OpenFile file(Files(), PathOf(kind), options_.readOnly);
     std::string error;
-    if (!OpenTable(spec, file, count)) {
+    if (!OpenTable(kind, file, count)) {
         return false;
     }
     if (pos < 0 || pos >= count) {
         return false;
     }
-    std::vector<std::uint8_t> record(spec.recordSize);
-    if (!file.ReadExactly(static_cast<std::uint64_t>(pos) * spec.recordSize, record.data(),
+    std::vector<std::uint8_t> record(kind.recordSize);
+    if (!file.ReadExactly(static_cast<std::uint64_t>(pos) * kind.recordSize, record.data(),
                           record.size(), error)) {
         if (!error.empty()) {
             ReportFileError(file.Path(), error);
@@ -275,58 +275,58 @@ bool CDiaryDatabase::ReadTable(const TableKind& spec, std::int32_t pos, std::uin
     return true;
 }
 
-bool CDiaryDatabase::NextTable(const TableKind& spec, std::int32_t& pos, std::int32_t& count,
+bool CDiaryDatabase::NextTable(const TableKind& kind, std::int32_t& pos, std::int32_t& count,
                                std::uint8_t* buffer)
 {
     if (pos >= count) {
         return false;
     }
     ++pos;
-    if (ReadTable(spec, pos, buffer, count)) {
+    if (ReadTable(kind, pos, buffer, count)) {
         return true;
     }
     if (pos < count) {
-        ReportNotice(spec.nextMessage);
+        ReportNotice(kind.nextMessage);
     } else {
         pos = count;
     }
     return false;
 }
 
-bool CDiaryDatabase::AppendTable(const TableKind& spec, const std::uint8_t* buffer,
+bool CDiaryDatabase::AppendTable(const TableKind& kind, const std::uint8_t* buffer,
                                  std::int32_t& count)
 {
-    OpenFile file(Files(), PathOf(spec), options_.readOnly);
+    OpenFile file(Files(), PathOf(kind), options_.readOnly);
     std::string error;
-    if (!OpenTable(spec, file, count)) {
+    if (!OpenTable(kind, file, count)) {
         return false;
     }
     // A torn record left at the end by an interrupted write is overwritten, so that every
     // record stays at a multiple of the record size.
     const std::uint64_t sizeBefore = file.Size();
-    const std::uint64_t end = static_cast<std::uint64_t>(count) * spec.recordSize;
+    const std::uint64_t end = static_cast<std::uint64_t>(count) * kind.recordSize;
     const bool ok =
-        file.WriteAt(end, buffer, spec.recordSize, error) &&
-        (file.Size() == end + spec.recordSize || file.Truncate(end + spec.recordSize, error)) &&
+        file.WriteAt(end, buffer, kind.recordSize, error) &&
+        (file.Size() == end + kind.recordSize || file.Truncate(end + kind.recordSize, error)) &&
         file.Sync(error);
     if (!ok) {
         ReportFileError(file.Path(), error);
         std::string ignored;
         file.Truncate(sizeBefore, ignored);
         file.RefreshSize(ignored);
-        count = CountOf(file.Size(), spec.recordSize);
+        count = CountOf(file.Size(), kind.recordSize);
         return false;
     }
-    count = CountOf(file.Size(), spec.recordSize);
+    count = CountOf(file.Size(), kind.recordSize);
     return true;
 }
 
-bool CDiaryDatabase::WriteTable(const TableKind& spec, std::int32_t pos, const std::uint8_t* buffer,
+bool CDiaryDatabase::WriteTable(const TableKind& kind, std::int32_t pos, const std::uint8_t* buffer,
                                 std::int32_t& count)
 {
-    OpenFile file(Files(), PathOf(spec), options_.readOnly);
+    OpenFile file(Files(), PathOf(kind), options_.readOnly);
     std::string error;
-    if (!OpenTable(spec, file, count)) {
+    if (!OpenTable(kind, file, count)) {
         return false;
     }
     if (pos < 0 || pos >= count) {
@@ -335,7 +335,7 @@ bool CDiaryDatabase::WriteTable(const TableKind& spec, std::int32_t pos, const s
                                          (count == 1 ? " record." : " records."));
         return false;
     }
-    if (!file.WriteAt(static_cast<std::uint64_t>(pos) * spec.recordSize, buffer, spec.recordSize,
+    if (!file.WriteAt(static_cast<std::uint64_t>(pos) * kind.recordSize, buffer, kind.recordSize,
                       error) ||
         !file.Sync(error)) {
         ReportFileError(file.Path(), error);
@@ -344,19 +344,19 @@ bool CDiaryDatabase::WriteTable(const TableKind& spec, std::int32_t pos, const s
     return true;
 }
 
-bool CDiaryDatabase::LoadTable(const TableKind& spec, std::vector<std::uint8_t>& records,
+bool CDiaryDatabase::LoadTable(const TableKind& kind, std::vector<std::uint8_t>& records,
                                std::int32_t& count)
 {
-    OpenFile file(Files(), PathOf(spec), options_.readOnly);
+    OpenFile file(Files(), PathOf(kind), options_.readOnly);
     std::string error;
-    if (!OpenTable(spec, file, count)) {
+    if (!OpenTable(kind, file, count)) {
         return false;
     }
     if (file.Size() > kMaxTableBytes) {
         ReportFileError(file.Path(), TooLargeMessage(file.Size()));
         return false;
     }
-    records.resize(static_cast<std::size_t>(count) * spec.recordSize);
+    records.resize(static_cast<std::size_t>(count) * kind.recordSize);
     if (!file.ReadExactly(0, records.data(), records.size(), error)) {
         ReportFileError(file.Path(), error.empty() ? "The file changed while it was read." : error);
         return false;
@@ -364,26 +364,26 @@ bool CDiaryDatabase::LoadTable(const TableKind& spec, std::vector<std::uint8_t>&
     return true;
 }
 
-bool CDiaryDatabase::ReplaceTable(const TableKind& spec, const std::uint8_t* records, std::size_t n,
+bool CDiaryDatabase::ReplaceTable(const TableKind& kind, const std::uint8_t* records, std::size_t n,
                                   std::int32_t& count)
 {
-    const std::string path = PathOf(spec);
+    const std::string path = PathOf(kind);
     std::string error;
     if (options_.readOnly) {
         ReportFileError(path, "The diary is open for reading only.");
         return false;
     }
-    if (!ReplaceFileContents(Files(), path, spec.tempPrefix, records, n, error)) {
+    if (!ReplaceFileContents(Files(), path, kind.tempPrefix, records, n, error)) {
         ReportFileError(path, error);
         return false;
     }
-    count = CountOf(n, spec.recordSize);
+    count = CountOf(n, kind.recordSize);
     return true;
 }
 
-bool CDiaryDatabase::RemoveTableFile(const TableKind& spec, std::int32_t& count)
+bool CDiaryDatabase::RemoveTableFile(const TableKind& kind, std::int32_t& count)
 {
-    const std::string path = PathOf(spec);
+    const std::string path = PathOf(kind);
     std::string error;
     if (options_.readOnly) {
         ReportFileError(path, "The diary is open for reading only.");
@@ -398,16 +398,16 @@ bool CDiaryDatabase::RemoveTableFile(const TableKind& spec, std::int32_t& count)
     return true;
 }
 
-bool CDiaryDatabase::RewriteTable(const TableKind& spec, std::int32_t& count, std::int32_t& pos,
+bool CDiaryDatabase::RewriteTable(const TableKind& kind, std::int32_t& count, std::int32_t& pos,
                                   const std::function<bool(std::int32_t, std::uint8_t*)>& keep)
 {
     std::vector<std::uint8_t> records;
-    if (!LoadTable(spec, records, count)) {
+    if (!LoadTable(kind, records, count)) {
         return false;
     }
     // Kept records move forward in place: a large table is never held twice.
-    const std::size_t size = spec.recordSize;
-    bool changed = records.size() != FileSizeOf(PathOf(spec));
+    const std::size_t size = kind.recordSize;
+    bool changed = records.size() != FileSizeOf(PathOf(kind));
     std::vector<std::uint8_t> record(size);
     std::size_t kept = 0;
     for (std::int32_t i = 0; i < count; ++i) {
@@ -428,27 +428,27 @@ bool CDiaryDatabase::RewriteTable(const TableKind& spec, std::int32_t& count, st
     if (!changed) {
         return true; // nothing to change: leave the file alone
     }
-    return ReplaceTable(spec, records.data(), kept * size, count);
+    return ReplaceTable(kind, records.data(), kept * size, count);
 }
 
-bool CDiaryDatabase::DeleteFromTable(const TableKind& spec, std::int32_t i, std::int32_t& count,
+bool CDiaryDatabase::DeleteFromTable(const TableKind& kind, std::int32_t i, std::int32_t& count,
                                      std::int32_t& pos)
 {
-    if (!CountTable(spec, count) || i < 0 || i >= count) {
+    if (!CountTable(kind, count) || i < 0 || i >= count) {
         return false;
     }
     if (count == 1) {
         pos = 0;
-        return RemoveTableFile(spec, count);
+        return RemoveTableFile(kind, count);
     }
-    return RewriteTable(spec, count, pos, [i](std::int32_t at, std::uint8_t*) { return at != i; });
+    return RewriteTable(kind, count, pos, [i](std::int32_t at, std::uint8_t*) { return at != i; });
 }
 
-bool CDiaryDatabase::SortTableByName(const TableKind& spec, std::size_t nameOffset,
+bool CDiaryDatabase::SortTableByName(const TableKind& kind, std::size_t nameOffset,
                                      std::size_t nameSize, std::int32_t& count)
 {
     std::vector<std::uint8_t> records;
-    if (!LoadTable(spec, records, count)) {
+    if (!LoadTable(kind, records, count)) {
         return false;
     }
     if (count < 2) {
@@ -457,7 +457,7 @@ bool CDiaryDatabase::SortTableByName(const TableKind& spec, std::size_t nameOffs
     std::vector<std::string> names(static_cast<std::size_t>(count));
     for (std::size_t i = 0; i < names.size(); ++i) {
         const char* p =
-            reinterpret_cast<const char*>(records.data() + i * spec.recordSize + nameOffset);
+            reinterpret_cast<const char*>(records.data() + i * kind.recordSize + nameOffset);
         names[i].assign(p, strnlen(p, nameSize));
     }
     std::vector<std::size_t> order(names.size());
@@ -466,16 +466,16 @@ bool CDiaryDatabase::SortTableByName(const TableKind& spec, std::size_t nameOffs
     std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
         return CompareNoCaseCp1252(names[a], names[b]) < 0;
     });
-    if (std::is_sorted(order.begin(), order.end()) && records.size() == FileSizeOf(PathOf(spec))) {
+    if (std::is_sorted(order.begin(), order.end()) && records.size() == FileSizeOf(PathOf(kind))) {
         return true;
     }
     std::vector<std::uint8_t> sorted;
     sorted.reserve(records.size());
     for (std::size_t i : order) {
-        const std::uint8_t* r = records.data() + i * spec.recordSize;
-        sorted.insert(sorted.end(), r, r + spec.recordSize);
+        const std::uint8_t* r = records.data() + i * kind.recordSize;
+        sorted.insert(sorted.end(), r, r + kind.recordSize);
     }
-    return ReplaceTable(spec, sorted.data(), sorted.size(), count);
+    return ReplaceTable(kind, sorted.data(), sorted.size(), count);
 }
 
 // ---- Single-record files -----------------------------------------------------------------

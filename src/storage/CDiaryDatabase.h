@@ -281,7 +281,7 @@ private:
     using OpenFile = quilla::storage::OpenFile;
     using WindowedReader = quilla::storage::WindowedReader;
 
-    std::string PathOf(const TableKind& spec) const;
+    std::string PathOf(const TableKind& kind) const;
     // The file operations; a read-write object's first call recovers an interrupted switch.
     quilla::storage::FileSystem& Files() const;
     quilla::storage::PairPaths Pair() const;
@@ -291,28 +291,28 @@ private:
     void ReportWarning(const std::string& text) const;
 
     // Shared mechanics of the fixed-record tables.
-    bool OpenTable(const TableKind& spec, OpenFile& file, std::int32_t& count);
+    bool OpenTable(const TableKind& kind, OpenFile& file, std::int32_t& count);
     bool OpenEntryFiles(OpenFile& index, OpenFile& text);
-    bool CountTable(const TableKind& spec, std::int32_t& count);
-    bool ReadTable(const TableKind& spec, std::int32_t pos, std::uint8_t* buffer,
+    bool CountTable(const TableKind& kind, std::int32_t& count);
+    bool ReadTable(const TableKind& kind, std::int32_t pos, std::uint8_t* buffer,
                    std::int32_t& count);
-    bool NextTable(const TableKind& spec, std::int32_t& pos, std::int32_t& count,
+    bool NextTable(const TableKind& kind, std::int32_t& pos, std::int32_t& count,
                    std::uint8_t* buffer);
-    bool AppendTable(const TableKind& spec, const std::uint8_t* buffer, std::int32_t& count);
-    bool WriteTable(const TableKind& spec, std::int32_t pos, const std::uint8_t* buffer,
+    bool AppendTable(const TableKind& kind, const std::uint8_t* buffer, std::int32_t& count);
+    bool WriteTable(const TableKind& kind, std::int32_t pos, const std::uint8_t* buffer,
                     std::int32_t& count);
     // Loads every whole record of the table into `records`.
-    bool LoadTable(const TableKind& spec, std::vector<std::uint8_t>& records, std::int32_t& count);
+    bool LoadTable(const TableKind& kind, std::vector<std::uint8_t>& records, std::int32_t& count);
     // Replaces the table with `records` (whole records); an empty result removes the file.
-    bool ReplaceTable(const TableKind& spec, const std::uint8_t* records, std::size_t n,
+    bool ReplaceTable(const TableKind& kind, const std::uint8_t* records, std::size_t n,
                       std::int32_t& count);
-    bool DeleteFromTable(const TableKind& spec, std::int32_t i, std::int32_t& count,
+    bool DeleteFromTable(const TableKind& kind, std::int32_t i, std::int32_t& count,
                          std::int32_t& pos);
-    bool SortTableByName(const TableKind& spec, std::size_t nameOffset, std::size_t nameSize,
+    bool SortTableByName(const TableKind& kind, std::size_t nameOffset, std::size_t nameSize,
                          std::int32_t& count);
-    bool RemoveTableFile(const TableKind& spec, std::int32_t& count);
+    bool RemoveTableFile(const TableKind& kind, std::int32_t& count);
     // Rewrites the table with the records `keep` accepts (it may change a record in place).
-    bool RewriteTable(const TableKind& spec, std::int32_t& count, std::int32_t& pos,
+    bool RewriteTable(const TableKind& kind, std::int32_t& count, std::int32_t& pos,
                       const std::function<bool(std::int32_t, std::uint8_t*)>& keep);
 
     // Entries.

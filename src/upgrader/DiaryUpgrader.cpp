@@ -35,7 +35,7 @@ DiaryFiles DiaryFiles::For(const std::string& indexPath)
 }
 
 // One file the conversion replaces: what it holds now, what it will hold, and its companions.
-struct DiaryUpgrader::Part
+struct DiaryUpgrader::FileSwitch
 {
     std::string path;
     std::string backup; // path + ".bak": the original, kept
@@ -60,8 +60,8 @@ struct DiaryUpgrader::Part
 
 struct DiaryUpgrader::Plan
 {
-    Part index;
-    Part config;
+    FileSwitch index;
+    FileSwitch config;
 };
 
 DiaryUpgrader::DiaryUpgrader(ConversionFiles& files) : files_(files)
@@ -81,21 +81,21 @@ bool DiaryUpgrader::IndexIsCurrent(const std::string& bytes)
     return true;
 }
 
-bool DiaryUpgrader::ResumeFromBackup(Part& part, bool isIndex)
+bool DiaryUpgrader::ResumeFromBackup(FileSwitch& file, bool isIndex)
 {
     std::string original;
     std::string ignored;
-    if (!files_.Read(part.backup, original, ignored)) {
+    if (!files_.Read(file.backup, original, ignored)) {
         return false;
     }
     const bool matches =
-        isIndex ? !IndexIsCurrent(original) && ConvertIndex(original) == part.source
-                : original.size() == kOldConfigSize && ConvertConfig(original) == part.source;
+        isIndex ? !IndexIsCurrent(original) && ConvertIndex(original) == file.source
+                : original.size() == kOldConfigSize && ConvertConfig(original) == file.source;
     if (!matches) {
         return false;
     }
-    part.source = original;
-    part.resumed = true;
+    file.source = original;
+    file.resumed = true;
     return true;
 }
 
@@ -190,43 +190,43 @@ bool DiaryUpgrader::Switch(Plan& plan, std::string& failure)
         failure = what + " " + path + ": " + error + ".";
         return false;
     };
-    std::vector<Part*> parts{&plan.index};
+    std::vector<FileSwitch*> switches{&plan.index};
     if (plan.config.present) {
-        parts.push_back(&plan.config);
+        switches.push_back(&plan.config);
     }
     // The originals first, so that whatever follows can be taken back.
-    for (Part* part : parts) {
-        if (!part->resumed) {
-            part->backupWritten = true;
-            if (!files_.Write(part->backup, part->source, part->path, error)) {
-                return fail("Cannot keep the original as", part->backup);
+    for (FileSwitch* file : switches) {
+        if (!file->resumed) {
+            file->backupWritten = true;
+            if (!files_.Write(file->backup, file->source, file->path, error)) {
+                return fail("Cannot keep the original as", file->backup);
             }
         }
     }
-    for (Part* part : parts) {
-        if (!part->resumed) {
-            part->tempWritten = true;
-            if (!files_.Write(part->temp, part->target, part->path, error)) {
-                return fail("Cannot write the converted file", part->temp);
+    for (FileSwitch* file : switches) {
+        if (!file->resumed) {
+            file->tempWritten = true;
+            if (!files_.Write(file->temp, file->target, file->path, error)) {
+                return fail("Cannot write the converted file", file->temp);
             }
         }
     }
-    for (Part* part : parts) {
-        if (!files_.SyncDirectory(FolderOf(part->path), error)) {
-            return fail("Cannot sync the folder of", part->path);
+    for (FileSwitch* file : switches) {
+        if (!files_.SyncDirectory(FolderOf(file->path), error)) {
+            return fail("Cannot sync the folder of", file->path);
         }
     }
-    for (Part* part : parts) {
-        if (part->resumed) {
+    for (FileSwitch* file : switches) {
+        if (file->resumed) {
             continue;
         }
-        if (!files_.Rename(part->temp, part->path, error)) {
-            return fail("Cannot replace", part->path);
+        if (!files_.Rename(file->temp, file->path, error)) {
+            return fail("Cannot replace", file->path);
         }
-        part->switched = true;
-        part->tempWritten = false;
-        if (!files_.SyncDirectory(FolderOf(part->path), error)) {
-            return fail("Cannot sync the folder of", part->path);
+        file->switched = true;
+        file->tempWritten = false;
+        if (!files_.SyncDirectory(FolderOf(file->path), error)) {
+            return fail("Cannot sync the folder of", file->path);
         }
     }
     return true;
@@ -236,22 +236,22 @@ bool DiaryUpgrader::Undo(Plan& plan, std::string& stillToDo)
 {
     bool whole = true;
     std::string ignored;
-    for (Part* part : {&plan.config, &plan.index}) {
-        if (part->switched) {
+    for (FileSwitch* file : {&plan.config, &plan.index}) {
+        if (file->switched) {
             // The backup holds the original: moving it back restores the file in one step.
-            if (!files_.Rename(part->backup, part->path, ignored)) {
+            if (!files_.Rename(file->backup, file->path, ignored)) {
                 whole = false;
-                stillToDo += " The original of " + part->path + " is kept as " + part->backup +
+                stillToDo += " The original of " + file->path + " is kept as " + file->backup +
                              "; copy it back before using the diary.";
                 continue;
             }
-            part->backupWritten = false;
+            file->backupWritten = false;
         }
-        if (part->tempWritten) {
-            files_.Remove(part->temp, ignored);
+        if (file->tempWritten) {
+            files_.Remove(file->temp, ignored);
         }
-        if (part->backupWritten) {
-            files_.Remove(part->backup, ignored);
+        if (file->backupWritten) {
+            files_.Remove(file->backup, ignored);
         }
     }
     files_.SyncDirectory(FolderOf(plan.index.path), ignored);

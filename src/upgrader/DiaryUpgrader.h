@@ -56,11 +56,11 @@ public:
     static bool IndexIsCurrent(const std::string& bytes);
 
 private:
-    struct Part;
+    struct FileSwitch;
     struct Plan;
 
     Plan Assess(const std::string& indexPath, Result& result);
-    bool ResumeFromBackup(Part& part, bool isIndex);
+    bool ResumeFromBackup(FileSwitch& file, bool isIndex);
     bool Switch(Plan& plan, std::string& failure);
     bool Undo(Plan& plan, std::string& stillToDo);
 
