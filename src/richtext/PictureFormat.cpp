@@ -1,0 +1,131 @@
+#include "richtext/PictureFormat.h"
+
+#include <QBuffer>
+#include <QCryptographicHash>
+#include <QImageReader>
+#include <QPainter>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QUrl>
+
+namespace quilla::richtext {
+
+namespace {
+
+enum Property {
+    KindProperty = QTextFormat::UserProperty + 0x5100,
+    BytesProperty,
+    PixelsProperty,
+};
+
+const QSize DefaultBox(96, 64);
+
+QByteArray FormatName(EmbeddedPicture::Kind kind)
+{
+    return kind == EmbeddedPicture::Kind::Jpeg ? QByteArrayLiteral("jpeg")
+                                               : QByteArrayLiteral("png");
+}
+
+QString ResourceName(const EmbeddedPicture& picture)
+{
+    // Named by content, so copies of one picture share one decoded image.
+    const QByteArray digest = QCryptographicHash::hash(picture.bytes, QCryptographicHash::Sha1);
+    return QStringLiteral("quilla-picture:%1-%2")
+        .arg(static_cast<int>(picture.kind))
+        .arg(QString::fromLatin1(digest.toHex()));
+}
+
+} // namespace
+
+QImage PictureFormat::Decode(const EmbeddedPicture& picture)
+{
+    if (picture.kind == EmbeddedPicture::Kind::Opaque || picture.bytes.isEmpty()) {
+        return {};
+    }
+    QByteArray bytes = picture.bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, FormatName(picture.kind));
+    const QSize size = reader.size();
+    if (!size.isValid() || qint64(size.width()) * size.height() > MaxDecodedPixels) {
+        return {};
+    }
+    reader.setAutoTransform(false); // pictures are stored upright
+    return reader.read();
+}
+
+QImage PictureFormat::Placeholder(QSize size, bool damaged)
+{
+    size = size.isValid() && !size.isEmpty() ? size.boundedTo(QSize(1600, 1600)) : DefaultBox;
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(QColor(0x80, 0x80, 0x80, 0x60));
+    QPainter painter(&image);
+    painter.setPen(QColor(0x80, 0x80, 0x80));
+    painter.drawRect(image.rect().adjusted(0, 0, -1, -1));
+    if (damaged) {
+        painter.drawLine(image.rect().topLeft(), image.rect().bottomRight());
+        painter.drawLine(image.rect().topRight(), image.rect().bottomLeft());
+    }
+    return image;
+}
+
+QSizeF PictureFormat::ShownSize(const EmbeddedPicture& picture)
+{
+    if (picture.shown.isValid() && !picture.shown.isEmpty()) {
+        return picture.shown;
+    }
+    if (picture.pixels.isValid() && !picture.pixels.isEmpty()) {
+        return QSizeF(picture.pixels);
+    }
+    return QSizeF(DefaultBox);
+}
+
+QTextImageFormat PictureFormat::Make(QTextDocument& document, const EmbeddedPicture& picture)
+{
+    const QString name = ResourceName(picture);
+    const QSizeF shown = ShownSize(picture);
+    if (document.resource(QTextDocument::ImageResource, QUrl(name)).isNull()) {
+        QImage image = Decode(picture);
+        if (image.isNull()) {
+            image = Placeholder(shown.toSize(), picture.kind != EmbeddedPicture::Kind::Opaque);
+        }
+        document.addResource(QTextDocument::ImageResource, QUrl(name), image);
+    }
+    QTextImageFormat format;
+    format.setName(name);
+    format.setWidth(shown.width());
+    format.setHeight(shown.height());
+    format.setProperty(KindProperty, static_cast<int>(picture.kind));
+    format.setProperty(BytesProperty, picture.bytes);
+    format.setProperty(PixelsProperty, picture.pixels);
+    return format;
+}
+
+void PictureFormat::Insert(QTextCursor& cursor, const EmbeddedPicture& picture)
+{
+    QTextDocument* document = cursor.document();
+    if (document != nullptr) {
+        cursor.insertImage(Make(*document, picture));
+    }
+}
+
+bool PictureFormat::IsPicture(const QTextFormat& format)
+{
+    return format.isImageFormat() && format.hasProperty(KindProperty);
+}
+
+std::optional<EmbeddedPicture> PictureFormat::Read(const QTextFormat& format)
+{
+    if (!IsPicture(format)) {
+        return std::nullopt;
+    }
+    const QTextImageFormat image = format.toImageFormat();
+    EmbeddedPicture picture;
+    picture.kind = static_cast<EmbeddedPicture::Kind>(format.intProperty(KindProperty));
+    picture.bytes = format.property(BytesProperty).toByteArray();
+    picture.pixels = format.property(PixelsProperty).toSize();
+    picture.shown = QSizeF(image.width(), image.height());
+    return picture;
+}
+
+} // namespace quilla::richtext
