@@ -3,8 +3,8 @@
 // Copies a diary, every file of it, into a folder the way it lies on disk ("N.qli" beside the
 // folder "N"), so that the copy opens as a diary. The copy is written whole into a staging
 // folder, each file flushed and its size checked, with a digest of what was read kept in
-// the copy's manifest for later checks; only then does it take the place of an older copy there (DiaryPlacement).
-// A failure leaves the older copy whole and names the file that failed.
+// the copy's manifest for later checks; only then does it take the place of an older copy there
+// (DiaryPlacement). A failure leaves the older copy whole and names the file that failed.
 
 #include "backup/BackupManifest.h"
 #include "backup/DiarySet.h"

@@ -15,7 +15,7 @@ constexpr const char* kJournalText = "quilla placement 1\n";
 
 DiaryPlacement::DiaryPlacement(quilla::storage::FileSystem& fs, std::string folder,
                                std::string name)
-    : fs_(fs), folder_(std::move(folder)), name_(std::move(name))
+    : fs_(fs), folder_(std::move(folder)), name_(std::move(name)), lock_(folder_)
 {
     staging_ = JoinPath(folder_, "." + name_ + ".quilla-new");
     old_ = JoinPath(folder_, "." + name_ + ".quilla-old");
@@ -51,10 +51,10 @@ void DiaryPlacement::Abandon()
 
 bool DiaryPlacement::Prepare(std::string& error)
 {
-    if (!Recover(error)) {
+    if (!fs_.MakeDirectory(folder_, error) || !Recover(error)) {
         return false;
     }
-    if (!fs_.MakeDirectory(folder_, error) || !fs_.MakeDirectory(staging_, error) ||
+    if (!fs_.MakeDirectory(staging_, error) ||
         !fs_.MakeDirectory(JoinPath(staging_, name_), error)) {
         return false;
     }
@@ -63,6 +63,9 @@ bool DiaryPlacement::Prepare(std::string& error)
 
 bool DiaryPlacement::Recover(std::string& error)
 {
+    if (fs_.Exists(folder_) && !lock_.Acquire(error)) {
+        return false;
+    }
     if (Interrupted()) {
         // The journal is written only once the new copy is whole: it is finished, never undone.
         std::string failedPath;

@@ -11,6 +11,7 @@
 // The same switch serves a backup written over an older backup and a diary restored in place.
 
 #include "backup/DiarySet.h"
+#include "backup/PlacementLock.h"
 #include "storage/FileSystem.h"
 
 #include <string>
@@ -27,8 +28,9 @@ public:
     std::string TargetIndex() const;
     std::string TargetFolder() const;
 
-    // Finishes an interrupted switch, or clears what an unfinished copy left; then creates an
-    // empty staging folder. False (with the reason) when that cannot be done.
+    // Takes the folder's lock (held until the placement goes), finishes an
+    // interrupted switch, or clears what an unfinished copy left; then creates an empty staging
+    // folder. False (with the reason) when that cannot be done or another process holds the lock.
     bool Prepare(std::string& error);
 
     // Moves the staged copy in place of the current pair (which may be missing). On a failure
@@ -36,8 +38,8 @@ public:
     // next Prepare or Recover finishes the switch. `failedPath` names the file concerned.
     bool Switch(std::string& failedPath, std::string& error);
 
-    // Finishes an interrupted switch; without a journal removes leftovers. True when nothing is
-    // left to do.
+    // Takes the lock as Prepare does; finishes an interrupted switch; without a journal removes
+    // leftovers. True when nothing is left to do.
     bool Recover(std::string& error);
 
     // Removes the staging folder and all in it (after a failed copy).
@@ -64,6 +66,7 @@ private:
     std::string staging_;
     std::string old_;
     std::string journal_;
+    PlacementLock lock_;
 };
 
 } // namespace quilla::backup

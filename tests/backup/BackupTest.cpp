@@ -206,3 +206,33 @@ TEST_F(BackupTest, TheShelfKeepsTheNewestAutomaticBackupsAndListsThemNewestFirst
     shelf.Remember(dest + "/Travel.qli"); // not there: not listed
     EXPECT_EQ(shelf.List().size(), 2U);
 }
+
+// Two copies placed into one folder at once would clear each other's staging folder; the
+// second waits its turn with a clear reason, and the folder is free again afterwards.
+TEST_F(BackupTest, ASecondPlacementIntoTheSameFolderIsRefusedWhileTheFirstRuns)
+{
+    FillDiary("x");
+    std::string error;
+    {
+        DiaryPlacement first(quilla::storage::FileSystem::Default(), dest, "Travel");
+        ASSERT_TRUE(first.Prepare(error)) << error;
+
+        const pid_t child = fork();
+        if (child == 0) {
+            // Another process: a lock held within this one would not show the fault.
+            std::string failed;
+            std::string childError;
+            const bool made =
+                Backup(indexPath, dest, quilla::storage::FileSystem::Default(), failed, childError);
+            _exit(!made && childError.find("another backup") != std::string::npos ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        EXPECT_TRUE(fs::exists(first.StagingFolder()));
+        first.Abandon();
+    }
+    std::string failed;
+    EXPECT_TRUE(Backup(indexPath, dest, quilla::storage::FileSystem::Default(), failed, error))
+        << error;
+}
