@@ -103,9 +103,6 @@ void DiaryOpener::Select(const QString& path, std::uint16_t extLoc, const QStrin
 {
     if (app::CurrentDiaryPath != path) {
         AutoBackup::OnDiaryClosed(app::CurrentDiaryPath);
-        if (const QString failed = AutoBackup::OnDiaryOpened(path); !failed.isEmpty()) {
-            TitledMessage::Warn(m_owner, failed);
-        }
     }
     m_pages.EmptyAndDisable();
     app::CurrentDiaryPath = path;
@@ -251,6 +248,12 @@ DiaryOpener::Outcome DiaryOpener::UnlockDiary()
     first.record = EntryRecord();
     m_pages.EnableAndFill();
     app::DiaryLoaded = true;
+    // Told here, once the password is given, whichever way the diary was chosen: also the
+    // diary remembered from the last run, which is never selected anew.
+    if (const QString failed = AutoBackup::OnDiaryOpened(app::CurrentDiaryPath);
+        !failed.isEmpty()) {
+        TitledMessage::Warn(m_owner, failed);
+    }
     return Outcome::Opened;
 }
 

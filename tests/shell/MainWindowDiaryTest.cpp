@@ -11,6 +11,7 @@
 #include "tools/CQuillaDlgNewDiary.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QTest>
@@ -376,4 +377,31 @@ TEST_F(MainWindowDiary, FileThatIsNoDiary_OneMessageSaysSoAndNothingChanges)
     EXPECT_TRUE(ModalRunner::Ran().isEmpty()) << "no password prompt";
     EXPECT_TRUE(app::CurrentDiaryPath.isEmpty());
     EXPECT_EQ(ReadBytes(noise.toStdString()), bytes);
+}
+
+#include "tools/BackupPlaces.h"
+
+// The note of an automatic backup that failed at the last closing is told when the diary
+// opens again, also when it is the diary remembered from the last run.
+TEST_F(MainWindowDiary, LastDiaryAtStart_TellsOfTheAutomaticBackupThatFailedAtClosing)
+{
+    AddSecuredEntry("Secret");
+    quilla::backup::DiarySet diary;
+    std::string error;
+    ASSERT_TRUE(quilla::backup::DiarySet::Describe(indexPath, diary, error)) << error;
+    const auto shelf = BackupPlaces::ShelfOf(diary);
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(shelf.Folder())));
+    shelf.NoteAttempt(shelf.Folder() + "/auto-failed", false);
+    RememberAsLastDiary();
+    SettingsStore::WriteSettingInt("OpenLastDiary", 1);
+    bool toldBeforePassword = false;
+    AnswerPrompt("Secret", [&toldBeforePassword](CQuillaDlgSec&) {
+        toldBeforePassword = !Messages().filter("automatic backup").isEmpty();
+    });
+    MakeWindow();
+
+    ASSERT_TRUE(app::DiaryLoaded);
+    EXPECT_FALSE(toldBeforePassword);
+    EXPECT_EQ(Messages().filter("automatic backup of the diary Travel could not be made").size(),
+              1);
 }
