@@ -1,12 +1,13 @@
 #include "controls/CCustomTabCtrl.h"
 
-#include "skin/Skin.h"
 #include "controls/SkinBackground.h"
+#include "skin/Skin.h"
 #include "skin/SkinReporter.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTimer>
 
 namespace {
 
@@ -132,13 +133,17 @@ void CCustomTabCtrl::paintEvent(QPaintEvent*)
     QPainter painter(this);
     const SkinBackground& background = m_background;
     if (background.IsNull()) {
-        // Reported once per control: a message box from every repaint would never end.
+        // Reported once per control: a message box from every repaint would never end. And
+        // after painting, not during it: a modal box inside a paint event repaints the
+        // windows below it while this painter is still open.
         if (!m_missingReported) {
             m_missingReported = true;
-            SkinMessage message;
-            message.text = QStringLiteral("Unable to load back_all.qls");
-            message.caption = SkinCaption::AppName;
-            (m_reporter != nullptr ? *m_reporter : SkinReporter::Current()).Report(message);
+            QTimer::singleShot(0, this, [this] {
+                SkinMessage message;
+                message.text = QStringLiteral("Unable to load back_all.qls");
+                message.caption = SkinCaption::AppName;
+                (m_reporter != nullptr ? *m_reporter : SkinReporter::Current()).Report(message);
+            });
         }
     } else {
         background.Paint(painter, rect());

@@ -1,7 +1,29 @@
 #include "skin/MessageBoxSkinReporter.h"
 
+#include "platform/MessageBox.h"
+
 #include <QApplication>
 #include <QMessageBox>
+
+namespace {
+
+quilla::platform::MessageIcon SeamIcon(SkinIcon icon)
+{
+    using quilla::platform::MessageIcon;
+    switch (icon) {
+    case SkinIcon::Information:
+        return MessageIcon::Information;
+    case SkinIcon::Warning:
+        return MessageIcon::Warning;
+    case SkinIcon::Error:
+        return MessageIcon::Error;
+    case SkinIcon::None:
+        break;
+    }
+    return MessageIcon::None;
+}
+
+} // namespace
 
 void MessageBoxSkinReporter::Report(const SkinMessage& message)
 {
@@ -22,6 +44,16 @@ void MessageBoxSkinReporter::Report(const SkinMessage& message)
     case SkinIcon::Error:
         icon = QMessageBox::Critical;
         break;
+    }
+    if (quilla::platform::MessageBox::SeamEnabled()) {
+        // Tests answer every box through the platform's seam; none may wait on a click.
+        quilla::platform::MessageBoxRequest request;
+        request.text = message.text;
+        request.caption = CaptionText(message.caption);
+        request.icon = SeamIcon(message.icon);
+        request.taskModal = message.taskModal;
+        quilla::platform::MessageBox::Show(message.owner.data(), request);
+        return;
     }
     QMessageBox box(icon, CaptionText(message.caption), message.text, QMessageBox::Ok,
                     message.owner.data());

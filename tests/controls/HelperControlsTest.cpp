@@ -6,6 +6,7 @@
 #include "controls/CCustomTabCtrl.h"
 #include "controls/CDirDialog.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -105,7 +106,10 @@ TEST(CCustomTabCtrl, MissingBackgroundIsReportedOnceNotOnEveryPaint)
     tabs.resize(200, 100);
     tabs.grab();
     tabs.grab();
+    EXPECT_TRUE(reporter.Texts().isEmpty()); // never from inside a paint event
+    QCoreApplication::processEvents();
     tabs.grab();
+    QCoreApplication::processEvents();
     EXPECT_EQ(reporter.Texts(), QStringList{QStringLiteral("Unable to load back_all.qls")});
 }
 

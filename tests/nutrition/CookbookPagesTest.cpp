@@ -3,6 +3,7 @@
 #include "AccessibilityAudit.h"
 #include "NutritionFixture.h"
 #include "controls/CCustomListCtrl.h"
+#include "controls/CCustomPropertyPage.h"
 #include "modulekit/ModuleRegistry.h"
 #include "nutrition/CQuillaDlgCooking.h"
 #include "nutrition/CQuillaPPCookingCookbook.h"
@@ -361,6 +362,26 @@ TEST_F(CookbookPagesTest, EveryControlOfEveryPageHasAName)
         page->SelectTab(tab);
         EXPECT_THAT(AccessibilityAudit::UnnamedControls(page.get()), ::testing::IsEmpty())
             << "page " << tab;
+    }
+}
+
+// Every control a user can reach with the mouse is reached with Tab too, on every page.
+TEST_F(CookbookPagesTest, TabReachesEveryEnabledControlOfEveryPage)
+{
+    AddIngredient("Standard", 10, 20, 5);
+    auto page = ShownPage(0);
+    for (int tab = 0; tab < page->Sheet()->PageCount(); ++tab) {
+        page->SelectTab(tab);
+        CCustomPropertyPage* shown = page->Sheet()->Page(tab);
+        const QList<QWidget*> chain = AccessibilityAudit::TabChain(page.get(), 400);
+        for (QWidget* w : shown->findChildren<QWidget*>()) {
+            if (w->isVisibleTo(shown) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) &&
+                w->focusProxy() == nullptr && w->parentWidget() == shown) {
+                EXPECT_TRUE(chain.contains(w))
+                    << "page " << tab << ": " << w->metaObject()->className() << " "
+                    << w->accessibleName().toStdString();
+            }
+        }
     }
 }
 
