@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <random>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <utime.h>
 
@@ -176,6 +177,9 @@ TEST_F(SafeReadTest, ExportDuringWritesGivesEveryEntryItsOwnTexts)
             default:
                 db.ChangePassword(kPassword); // every text is written afresh
             }
+            // Short pauses, as between a user's saves: without them a loaded machine can
+            // let no export finish between two changes, and the test would say nothing.
+            std::this_thread::sleep_for(std::chrono::milliseconds(rng() % 20));
         }
         ::_exit(0);
     }
