@@ -96,7 +96,18 @@ bool HasPicturesOrObjects(QStringView text)
     PlainTextSink sink;
     RtfParser parser(sink);
     parser.parse(text);
-    return parser.skippedEmbedded();
+    return parser.sawEmbedded();
+}
+
+bool LosesPicturesOrObjects(QStringView text)
+{
+    if (!IsRtf(text)) {
+        return false;
+    }
+    RichDocumentSink sink;
+    RtfParser parser(sink);
+    parser.parse(text);
+    return parser.refusedEmbedded();
 }
 
 void LoadIntoDocument(QStringView text, QTextDocument& document)
