@@ -178,6 +178,48 @@ TEST(PictureRtfTest, BinaryDataKeepsEveryByte)
         ToRtf(document).contains(QStringLiteral("{\\pict\\wmetafile8\\bin256 ") + raw + u'}'));
 }
 
+TEST(PictureRtfTest, PicturesWrittenByLibreOfficeAndPandocAreRead)
+{
+    // The same page: a 12 x 8 red PNG in the text, a 16 x 10 JPEG as a link of its own.
+    for (const char* name : {"libreoffice-pictures.rtf", "pandoc-pictures.rtf"}) {
+        SCOPED_TRACE(name);
+        const QString rtf = test::ReadFixture(QStringLiteral("input/") + QLatin1StringView(name));
+        RichDocument document = ReadRichText(rtf);
+        const std::vector<EmbeddedPicture> pictures = PicturesOf(document);
+        ASSERT_EQ(pictures.size(),
+                  2u); // LibreOffice's metafile copies are not pictures of their own
+        EXPECT_EQ(pictures[0].kind, EmbeddedPicture::Kind::Png);
+        EXPECT_EQ(pictures[0].pixels, QSize(12, 8));
+        EXPECT_EQ(PictureFormat::Decode(pictures[0]).pixelColor(3, 3), QColor(200, 30, 30));
+        EXPECT_NEAR(pictures[0].shown.width(), 16, 0.1);
+        EXPECT_NEAR(pictures[0].shown.height(), 10.66, 0.1);
+        EXPECT_EQ(pictures[1].kind, EmbeddedPicture::Kind::Jpeg);
+        EXPECT_EQ(pictures[1].pixels, QSize(16, 10));
+        EXPECT_FALSE(PictureFormat::Decode(pictures[1]).isNull());
+        EXPECT_FALSE(LosesPicturesOrObjects(rtf));
+
+        QTextDocument loaded;
+        LoadIntoDocument(rtf, loaded);
+        // Saved, the pictures keep their bytes and their shown size to the twip.
+        const std::vector<EmbeddedPicture> saved = PicturesOf(ReadRichText(ToRtf(loaded)));
+        ASSERT_EQ(saved.size(), 2u);
+        for (std::size_t k = 0; k < 2; ++k) {
+            EXPECT_EQ(saved[k].bytes, pictures[k].bytes);
+            EXPECT_NEAR(saved[k].shown.width(), pictures[k].shown.width(), 1 / 15.0);
+        }
+    }
+    // LibreOffice's linked picture sits in a hyperlink field's result.
+    const RichDocument libreOffice =
+        ReadRichText(test::ReadFixture(QStringLiteral("input/libreoffice-pictures.rtf")));
+    bool linked = false;
+    for (const Paragraph& paragraph : libreOffice.paragraphs()) {
+        for (const TextRun& run : paragraph.runs) {
+            linked = linked || (run.picture && run.format.link == u"https://example.org/lake");
+        }
+    }
+    EXPECT_TRUE(linked);
+}
+
 struct ReadCase
 {
     const char* name;
