@@ -4,6 +4,7 @@
 // and imports hold it. Everything here takes either; texts arrive as Unicode (the storage turns
 // stored bytes into characters at its boundary).
 
+#include "richtext/PictureLinker.h"
 #include "richtext/RichDocument.h"
 
 #include <QString>
@@ -44,8 +45,13 @@ bool HasPicturesOrObjects(QStringView text);
 // editing would lose it, so the editor can warn before it overwrites such a text.
 bool LosesPicturesOrObjects(QStringView text);
 
-// Readable forms for export: Markdown, and an HTML fragment of <p> elements.
-QString ToMarkdown(QStringView text);
-QString ToHtml(QStringView text);
+// Readable forms for export: Markdown, and an HTML fragment of <p> elements. PNG and JPEG
+// pictures are linked as `pictures` says (see PictureLinker.h), inline as data URIs without one;
+// other kinds are left out.
+QString ToMarkdown(QStringView text, const PictureLinker& pictures = {});
+QString ToHtml(QStringView text, const PictureLinker& pictures = {});
+
+// The pictures and objects a text shows, in order.
+std::vector<EmbeddedPicture> PicturesIn(QStringView text);
 
 } // namespace quilla::richtext
