@@ -233,6 +233,22 @@ void RtfParser::onWord(const RtfTokenizer::Token& token)
     }
 
     State& state = stack_.back();
+    // Inside a picture only its own words count: whether it is kept or skipped must not change
+    // how the rest of the document reads.
+    if (state.destination == Destination::Picture) {
+        if (pictureData_ && stack_.size() == picture_.depth) {
+            pictureData_->onWord(keyword, token);
+        }
+        return;
+    }
+    if (state.destination == Destination::ShapePicture) {
+        if (keyword == RtfKeyword::Picture) {
+            beginEmbedded(keyword);
+        } else if (keyword == RtfKeyword::Ignored || embedded) {
+            beginSkip();
+        }
+        return;
+    }
     switch (keyword) {
     case RtfKeyword::Ansi:
         documentCodePage_ = CodePage::Windows1252;
@@ -267,10 +283,9 @@ void RtfParser::onWord(const RtfTokenizer::Token& token)
     case RtfKeyword::Picture:
     case RtfKeyword::Object:
     case RtfKeyword::ShapePicture:
-        if (state.destination == Destination::Normal ||
-            state.destination == Destination::ShapePicture) {
+        if (state.destination == Destination::Normal) {
             beginEmbedded(keyword);
-        } else if (state.destination != Destination::Picture) {
+        } else {
             sawEmbedded_ = true; // in a font table or field instruction: nothing anyone sees
             beginSkip();
         }
@@ -305,13 +320,9 @@ void RtfParser::onWord(const RtfTokenizer::Token& token)
     case Destination::Normal:
         onBodyWord(keyword, entry.character, token);
         return;
-    case Destination::Picture:
-        if (pictureData_ && stack_.size() == picture_.depth) {
-            pictureData_->onWord(keyword, token);
-        }
-        return;
     case Destination::Skip:
     case Destination::Opaque:
+    case Destination::Picture:
     case Destination::ShapePicture:
         return;
     }
@@ -651,7 +662,11 @@ void RtfParser::beginEmbedded(RtfKeyword keyword)
         beginSkip();
         return;
     }
-    const Capture capture{stack_.size(), state.openedAt, currentFormat()};
+    // The run takes the format around the group: words inside it are part of what is kept and
+    // may name fonts and colours of the document it came from.
+    const CharState& around = stack_[stack_.size() - 2].chr;
+    const Capture capture{stack_.size(), state.openedAt,
+                          wantsFormats_ ? formatOf(around) : CharFormat{}};
     switch (keyword) {
     case RtfKeyword::Picture:
         picture_ = capture;
@@ -880,6 +895,14 @@ const CharFormat& RtfParser::currentFormat()
     if (cacheValid_ && cachedFor_ == chr) {
         return cachedFormat_;
     }
+    cachedFormat_ = formatOf(chr);
+    cachedFor_ = chr;
+    cacheValid_ = true;
+    return cachedFormat_;
+}
+
+CharFormat RtfParser::formatOf(const CharState& chr) const
+{
     CharFormat format;
     const auto font = fonts_.find(chr.font >= 0 ? chr.font : defaultFont_);
     if (font != fonts_.end()) {
@@ -900,10 +923,7 @@ const CharFormat& RtfParser::currentFormat()
     if (chr.link >= 0 && chr.link < links_.size()) {
         format.link = links_[chr.link];
     }
-    cachedFormat_ = std::move(format);
-    cachedFor_ = chr;
-    cacheValid_ = true;
-    return cachedFormat_;
+    return format;
 }
 
 CharFormat RtfParser::markFormat()

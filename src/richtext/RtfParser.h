@@ -125,6 +125,7 @@ private:
     void finishDocument();
 
     const CharFormat& currentFormat();
+    CharFormat formatOf(const CharState& chr) const;
     CharFormat markFormat();
 
     void finishFontName();

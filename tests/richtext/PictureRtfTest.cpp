@@ -10,9 +10,13 @@
 #include "richtext/RtfParser.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace quilla::richtext {
 namespace {
@@ -339,6 +343,21 @@ TEST(PictureRtfTest, WhatCannotBeKeptIsRefusedAndTheTextStillRead)
     }
 }
 
+TEST(PictureRtfTest, WhatIsInsideAKeptGroupDoesNotChangeTheRestOfTheDocument)
+{
+    // Words inside a kept group name the old document's fonts and code page: they neither give
+    // the group's run its format nor change how the text after it reads.
+    const QString fonts =
+        QStringLiteral("{\\rtf1{\\fonttbl{\\f0 Alpha;}{\\f1 Beta;}}\\f1 x{\\f0\\b\\do y}z}");
+    const QString once = ToRtf(ReadRichText(fonts));
+    EXPECT_EQ(ToRtf(ReadRichText(once)), once);
+    EXPECT_TRUE(once.contains(u"{\\f0\\b\\do y}"));
+
+    const QString codePage = QStringLiteral("{\\rtf1 {\\*\\shppict\\ansicpg1251\\uc0}\\'e9}");
+    EXPECT_EQ(ReadRichText(codePage).plainText(), QStringLiteral("\u00E9"));
+    EXPECT_EQ(PlainText(codePage), QStringLiteral("\u00E9"));
+}
+
 TEST(PictureRtfTest, APictureLargerThanTheLimitIsRefused)
 {
     QImage noise(100, 100, QImage::Format_RGB32);
@@ -363,6 +382,48 @@ TEST(PictureRtfTest, APictureLargerThanTheLimitIsRefused)
         EXPECT_EQ(PicturesOf(document)[0].bytes, QByteArray::fromHex(small.toLatin1()));
         EXPECT_TRUE(parser.refusedEmbedded());
     }
+}
+
+// Groups that claim gigabytes (binary data, pixels) are read in a child whose address space
+// is limited to what it already uses plus 256 MB: nothing may allocate what they claim.
+TEST(PictureRtfTest, GroupsClaimingGigabytesAreReadWithinBoundedMemory)
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    ASSERT_TRUE(statm.open(QIODevice::ReadOnly));
+    const rlim_t used = statm.readAll().split(' ').front().toULongLong() * ::getpagesize();
+    // A PNG header claiming 100000 x 100000 pixels, and nothing after it.
+    const QString hugePng =
+        QStringLiteral("89504e470d0a1a0a0000000d49484452000186a0000186a00806000000");
+    const QString texts[] = {
+        QStringLiteral("{\\rtf1 a{\\pict\\pngblip\\bin4000000000 ") + QString(1000, u'x') + u'}',
+        QStringLiteral("{\\rtf1 a{\\object\\bin2147483647 }}b}"),
+        QStringLiteral(
+            "{\\rtf1 a{\\pict\\pngblip\\picw2000000000\\pich2000000000\\picwgoal2000000000"
+            "\\pichgoal2000000000\\picscalex2000000000\\picscaley2000000000 ") +
+            hugePng + QStringLiteral("}b}"),
+    };
+
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const rlimit limit{used + (rlim_t{256} << 20), used + (rlim_t{256} << 20)};
+        ::setrlimit(RLIMIT_AS, &limit);
+        bool ok = true;
+        for (const QString& text : texts) {
+            QTextDocument document;
+            LoadIntoDocument(text, document);
+            ok = ok && test::PlainTextOf(document).startsWith(u'a');
+            ok = ok && PlainText(ToRtf(document)).startsWith(u'a');
+        }
+        // The picture whose header claims too many pixels is kept, not decoded.
+        const std::vector<EmbeddedPicture> kept = PicturesOf(ReadRichText(texts[2]));
+        ok = ok && kept.size() == 1 && PictureFormat::Decode(kept[0]).isNull();
+        ::_exit(ok ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "the child was ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 } // namespace
