@@ -55,6 +55,12 @@ QImage PictureFormat::Decode(const EmbeddedPicture& picture, QSize atMost)
     if (picture.kind == EmbeddedPicture::Kind::Opaque || picture.bytes.isEmpty()) {
         return {};
     }
+    // Data that does not start like its kind is damaged; a decoder would only complain about it.
+    const bool jpeg = picture.kind == EmbeddedPicture::Kind::Jpeg;
+    if (!picture.bytes.startsWith(jpeg ? QByteArrayView("\xff\xd8")
+                                       : QByteArrayView("\x89PNG\r\n\x1a\n"))) {
+        return {};
+    }
     QByteArray bytes = picture.bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
