@@ -45,7 +45,8 @@ ParagraphFormat normalized(ParagraphFormat para)
 
 } // namespace
 
-RtfParser::RtfParser(RtfSink& sink) : sink_(sink), wantsFormats_(sink.wantsFormats())
+RtfParser::RtfParser(RtfSink& sink, qsizetype maxPictureBytes)
+    : sink_(sink), wantsFormats_(sink.wantsFormats()), embedded_(maxPictureBytes)
 {
 }
 
@@ -53,6 +54,7 @@ void RtfParser::parse(QStringView rtf)
 {
     RtfTokenizer tokenizer(rtf);
     tokenizer_ = &tokenizer;
+    input_ = rtf;
     stack_.assign(1, State{});
     pending_.reserve(256);
     while (!done_) {
@@ -104,6 +106,12 @@ void RtfParser::onGroupOpen()
     }
     if (stack_.size() < MaxDepth) {
         stack_.push_back(stack_.back());
+        State& opened = stack_.back();
+        opened.openedAt = tokenizer_->position() - 1;
+        opened.textBefore = delivered_;
+        if (opened.destination == Destination::Picture) {
+            opened.destination = Destination::Skip; // the data is the picture group's own
+        }
     } else {
         ++overflow_;
     }
@@ -132,6 +140,7 @@ void RtfParser::onGroupClose()
     if (!(stack_.back().chr == stack_[stack_.size() - 2].chr)) {
         flush(); // text of the group keeps the group's format
     }
+    endEmbedded();
     const State closing = stack_.back();
     stack_.pop_back();
     const State& now = stack_.back();
@@ -148,7 +157,9 @@ void RtfParser::onGroupClose()
 
 bool RtfParser::skipping() const
 {
-    return overflowSkip_ > 0 || stack_.back().destination == Destination::Skip;
+    const Destination destination = stack_.back().destination;
+    return overflowSkip_ > 0 || destination == Destination::Skip ||
+           destination == Destination::Opaque;
 }
 
 void RtfParser::beginSkip()
@@ -193,15 +204,23 @@ void RtfParser::onWord(const RtfTokenizer::Token& token)
         if (unicodeFallback_ > 0) {
             --unicodeFallback_;
         }
-        if (token.hasParameter) {
-            tokenizer_->skip(token.parameter);
+        const qint64 count = token.hasParameter ? token.parameter : 0;
+        RtfPicture* picture = embedded_.pictureAt(stack_.size());
+        if (picture != nullptr && !skipping() &&
+            stack_.back().destination == Destination::Picture) {
+            picture->onBinary(tokenizer_->take(count));
+        } else {
+            tokenizer_->skip(count);
         }
         return;
     }
+    const bool embedded = keyword == RtfKeyword::Picture || keyword == RtfKeyword::Object ||
+                          keyword == RtfKeyword::ShapePicture;
     if (star_) {
         star_ = false;
-        if (keyword != RtfKeyword::FieldInstruction && keyword != RtfKeyword::FieldResult) {
-            skippedEmbedded_ = skippedEmbedded_ || (keyword == RtfKeyword::Embedded && !skipping());
+        // Starred or not, pictures and drawings are read; other unknown destinations skipped.
+        if (keyword != RtfKeyword::FieldInstruction && keyword != RtfKeyword::FieldResult &&
+            !embedded) {
             beginSkip();
             return;
         }
@@ -215,6 +234,22 @@ void RtfParser::onWord(const RtfTokenizer::Token& token)
     }
 
     State& state = stack_.back();
+    // Inside a picture only its own words count: whether it is kept or skipped must not change
+    // how the rest of the document reads.
+    if (state.destination == Destination::Picture) {
+        if (RtfPicture* picture = embedded_.pictureAt(stack_.size())) {
+            picture->onWord(keyword, token);
+        }
+        return;
+    }
+    if (state.destination == Destination::ShapePicture) {
+        if (keyword == RtfKeyword::Picture) {
+            beginEmbedded(keyword);
+        } else if (keyword == RtfKeyword::Ignored || embedded) {
+            beginSkip();
+        }
+        return;
+    }
     switch (keyword) {
     case RtfKeyword::Ansi:
         documentCodePage_ = CodePage::Windows1252;
@@ -246,9 +281,15 @@ void RtfParser::onWord(const RtfTokenizer::Token& token)
     case RtfKeyword::Unicode:
         onUnicode(token);
         return;
-    case RtfKeyword::Embedded:
-        skippedEmbedded_ = true;
-        beginSkip();
+    case RtfKeyword::Picture:
+    case RtfKeyword::Object:
+    case RtfKeyword::ShapePicture:
+        if (state.destination == Destination::Normal) {
+            beginEmbedded(keyword);
+        } else {
+            sawEmbedded_ = true; // in a font table or field instruction: nothing anyone sees
+            beginSkip();
+        }
         return;
     case RtfKeyword::Ignored:
         beginSkip();
@@ -281,6 +322,9 @@ void RtfParser::onWord(const RtfTokenizer::Token& token)
         onBodyWord(keyword, entry.character, token);
         return;
     case Destination::Skip:
+    case Destination::Opaque:
+    case Destination::Picture:
+    case Destination::ShapePicture:
         return;
     }
 }
@@ -467,6 +511,7 @@ void RtfParser::onBodyWord(RtfKeyword keyword, char16_t character, const RtfToke
             // cell's last paragraph is the cell's end, not a line of its own.
             pendingBreak_ = false;
             ++pendingCells_;
+            ++delivered_;
         }
         return;
     case RtfKeyword::Row:
@@ -565,12 +610,95 @@ void RtfParser::onText(QStringView text)
     if (skipping()) {
         return;
     }
+    if (stack_.back().destination == Destination::Picture) {
+        if (RtfPicture* picture = embedded_.pictureAt(stack_.size())) {
+            picture->onHex(text);
+        }
+        return;
+    }
     if (unicodeFallback_ > 0) {
         const qsizetype skipped = std::min<qsizetype>(unicodeFallback_, text.size());
         unicodeFallback_ -= static_cast<int>(skipped);
         text = text.sliced(skipped);
     }
     deliverText(text);
+}
+
+// ---- pictures and objects ----
+
+void RtfParser::beginEmbedded(RtfKeyword keyword)
+{
+    sawEmbedded_ = true;
+    State& state = stack_.back();
+    if (state.chr.hidden) {
+        beginSkip();
+        return;
+    }
+    if (state.destination == Destination::Normal) {
+        // A picture is content: a paragraph ended before it is followed by another, whether the
+        // sink takes the picture or not, so that plain text and documents agree.
+        beginContent();
+    }
+    if (!sink_.wantsPictures()) {
+        beginSkip();
+        return;
+    }
+    if (state.destination == Destination::ShapePicture) {
+        // Only the wrapped picture itself is read; the wrapping is kept or dropped as a whole.
+        if (keyword == RtfKeyword::Picture && !embedded_.pictureOpen() && overflow_ == 0) {
+            embedded_.beginPicture(stack_.size(), state.openedAt, CharFormat{});
+            state.destination = Destination::Picture;
+        } else {
+            beginSkip();
+        }
+        return;
+    }
+    // The group is kept from its brace on, so it must hold nothing read as text before, and be
+    // neither the document itself nor inside another kept group.
+    const bool keepable = overflow_ == 0 && stack_.size() > 2 && state.textBefore == delivered_ &&
+                          !embedded_.active();
+    if (!keepable) {
+        refusedEmbedded_ = true;
+        beginSkip();
+        return;
+    }
+    // The run takes the format around the group: words inside it are part of what is kept and
+    // may name fonts and colours of the document it came from.
+    const CharState& around = stack_[stack_.size() - 2].chr;
+    const CharFormat format = wantsFormats_ ? formatOf(around) : CharFormat{};
+    switch (keyword) {
+    case RtfKeyword::Picture:
+        embedded_.beginPicture(stack_.size(), state.openedAt, format);
+        state.destination = Destination::Picture;
+        return;
+    case RtfKeyword::ShapePicture:
+        embedded_.beginShape(stack_.size(), state.openedAt, format);
+        state.destination = Destination::ShapePicture;
+        return;
+    default:
+        embedded_.beginObject(stack_.size(), state.openedAt, format);
+        state.destination = Destination::Opaque;
+        return;
+    }
+}
+
+void RtfParser::endEmbedded()
+{
+    bool refused = false;
+    std::optional<RtfEmbedded::Found> found =
+        embedded_.end(stack_.size(), input_, tokenizer_->position(), refused);
+    refusedEmbedded_ = refusedEmbedded_ || refused;
+    if (found) {
+        emitPicture(found->picture, found->format);
+    }
+}
+
+void RtfParser::emitPicture(const EmbeddedPicture& picture, const CharFormat& format)
+{
+    beginContent();
+    flush();
+    sink_.picture(picture, format);
+    ++delivered_;
 }
 
 // ---- text ----
@@ -592,6 +720,7 @@ void RtfParser::deliverText(QStringView text)
         if (!state.chr.hidden) {
             beginContent();
             VisibleText::append(pending_, text);
+            ++delivered_;
         }
         return;
     case Destination::FontTable:
@@ -618,6 +747,9 @@ void RtfParser::deliverText(QStringView text)
         }
         return;
     case Destination::Skip:
+    case Destination::Picture:
+    case Destination::Opaque:
+    case Destination::ShapePicture:
         return;
     }
 }
@@ -672,6 +804,7 @@ void RtfParser::paragraphBreak()
         sink_.endParagraph(pendingPara_, pendingMark_);
     }
     flush();
+    ++delivered_;
     pendingBreak_ = true;
     pendingPara_ = normalized(state.para);
     pendingMark_ = markFormat();
@@ -688,6 +821,11 @@ void RtfParser::flush()
 
 void RtfParser::finishDocument()
 {
+    // A picture or object cut off by the end of the text is not kept: written back without its
+    // closing braces it would swallow what follows.
+    if (embedded_.active()) {
+        refusedEmbedded_ = true;
+    }
     decodeBytes();
     flush();
     if (pendingBreak_) {
@@ -711,6 +849,14 @@ const CharFormat& RtfParser::currentFormat()
     if (cacheValid_ && cachedFor_ == chr) {
         return cachedFormat_;
     }
+    cachedFormat_ = formatOf(chr);
+    cachedFor_ = chr;
+    cacheValid_ = true;
+    return cachedFormat_;
+}
+
+CharFormat RtfParser::formatOf(const CharState& chr) const
+{
     CharFormat format;
     const auto font = fonts_.find(chr.font >= 0 ? chr.font : defaultFont_);
     if (font != fonts_.end()) {
@@ -731,10 +877,7 @@ const CharFormat& RtfParser::currentFormat()
     if (chr.link >= 0 && chr.link < links_.size()) {
         format.link = links_[chr.link];
     }
-    cachedFormat_ = std::move(format);
-    cachedFor_ = chr;
-    cacheValid_ = true;
-    return cachedFormat_;
+    return format;
 }
 
 CharFormat RtfParser::markFormat()
