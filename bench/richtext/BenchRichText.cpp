@@ -1,9 +1,14 @@
 // Figures for the rich text engine. The body search of the entries list turns every entry text
 // into plain text: 10,000 entries of about 2 KB each should take well under half a second.
+// Opening an entry with ten photos of 1600 pixels (read, and into a QTextDocument with their
+// images decoded) should take under 0.2 s.
 
 #include "richtext/RichText.h"
 
+#include <QBuffer>
 #include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
 #include <QTextDocument>
 #include <benchmark/benchmark.h>
 #include <random>
@@ -130,6 +135,84 @@ void BM_SaveOneEntryFromDocument(benchmark::State& state)
     }
 }
 BENCHMARK(BM_SaveOneEntryFromDocument)->Unit(benchmark::kMicrosecond);
+
+// An entry with ten photos as the editor stores them: JPEG, 1600 pixels on the long side,
+// each shown at a quarter of its size, with a paragraph of text between them.
+const QString& EntryWithTenPhotos()
+{
+    static const QString entry = [] {
+        std::mt19937 random(7);
+        QString rtf = QStringLiteral(
+            "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\viewkind4\\uc1\\pard\\f0\\fs24 ");
+        for (int photo = 0; photo < 10; ++photo) {
+            // Something like a photo: gradients, shapes and fine noise, so JPEG has work to do.
+            QImage image(1600, 1200, QImage::Format_RGB32);
+            image.fill(QColor::fromHsv(static_cast<int>(random() % 360), 120, 200));
+            QPainter painter(&image);
+            for (int shape = 0; shape < 60; ++shape) {
+                painter.setBrush(QColor::fromHsv(static_cast<int>(random() % 360), 180, 220));
+                painter.drawEllipse(
+                    static_cast<int>(random() % 1600), static_cast<int>(random() % 1200),
+                    static_cast<int>(random() % 400), static_cast<int>(random() % 300));
+            }
+            painter.end();
+            for (int y = 0; y < 1200; y += 3) {
+                QRgb* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+                for (int x = 0; x < 1600; ++x) {
+                    line[x] ^= random() & 0x0F0F0F;
+                }
+            }
+            QByteArray jpeg;
+            QBuffer buffer(&jpeg);
+            buffer.open(QIODevice::WriteOnly);
+            image.save(&buffer, "JPEG", 85);
+            rtf +=
+                QStringLiteral("Photo %1 of the day, taken at the lake.\\par\r\n").arg(photo + 1);
+            rtf += QStringLiteral(
+                "{\\pict\\jpegblip\\picw1600\\pich1200\\picwgoal6000\\pichgoal4500\r\n");
+            const QByteArray hex = jpeg.toHex();
+            for (qsizetype at = 0; at < hex.size(); at += 128) {
+                rtf += QString::fromLatin1(hex.mid(at, 128)) + QStringLiteral("\r\n");
+            }
+            rtf += QStringLiteral("}\\par\r\n");
+        }
+        rtf += QStringLiteral("}\r\n");
+        return rtf;
+    }();
+    return entry;
+}
+
+void BM_OpenEntryWithTenPhotos(benchmark::State& state)
+{
+    const QString& entry = EntryWithTenPhotos();
+    for (auto _ : state) {
+        QTextDocument document; // a new one each time: decoded images are the document's
+        LoadIntoDocument(entry, document);
+        benchmark::DoNotOptimize(document.characterCount());
+    }
+    state.counters["MB"] = static_cast<double>(entry.size()) / 2 / 1e6;
+}
+BENCHMARK(BM_OpenEntryWithTenPhotos)->Unit(benchmark::kMillisecond);
+
+// The part of it that is reading the RTF, without decoding.
+void BM_ReadEntryWithTenPhotos(benchmark::State& state)
+{
+    const QString& entry = EntryWithTenPhotos();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(ReadRichText(entry));
+    }
+}
+BENCHMARK(BM_ReadEntryWithTenPhotos)->Unit(benchmark::kMillisecond);
+
+void BM_SaveEntryWithTenPhotos(benchmark::State& state)
+{
+    QTextDocument document;
+    LoadIntoDocument(EntryWithTenPhotos(), document);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(ToRtf(document));
+    }
+}
+BENCHMARK(BM_SaveEntryWithTenPhotos)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

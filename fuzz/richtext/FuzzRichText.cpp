@@ -1,7 +1,9 @@
 // Feeds arbitrary text to the rich text reader and checks what must hold for any input: the
 // streaming plain text equals the document's, and what we write reads back to the same text and
-// writes again to the same bytes. No QTextDocument here: it would need a GUI application.
+// writes again to the same bytes, with the same pictures and objects. No QTextDocument here: it
+// would need a GUI application.
 
+#include "richtext/CodePage.h"
 #include "richtext/HtmlWriter.h"
 #include "richtext/MarkdownWriter.h"
 #include "richtext/RichText.h"
@@ -10,6 +12,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -19,6 +23,20 @@ void Check(bool condition, const char* what)
         std::fprintf(stderr, "richtext invariant broken: %s\n", what);
         std::abort();
     }
+}
+
+// Kind and bytes of each picture; shown sizes are rounded to twips when written.
+std::vector<std::pair<int, QByteArray>> Pictures(const quilla::richtext::RichDocument& document)
+{
+    std::vector<std::pair<int, QByteArray>> pictures;
+    for (const auto& paragraph : document.paragraphs()) {
+        for (const auto& run : paragraph.runs) {
+            if (run.picture) {
+                pictures.emplace_back(static_cast<int>(run.picture->kind), run.picture->bytes);
+            }
+        }
+    }
+    return pictures;
 }
 
 } // namespace
@@ -41,11 +59,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(document.plainText() == plain, "streamed plain text differs from the document's");
 
     const QString once = ToRtf(document);
-    for (const QChar c : once) {
-        Check(c.unicode() < 0x80, "written RTF is not 7-bit ASCII");
-    }
+    // 7-bit ASCII but for objects kept as they were read; every character has its byte.
+    Check(CodePage::fromWindows1252Bytes(CodePage::windows1252Bytes(once)) == once,
+          "written RTF holds characters the storage cannot write");
     const RichDocument reread = ReadRichText(once);
     Check(reread.plainText() == plain, "written RTF reads back to another text");
+    Check(Pictures(reread) == Pictures(document), "written RTF reads back to other pictures");
     Check(ToRtf(reread) == once, "writing what was read back gives other bytes");
 
     MarkdownWriter::write(document);

@@ -35,7 +35,13 @@ Options:
   --output FILE          export: write to FILE instead of standard output; FILE is
                          replaced in one step and readable by its owner only
   --format FORMAT        export: json (everything, the default), markdown, html or text
-                         (the entries in date order, readable anywhere)
+                         (the entries in date order, readable anywhere). Pictures in
+                         entries: markdown and html link them as files in the folder
+                         FILE-pictures beside the output (entry-N-K.png or .jpg: entry N
+                         in file order, its K-th picture); json lists each picture's
+                         kind, size and bytes count; text leaves them out
+  --inline-pictures      export: put pictures into the markdown or html document as
+                         data: URIs instead of files (always so on standard output)
   --password-file FILE   take the password (or passphrase) from the first line of FILE
   --encrypt              backup: seal the copy with a passphrase
   -h, --help             show this text
@@ -114,6 +120,10 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args)
         }
         if (arg == "--encrypt") {
             cl.encrypt_ = true;
+            continue;
+        }
+        if (arg == "--inline-pictures") {
+            cl.inlinePictures_ = true;
             continue;
         }
         bool matched = false;
@@ -214,6 +224,10 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args)
     }
     if (cl.hasFormat_ && cl.command_ != Command::Export) {
         cl.error_ = "--format belongs to the export command";
+        return cl;
+    }
+    if (cl.inlinePictures_ && cl.command_ != Command::Export) {
+        cl.error_ = "--inline-pictures belongs to the export command";
         return cl;
     }
     return cl;

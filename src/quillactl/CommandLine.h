@@ -31,6 +31,8 @@ public:
     const std::string& Destination() const { return destination_; }
     // backup: seal the copy with a passphrase.
     bool Encrypt() const { return encrypt_; }
+    // export: pictures inline as data URIs instead of files beside the output.
+    bool InlinePictures() const { return inlinePictures_; }
 
 private:
     std::string error_;
@@ -44,6 +46,7 @@ private:
     bool hasFormat_ = false;
     std::string destination_;
     bool encrypt_ = false;
+    bool inlinePictures_ = false;
 };
 
 } // namespace quilla::ctl

@@ -52,6 +52,7 @@ int CtlApp::Run(const std::vector<std::string>& args)
         options.format = cl.Format();
         options.output = cl.Output();
         options.passwordFile = cl.PasswordFile();
+        options.inlinePictures = cl.InlinePictures();
         return ExportCommand::Run(diary, options, passwords_, out_, err_);
     }
     case CommandLine::Command::Backup:

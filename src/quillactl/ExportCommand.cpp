@@ -9,6 +9,8 @@
 #include "quillactl/ExitCode.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <sstream>
 #include <sys/stat.h>
@@ -39,6 +41,42 @@ bool Inside(const fs::path& path, const fs::path& folder)
     auto p = path.begin();
     for (auto f = folder.begin(); f != folder.end(); ++f, ++p) {
         if (p == path.end() || *p != *f) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+std::string ExportCommand::PictureFolder(const std::string& output)
+{
+    return output + "-pictures";
+}
+
+namespace {
+
+// Writes the pictures a document links to into their folder, each file in one step; the
+// document itself is written after them, so it never links to a picture not yet there.
+bool WritePictures(const std::string& folder, const DiaryWriter::PictureFiles& pictures,
+                   std::ostream& err)
+{
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
+        err << "quillactl: cannot create the folder " << folder << ": " << std::strerror(errno)
+            << '\n';
+        return false;
+    }
+    struct stat st
+    {
+    };
+    if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+        err << "quillactl: cannot write pictures into " << folder << ": it is no folder\n";
+        return false;
+    }
+    for (const auto& [name, bytes] : pictures.files) {
+        std::string error;
+        if (!AtomicFile::Write(folder + "/" + name, bytes, error)) {
+            err << "quillactl: cannot write " << folder << "/" << name << ": " << error << '\n';
             return false;
         }
     }
@@ -174,7 +212,17 @@ int ExportCommand::Run(const DiaryLocation& diary, const Options& options,
             err << "quillactl: will not write " << options.output << ": " << why << '\n';
             return kExitUsage;
         }
+        if (!options.output.empty() &&
+            !OutputAllowed(*db, PictureFolder(options.output) + "/entry", why)) {
+            err << "quillactl: will not write pictures into " << PictureFolder(options.output)
+                << ": " << why << '\n';
+            return kExitUsage;
+        }
     }
+    // Pictures go into files beside an output file; on standard output they stay inline.
+    const bool pictureFiles = !options.inlinePictures && !options.output.empty();
+    DiaryWriter::PictureFiles pictures;
+    pictures.folder = fs::path(PictureFolder(options.output)).filename().string();
 
     // Everything is read from one state of the diary; the document is given out only then.
     OncePasswordSource once(passwords);
@@ -192,7 +240,9 @@ int ExportCommand::Run(const DiaryLocation& diary, const Options& options,
             }
             const bool interrupted = db->SwitchInterrupted();
             const DiaryModel model = DiaryCollector(*db).Collect(diary.Name());
-            document = writer->Write(model);
+            pictures.files.clear();
+            document =
+                pictureFiles ? writer->WriteLinkingPictures(model, pictures) : writer->Write(model);
             for (const std::string& problem : model.problems) {
                 e << "quillactl: not exported: " << problem << '\n';
             }
@@ -216,6 +266,10 @@ int ExportCommand::Run(const DiaryLocation& diary, const Options& options,
             return kExitProblems;
         }
     } else {
+        if (!pictures.files.empty() &&
+            !WritePictures(PictureFolder(options.output), pictures, err)) {
+            return kExitProblems;
+        }
         std::string error;
         if (!AtomicFile::Write(options.output, document, error)) {
             err << "quillactl: cannot write " << options.output << ": " << error << '\n';

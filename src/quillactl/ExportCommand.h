@@ -18,7 +18,11 @@ public:
         std::string format = "json";
         std::string output; // empty: standard output
         std::string passwordFile;
+        bool inlinePictures = false; // else files beside the output, when there is one
     };
+
+    // The folder beside `output` that a readable export's pictures go to.
+    static std::string PictureFolder(const std::string& output);
 
     // Returns the exit status (ExitCode).
     static int Run(const DiaryLocation& diary, const Options& options, PasswordSource& passwords,

@@ -204,6 +204,40 @@ void JsonDiaryWriter::WriteEntry(JsonStream& json, const DiaryModel::Entry& entr
         }
         json.EndObject();
     }
+
+    // The pictures and objects of the texts: what they are, not their bytes (those are in the
+    // texts).
+    json.Key("pictures").BeginArray();
+    for (std::size_t i = 0; entry.textsRead && i < entry.texts.size(); ++i) {
+        for (const richtext::EmbeddedPicture& picture :
+             richtext::PicturesIn(QString::fromUtf8(entry.texts[i]))) {
+            json.BeginObject();
+            if (i == 0) {
+                json.Key("text").String("text");
+            } else {
+                json.Key("text").String(keys[i - 1]);
+            }
+            switch (picture.kind) {
+            case richtext::EmbeddedPicture::Kind::Png:
+                json.Member("kind", "png");
+                break;
+            case richtext::EmbeddedPicture::Kind::Jpeg:
+                json.Member("kind", "jpeg");
+                break;
+            case richtext::EmbeddedPicture::Kind::Opaque:
+                json.Member("kind", "other");
+                break;
+            }
+            json.Member("bytes", static_cast<std::int64_t>(picture.bytes.size()));
+            const bool known = picture.pixels.isValid() && !picture.pixels.isEmpty();
+            json.Key("width");
+            known ? json.Int(picture.pixels.width()) : json.Null();
+            json.Key("height");
+            known ? json.Int(picture.pixels.height()) : json.Null();
+            json.EndObject();
+        }
+    }
+    json.EndArray();
     json.EndObject();
 }
 

@@ -5,6 +5,7 @@
 #include "richtext/RichText.h"
 
 #include <QString>
+#include <QUrl>
 
 #include <algorithm>
 #include <ctime>
@@ -44,12 +45,12 @@ std::string EscapeMarkdown(const std::string& text)
     return out;
 }
 
-std::string Converted(Kind kind, const std::string& stored)
+std::string Converted(Kind kind, const std::string& stored, const richtext::PictureLinker& pictures)
 {
     const QString text = QString::fromUtf8(stored);
     switch (kind) {
-    case Kind::Markdown: return richtext::ToMarkdown(text).toStdString();
-    case Kind::Html: return richtext::ToHtml(text).toStdString();
+    case Kind::Markdown: return richtext::ToMarkdown(text, pictures).toStdString();
+    case Kind::Html: return richtext::ToHtml(text, pictures).toStdString();
     case Kind::Text: return richtext::PlainText(text).toStdString();
     }
     return {};
@@ -132,6 +133,16 @@ private:
 
 std::string ReadableDiaryWriter::Write(const DiaryModel& model) const
 {
+    return WriteWith(model, nullptr);
+}
+
+std::string ReadableDiaryWriter::WriteLinkingPictures(const DiaryModel& model, PictureFiles& pictures) const
+{
+    return WriteWith(model, &pictures);
+}
+
+std::string ReadableDiaryWriter::WriteWith(const DiaryModel& model, PictureFiles* pictures) const
+{
     std::string out;
     if (kind_ == Kind::Html) {
         out += "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>" + EscapeHtml(model.name) +
@@ -150,6 +161,20 @@ std::string ReadableDiaryWriter::Write(const DiaryModel& model) const
     for (std::size_t i : order) {
         const DiaryModel::Entry& entry = model.entries[i];
         const EntryRecord& r = entry.record;
+        // Picture files are named by the entry's place in the file, which a later export keeps,
+        // and the picture's place in the entry: nothing of the diary's texts reaches a name.
+        int pictureNumber = 0;
+        const richtext::PictureLinker linker = [&](const richtext::EmbeddedPicture& picture) {
+            if (pictures == nullptr) {
+                return richtext::PictureDataUri(picture);
+            }
+            const std::string name = "entry-" + std::to_string(i + 1) + "-" + std::to_string(++pictureNumber) +
+                                     "." + richtext::PictureExtension(picture).toStdString();
+            pictures->files.emplace_back(name, picture.bytes.toStdString());
+            const QString folder =
+                QString::fromUtf8(QUrl::toPercentEncoding(QString::fromStdString(pictures->folder)));
+            return folder + u'/' + QString::fromStdString(name);
+        };
         std::string heading = Strftime(r.DateTime(), "%d - %b - %Y, %a, %H:%M");
         const std::string description = r.Description();
         if (!description.empty()) {
@@ -162,7 +187,7 @@ std::string ReadableDiaryWriter::Write(const DiaryModel& model) const
             continue;
         }
         if (!entry.texts[0].empty()) {
-            page.Body(Converted(kind_, entry.texts[0]));
+            page.Body(Converted(kind_, entry.texts[0], linker));
         }
         for (int t = 1; t < EntryRecord::kTextCount; ++t) {
             const std::string& text = entry.texts[static_cast<std::size_t>(t)];
@@ -171,7 +196,7 @@ std::string ReadableDiaryWriter::Write(const DiaryModel& model) const
             }
             std::string name = model.config.DiaryTypeName(t - 1);
             page.SubHeading(name.empty() ? "Diary type " + std::to_string(t) : name);
-            page.Body(Converted(kind_, text));
+            page.Body(Converted(kind_, text, linker));
         }
     }
     for (const std::string& problem : model.problems) {

@@ -13,8 +13,12 @@ public:
     enum class Kind { Markdown, Html, Text };
     explicit ReadableDiaryWriter(Kind kind) : kind_(kind) {}
     std::string Write(const DiaryModel& model) const override;
+    std::string WriteLinkingPictures(const DiaryModel& model,
+                                     PictureFiles& pictures) const override;
 
 private:
+    std::string WriteWith(const DiaryModel& model, PictureFiles* pictures) const;
+
     Kind kind_;
 };
 

@@ -146,4 +146,26 @@ int CodePage::toWindows1252(char16_t c)
     return c < table.size() ? table[c] : -1;
 }
 
+QByteArray CodePage::windows1252Bytes(QStringView text)
+{
+    QByteArray out(text.size(), Qt::Uninitialized);
+    char* p = out.data();
+    for (const QChar qc : text) {
+        const char16_t c = qc.unicode();
+        int byte = c < 0x80 ? int(c) : toWindows1252(c);
+        if (c == 0x81 || c == 0x8D || c == 0x8F || c == 0x90 || c == 0x9D) {
+            byte = c;
+        }
+        *p++ = static_cast<char>(byte >= 0 ? byte : '?');
+    }
+    return out;
+}
+
+QString CodePage::fromWindows1252Bytes(QByteArrayView bytes)
+{
+    QString out;
+    appendDecoded(out, bytes, Windows1252);
+    return out;
+}
+
 } // namespace quilla::richtext

@@ -3,6 +3,7 @@
 // Code pages of rich text: which one a document or font names, decoding its bytes, and the
 // Windows-1252 encoding our own rich text is written in.
 
+#include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
 
@@ -27,6 +28,12 @@ public:
 
     // The Windows-1252 byte of a character, or -1 when the code page has no such character.
     static int toWindows1252(char16_t c);
+
+    // Raw text as the bytes it was read from: the storage reads every stored byte as its
+    // Windows-1252 character, the five undefined ones as the C1 controls of the same value.
+    // A character no byte reads as becomes '?'. fromWindows1252Bytes() is the inverse.
+    static QByteArray windows1252Bytes(QStringView text);
+    static QString fromWindows1252Bytes(QByteArrayView bytes);
 };
 
 } // namespace quilla::richtext

@@ -1,5 +1,10 @@
 #include "richtext/HtmlWriter.h"
 
+#include "richtext/PictureFormat.h"
+
+#include <algorithm>
+#include <cmath>
+
 namespace quilla::richtext {
 
 namespace {
@@ -69,11 +74,20 @@ bool hasVisibleText(const Paragraph& paragraph)
 
 } // namespace
 
-QString HtmlWriter::write(const RichDocument& document)
+QString HtmlWriter::write(const RichDocument& document, const PictureLinker& pictures)
 {
-    HtmlWriter writer;
+    HtmlWriter writer(pictures);
     for (const Paragraph& paragraph : document.paragraphs()) {
-        if (hasVisibleText(paragraph)) {
+        // Each picture is linked once: a linker may write a file for it.
+        writer.sources_.clear();
+        bool withPictures = false;
+        for (const TextRun& run : paragraph.runs) {
+            if (run.picture) {
+                writer.sources_.push_back(writer.source(*run.picture));
+                withPictures = withPictures || !writer.sources_.back().isEmpty();
+            }
+        }
+        if (withPictures || hasVisibleText(paragraph)) {
             writer.writeParagraph(paragraph);
         }
     }
@@ -109,8 +123,20 @@ void HtmlWriter::writeParagraph(const Paragraph& paragraph)
 {
     out_ +=
         QStringLiteral("<p") + QLatin1StringView(alignmentStyle(paragraph.format.alignment)) + u'>';
+    std::size_t picture = 0;
     for (const TextRun& run : paragraph.runs) {
         setTags(tagsFor(run.format));
+        if (run.picture) {
+            const QString& src = sources_[picture++];
+            if (!src.isEmpty()) {
+                const QSizeF shown = PictureFormat::ShownSize(*run.picture);
+                out_ += QStringLiteral("<img src=\"%1\" width=\"%2\" height=\"%3\" alt=\"\">")
+                            .arg(escaped(src))
+                            .arg(std::lround(shown.width()))
+                            .arg(std::lround(shown.height()));
+            }
+            continue;
+        }
         const QStringList lines = run.text.split(QChar::LineSeparator);
         for (qsizetype i = 0; i < lines.size(); ++i) {
             if (i > 0) {
@@ -121,6 +147,14 @@ void HtmlWriter::writeParagraph(const Paragraph& paragraph)
     }
     setTags({});
     out_ += QStringLiteral("</p>\n");
+}
+
+QString HtmlWriter::source(const EmbeddedPicture& picture) const
+{
+    if (picture.kind == EmbeddedPicture::Kind::Opaque) {
+        return {}; // nothing a browser shows
+    }
+    return pictures_ ? pictures_(picture) : PictureDataUri(picture);
 }
 
 void HtmlWriter::setTags(const QStringList& wanted)

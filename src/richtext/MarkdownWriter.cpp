@@ -59,11 +59,11 @@ QString linkDestination(const QString& target)
 
 } // namespace
 
-QString MarkdownWriter::write(const RichDocument& document)
+QString MarkdownWriter::write(const RichDocument& document, const PictureLinker& pictures)
 {
     QString out;
     for (const Paragraph& paragraph : document.paragraphs()) {
-        MarkdownWriter writer;
+        MarkdownWriter writer(pictures);
         const QString text = writer.paragraph(paragraph);
         if (text.trimmed().isEmpty()) {
             continue; // blank lines already separate paragraphs
@@ -113,7 +113,22 @@ void MarkdownWriter::writeRuns(const std::vector<TextRun>& runs, std::size_t beg
         const bool wanted[MarkerCount] = {format.strike, format.bold,
                                           format.italic || format.underline};
         setMarkers(wanted);
-        writeText(runs[i].text);
+        if (runs[i].picture) {
+            writePicture(*runs[i].picture);
+        } else {
+            writeText(runs[i].text);
+        }
+    }
+}
+
+void MarkdownWriter::writePicture(const EmbeddedPicture& picture)
+{
+    if (picture.kind == EmbeddedPicture::Kind::Opaque) {
+        return; // nothing a Markdown reader shows
+    }
+    const QString target = pictures_ ? pictures_(picture) : PictureDataUri(picture);
+    if (!target.isEmpty()) {
+        line_ += QStringLiteral("![](") + linkDestination(target) + u')';
     }
 }
 

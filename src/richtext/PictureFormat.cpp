@@ -26,18 +26,28 @@ QByteArray FormatName(EmbeddedPicture::Kind kind)
                                                : QByteArrayLiteral("png");
 }
 
-QString ResourceName(const EmbeddedPicture& picture)
+// Shown pictures are decoded at up to twice their shown size: sharp on screens that double
+// pixels and in print, and a photo shown small costs a fraction of its full decoding.
+QSize DisplaySize(QSizeF shown)
 {
-    // Named by content, so copies of one picture share one decoded image.
+    return (shown * 2).toSize().expandedTo(QSize(1, 1));
+}
+
+QString ResourceName(const EmbeddedPicture& picture, QSize decoded)
+{
+    // Named by content and decoded size, so copies of one picture shown alike share one image,
+    // and a picture shown larger gets an image of its own.
     const QByteArray digest = QCryptographicHash::hash(picture.bytes, QCryptographicHash::Sha1);
-    return QStringLiteral("quilla-picture:%1-%2")
+    return QStringLiteral("quilla-picture:%1-%2-%3x%4")
         .arg(static_cast<int>(picture.kind))
-        .arg(QString::fromLatin1(digest.toHex()));
+        .arg(QString::fromLatin1(digest.toHex()))
+        .arg(decoded.width())
+        .arg(decoded.height());
 }
 
 } // namespace
 
-QImage PictureFormat::Decode(const EmbeddedPicture& picture)
+QImage PictureFormat::Decode(const EmbeddedPicture& picture, QSize atMost)
 {
     if (picture.kind == EmbeddedPicture::Kind::Opaque || picture.bytes.isEmpty()) {
         return {};
@@ -51,6 +61,11 @@ QImage PictureFormat::Decode(const EmbeddedPicture& picture)
         return {};
     }
     reader.setAutoTransform(false); // pictures are stored upright
+    // JPEG decoders reduce while decoding; PNG would decode whole and then scale, slower still.
+    if (picture.kind == EmbeddedPicture::Kind::Jpeg && atMost.isValid() &&
+        (size.width() > atMost.width() || size.height() > atMost.height())) {
+        reader.setScaledSize(size.scaled(atMost, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
+    }
     return reader.read();
 }
 
@@ -82,10 +97,10 @@ QSizeF PictureFormat::ShownSize(const EmbeddedPicture& picture)
 
 QTextImageFormat PictureFormat::Make(QTextDocument& document, const EmbeddedPicture& picture)
 {
-    const QString name = ResourceName(picture);
     const QSizeF shown = ShownSize(picture);
+    const QString name = ResourceName(picture, DisplaySize(shown));
     if (document.resource(QTextDocument::ImageResource, QUrl(name)).isNull()) {
-        QImage image = Decode(picture);
+        QImage image = Decode(picture, DisplaySize(shown));
         if (image.isNull()) {
             image = Placeholder(shown.toSize(), picture.kind != EmbeddedPicture::Kind::Opaque);
         }

@@ -34,7 +34,9 @@ public:
 
     // The image to show: the decoded PNG or JPEG, or a null image when the bytes are damaged,
     // the kind is opaque or the picture is larger than MaxDecodedPixels. Decoding is bounded.
-    static QImage Decode(const EmbeddedPicture& picture);
+    // With `atMost` a JPEG larger than that is decoded at a reduced size that fits it, which
+    // is several times faster; the bytes, and so what is saved, stay the same.
+    static QImage Decode(const EmbeddedPicture& picture, QSize atMost = {});
     // What is drawn for a picture that is not decoded: a framed grey box of the shown size.
     static QImage Placeholder(QSize size, bool damaged);
     // The shown size in 1/96 inch: `shown` when set, else the pixel size, else a default box.

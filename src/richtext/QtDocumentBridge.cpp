@@ -1,5 +1,6 @@
 #include "richtext/QtDocumentBridge.h"
 
+#include "richtext/PictureFormat.h"
 #include "richtext/VisibleText.h"
 
 #include <QTextBlock>
@@ -211,7 +212,13 @@ void QtDocumentBridge::fill(QTextDocument& document, const RichDocument& rich)
             cursor.insertBlock(blockFormat, markFormat);
         }
         for (const TextRun& run : paragraph.runs) {
-            cursor.insertText(run.text, toQt(run.format));
+            if (run.picture) {
+                QTextImageFormat format = PictureFormat::Make(document, *run.picture);
+                format.merge(toQt(run.format));
+                cursor.insertImage(format);
+            } else {
+                cursor.insertText(run.text, toQt(run.format));
+            }
         }
     }
     cursor.endEditBlock();
@@ -232,7 +239,22 @@ RichDocument QtDocumentBridge::read(const QTextDocument& document)
         rich.setLastParagraphFormat(fromQt(block.blockFormat()), mark);
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
-            if (!fragment.isValid() || fragment.charFormat().isImageFormat()) {
+            if (!fragment.isValid()) {
+                continue;
+            }
+            if (fragment.charFormat().isImageFormat()) {
+                // Pictures of ours; images of other origins (a pasted web page's) are left out.
+                const std::optional<EmbeddedPicture> picture =
+                    PictureFormat::Read(fragment.charFormat());
+                if (picture) {
+                    const CharFormat format = fromQt(fragment.charFormat());
+                    // Equal neighbours share one fragment: one picture per object character.
+                    for (const QChar c : fragment.text()) {
+                        if (c == QChar::ObjectReplacementCharacter) {
+                            rich.appendPicture(*picture, format);
+                        }
+                    }
+                }
                 continue;
             }
             QString text;

@@ -14,9 +14,11 @@ namespace quilla::richtext {
 class QtDocumentBridge
 {
 public:
-    // Replaces the content of `document`; its default font and undo setting are kept.
+    // Replaces the content of `document`; its default font and undo setting are kept. Pictures
+    // become object characters as PictureFormat makes them.
     static void fill(QTextDocument& document, const RichDocument& rich);
-    // Reads the text and the formatting the editor offers; images and other objects are left out.
+    // Reads the text, the formatting the editor offers and the pictures placed through
+    // PictureFormat; other images and objects are left out.
     static RichDocument read(const QTextDocument& document);
 
     static QTextCharFormat toQt(const CharFormat& format);

@@ -14,11 +14,16 @@ void RichDocument::appendText(QStringView text, const CharFormat& format)
         return;
     }
     std::vector<TextRun>& runs = paragraphs_.back().runs;
-    if (!runs.empty() && runs.back().format == format) {
+    if (!runs.empty() && !runs.back().picture && runs.back().format == format) {
         runs.back().text.append(text);
     } else {
-        runs.push_back(TextRun{text.toString(), format});
+        runs.push_back(TextRun{text.toString(), format, std::nullopt});
     }
+}
+
+void RichDocument::appendPicture(const EmbeddedPicture& picture, const CharFormat& format)
+{
+    paragraphs_.back().runs.push_back(TextRun{QString(), format, picture});
 }
 
 void RichDocument::endParagraph(const ParagraphFormat& format, const CharFormat& mark)

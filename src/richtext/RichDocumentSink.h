@@ -10,7 +10,9 @@ namespace quilla::richtext {
 class RichDocumentSink : public RtfSink
 {
 public:
+    bool wantsPictures() const override { return true; }
     void text(QStringView text, const CharFormat& format) override;
+    void picture(const EmbeddedPicture& picture, const CharFormat& format) override;
     void endParagraph(const ParagraphFormat& format, const CharFormat& mark) override;
     void finish(const ParagraphFormat& format, const CharFormat& mark) override;
 

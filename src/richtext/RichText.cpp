@@ -96,7 +96,18 @@ bool HasPicturesOrObjects(QStringView text)
     PlainTextSink sink;
     RtfParser parser(sink);
     parser.parse(text);
-    return parser.skippedEmbedded();
+    return parser.sawEmbedded();
+}
+
+bool LosesPicturesOrObjects(QStringView text)
+{
+    if (!IsRtf(text)) {
+        return false;
+    }
+    RichDocumentSink sink;
+    RtfParser parser(sink);
+    parser.parse(text);
+    return parser.refusedEmbedded();
 }
 
 void LoadIntoDocument(QStringView text, QTextDocument& document)
@@ -125,14 +136,31 @@ QString ToRtf(const RichDocument& document)
     return RtfWriter::write(document, RtfWriter::Defaults{});
 }
 
-QString ToMarkdown(QStringView text)
+QString ToMarkdown(QStringView text, const PictureLinker& pictures)
 {
-    return MarkdownWriter::write(ReadRichText(text));
+    return MarkdownWriter::write(ReadRichText(text), pictures);
 }
 
-QString ToHtml(QStringView text)
+QString ToHtml(QStringView text, const PictureLinker& pictures)
 {
-    return HtmlWriter::write(ReadRichText(text));
+    return HtmlWriter::write(ReadRichText(text), pictures);
+}
+
+std::vector<EmbeddedPicture> PicturesIn(QStringView text)
+{
+    std::vector<EmbeddedPicture> pictures;
+    if (!IsRtf(text)) {
+        return pictures;
+    }
+    const RichDocument document = ReadRichText(text);
+    for (const Paragraph& paragraph : document.paragraphs()) {
+        for (const TextRun& run : paragraph.runs) {
+            if (run.picture) {
+                pictures.push_back(*run.picture);
+            }
+        }
+    }
+    return pictures;
 }
 
 } // namespace quilla::richtext

@@ -4,6 +4,7 @@
 // and imports hold it. Everything here takes either; texts arrive as Unicode (the storage turns
 // stored bytes into characters at its boundary).
 
+#include "richtext/PictureLinker.h"
 #include "richtext/RichDocument.h"
 
 #include <QString>
@@ -21,8 +22,9 @@ bool IsRtf(QStringView text);
 RichDocument ReadRichText(QStringView text);
 
 // The text a user sees: paragraphs and line breaks as '\n', tabs kept, no formatting or hidden
-// text. Equal to toPlainText() of a document filled by LoadIntoDocument(), but read without
-// building one.
+// text; pictures add no character. Equal to toPlainText() of a document filled by
+// LoadIntoDocument() once the object replacement characters that stand for its pictures are
+// removed, but read without building one.
 QString PlainText(QStringView text);
 
 // Replaces the content of `document` with the text. The document's default font applies where
@@ -34,12 +36,22 @@ void LoadIntoDocument(QStringView text, QTextDocument& document);
 QString ToRtf(const QTextDocument& document);
 QString ToRtf(const RichDocument& document);
 
-// True when RTF shows pictures, embedded objects or drawings. They are not read, so a text
-// saved after editing loses them: the editor can warn before it overwrites such a text.
+// True when RTF shows pictures, embedded objects or drawings. PNG and JPEG pictures are read,
+// all others are kept as they are, so a text saved after editing keeps them all, except those
+// LosesPicturesOrObjects() finds.
 bool HasPicturesOrObjects(QStringView text);
+// True when RTF shows a picture or object that reading does not keep: one larger than the reader
+// takes, cut off by the end of the text, or sharing its group with text. Saving the text after
+// editing would lose it, so the editor can warn before it overwrites such a text.
+bool LosesPicturesOrObjects(QStringView text);
 
-// Readable forms for export: Markdown, and an HTML fragment of <p> elements.
-QString ToMarkdown(QStringView text);
-QString ToHtml(QStringView text);
+// Readable forms for export: Markdown, and an HTML fragment of <p> elements. PNG and JPEG
+// pictures are linked as `pictures` says (see PictureLinker.h), inline as data URIs without one;
+// other kinds are left out.
+QString ToMarkdown(QStringView text, const PictureLinker& pictures = {});
+QString ToHtml(QStringView text, const PictureLinker& pictures = {});
+
+// The pictures and objects a text shows, in order.
+std::vector<EmbeddedPicture> PicturesIn(QStringView text);
 
 } // namespace quilla::richtext

@@ -24,8 +24,19 @@ enum class RtfKeyword : unsigned char {
     Field,
     FieldInstruction,
     FieldResult,
-    Ignored,  // a destination whose text nobody sees
-    Embedded, // a picture, object or drawing: skipped, but the user would have seen it
+    Ignored,      // a destination whose text nobody sees
+    Picture,      // a picture: PNG and JPEG are read, any other kind is kept as it is
+    Object,       // an object or drawing: kept as it is
+    ShapePicture, // a picture in a shape's wrapping: its picture is read
+    // pictures
+    PngBlip,
+    JpegBlip,
+    PictureWidth,
+    PictureHeight,
+    PictureGoalWidth,
+    PictureGoalHeight,
+    PictureScaleX,
+    PictureScaleY,
     // font and colour tables
     Font,
     FontCharset,

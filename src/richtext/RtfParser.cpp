@@ -45,7 +45,8 @@ ParagraphFormat normalized(ParagraphFormat para)
 
 } // namespace
 
-RtfParser::RtfParser(RtfSink& sink) : sink_(sink), wantsFormats_(sink.wantsFormats())
+RtfParser::RtfParser(RtfSink& sink, qsizetype maxPictureBytes)
+    : sink_(sink), wantsFormats_(sink.wantsFormats()), maxPictureBytes_(maxPictureBytes)
 {
 }
 
@@ -53,6 +54,7 @@ void RtfParser::parse(QStringView rtf)
 {
     RtfTokenizer tokenizer(rtf);
     tokenizer_ = &tokenizer;
+    input_ = rtf;
     stack_.assign(1, State{});
     pending_.reserve(256);
     while (!done_) {
@@ -104,6 +106,12 @@ void RtfParser::onGroupOpen()
     }
     if (stack_.size() < MaxDepth) {
         stack_.push_back(stack_.back());
+        State& opened = stack_.back();
+        opened.openedAt = tokenizer_->position() - 1;
+        opened.textBefore = delivered_;
+        if (opened.destination == Destination::Picture) {
+            opened.destination = Destination::Skip; // the data is the picture group's own
+        }
     } else {
         ++overflow_;
     }
@@ -132,6 +140,7 @@ void RtfParser::onGroupClose()
     if (!(stack_.back().chr == stack_[stack_.size() - 2].chr)) {
         flush(); // text of the group keeps the group's format
     }
+    endEmbedded();
     const State closing = stack_.back();
     stack_.pop_back();
     const State& now = stack_.back();
@@ -148,7 +157,9 @@ void RtfParser::onGroupClose()
 
 bool RtfParser::skipping() const
 {
-    return overflowSkip_ > 0 || stack_.back().destination == Destination::Skip;
+    const Destination destination = stack_.back().destination;
+    return overflowSkip_ > 0 || destination == Destination::Skip ||
+           destination == Destination::Opaque;
 }
 
 void RtfParser::beginSkip()
@@ -193,15 +204,22 @@ void RtfParser::onWord(const RtfTokenizer::Token& token)
         if (unicodeFallback_ > 0) {
             --unicodeFallback_;
         }
-        if (token.hasParameter) {
-            tokenizer_->skip(token.parameter);
+        const qint64 count = token.hasParameter ? token.parameter : 0;
+        if (pictureData_ && !skipping() && stack_.back().destination == Destination::Picture &&
+            stack_.size() == picture_.depth) {
+            pictureData_->onBinary(tokenizer_->take(count));
+        } else {
+            tokenizer_->skip(count);
         }
         return;
     }
+    const bool embedded = keyword == RtfKeyword::Picture || keyword == RtfKeyword::Object ||
+                          keyword == RtfKeyword::ShapePicture;
     if (star_) {
         star_ = false;
-        if (keyword != RtfKeyword::FieldInstruction && keyword != RtfKeyword::FieldResult) {
-            skippedEmbedded_ = skippedEmbedded_ || (keyword == RtfKeyword::Embedded && !skipping());
+        // Starred or not, pictures and drawings are read; other unknown destinations skipped.
+        if (keyword != RtfKeyword::FieldInstruction && keyword != RtfKeyword::FieldResult &&
+            !embedded) {
             beginSkip();
             return;
         }
@@ -215,6 +233,22 @@ void RtfParser::onWord(const RtfTokenizer::Token& token)
     }
 
     State& state = stack_.back();
+    // Inside a picture only its own words count: whether it is kept or skipped must not change
+    // how the rest of the document reads.
+    if (state.destination == Destination::Picture) {
+        if (pictureData_ && stack_.size() == picture_.depth) {
+            pictureData_->onWord(keyword, token);
+        }
+        return;
+    }
+    if (state.destination == Destination::ShapePicture) {
+        if (keyword == RtfKeyword::Picture) {
+            beginEmbedded(keyword);
+        } else if (keyword == RtfKeyword::Ignored || embedded) {
+            beginSkip();
+        }
+        return;
+    }
     switch (keyword) {
     case RtfKeyword::Ansi:
         documentCodePage_ = CodePage::Windows1252;
@@ -246,9 +280,15 @@ void RtfParser::onWord(const RtfTokenizer::Token& token)
     case RtfKeyword::Unicode:
         onUnicode(token);
         return;
-    case RtfKeyword::Embedded:
-        skippedEmbedded_ = true;
-        beginSkip();
+    case RtfKeyword::Picture:
+    case RtfKeyword::Object:
+    case RtfKeyword::ShapePicture:
+        if (state.destination == Destination::Normal) {
+            beginEmbedded(keyword);
+        } else {
+            sawEmbedded_ = true; // in a font table or field instruction: nothing anyone sees
+            beginSkip();
+        }
         return;
     case RtfKeyword::Ignored:
         beginSkip();
@@ -281,6 +321,9 @@ void RtfParser::onWord(const RtfTokenizer::Token& token)
         onBodyWord(keyword, entry.character, token);
         return;
     case Destination::Skip:
+    case Destination::Opaque:
+    case Destination::Picture:
+    case Destination::ShapePicture:
         return;
     }
 }
@@ -467,6 +510,7 @@ void RtfParser::onBodyWord(RtfKeyword keyword, char16_t character, const RtfToke
             // cell's last paragraph is the cell's end, not a line of its own.
             pendingBreak_ = false;
             ++pendingCells_;
+            ++delivered_;
         }
         return;
     case RtfKeyword::Row:
@@ -565,12 +609,142 @@ void RtfParser::onText(QStringView text)
     if (skipping()) {
         return;
     }
+    if (stack_.back().destination == Destination::Picture) {
+        if (pictureData_ && stack_.size() == picture_.depth) {
+            pictureData_->onHex(text);
+        }
+        return;
+    }
     if (unicodeFallback_ > 0) {
         const qsizetype skipped = std::min<qsizetype>(unicodeFallback_, text.size());
         unicodeFallback_ -= static_cast<int>(skipped);
         text = text.sliced(skipped);
     }
     deliverText(text);
+}
+
+// ---- pictures and objects ----
+
+void RtfParser::beginEmbedded(RtfKeyword keyword)
+{
+    sawEmbedded_ = true;
+    State& state = stack_.back();
+    if (state.chr.hidden) {
+        beginSkip();
+        return;
+    }
+    if (state.destination == Destination::Normal) {
+        // A picture is content: a paragraph ended before it is followed by another, whether the
+        // sink takes the picture or not, so that plain text and documents agree.
+        beginContent();
+    }
+    if (!sink_.wantsPictures()) {
+        beginSkip();
+        return;
+    }
+    if (state.destination == Destination::ShapePicture) {
+        // Only the wrapped picture itself is read; the wrapping is kept or dropped as a whole.
+        if (keyword == RtfKeyword::Picture && picture_.depth == 0 && overflow_ == 0) {
+            picture_ = Capture{stack_.size(), state.openedAt, {}};
+            pictureData_.emplace(maxPictureBytes_);
+            state.destination = Destination::Picture;
+        } else {
+            beginSkip();
+        }
+        return;
+    }
+    // The group is kept from its brace on, so it must hold nothing read as text before, and be
+    // neither the document itself nor inside another kept group.
+    const bool keepable = overflow_ == 0 && stack_.size() > 2 && state.textBefore == delivered_ &&
+                          picture_.depth == 0 && shape_.depth == 0 && opaque_.depth == 0;
+    if (!keepable) {
+        refusedEmbedded_ = true;
+        beginSkip();
+        return;
+    }
+    // The run takes the format around the group: words inside it are part of what is kept and
+    // may name fonts and colours of the document it came from.
+    const CharState& around = stack_[stack_.size() - 2].chr;
+    const Capture capture{stack_.size(), state.openedAt,
+                          wantsFormats_ ? formatOf(around) : CharFormat{}};
+    switch (keyword) {
+    case RtfKeyword::Picture:
+        picture_ = capture;
+        pictureData_.emplace(maxPictureBytes_);
+        state.destination = Destination::Picture;
+        return;
+    case RtfKeyword::ShapePicture:
+        shape_ = capture;
+        shapeResult_.reset();
+        shapeRefused_ = false;
+        state.destination = Destination::ShapePicture;
+        return;
+    default:
+        opaque_ = capture;
+        state.destination = Destination::Opaque;
+        return;
+    }
+}
+
+void RtfParser::endEmbedded()
+{
+    const std::size_t depth = stack_.size();
+    if (picture_.depth == depth) {
+        const Capture capture = picture_;
+        picture_ = Capture{};
+        std::optional<EmbeddedPicture> read = pictureData_->take();
+        const QSizeF shown = pictureData_->shownSize();
+        const bool tooLarge = pictureData_->tooLarge();
+        pictureData_.reset();
+        if (tooLarge) {
+            refusedEmbedded_ = true;
+            shapeRefused_ = shape_.depth != 0;
+        } else if (shape_.depth != 0) {
+            shapeResult_ = std::move(read);
+        } else if (read) {
+            emitPicture(*read, capture.format);
+        } else {
+            emitOpaque(capture, shown);
+        }
+    } else if (shape_.depth == depth) {
+        const Capture capture = shape_;
+        shape_ = Capture{};
+        if (shapeResult_) {
+            emitPicture(*shapeResult_, capture.format);
+        } else if (!shapeRefused_) {
+            emitOpaque(capture, QSizeF());
+        }
+        shapeResult_.reset();
+        shapeRefused_ = false;
+    } else if (opaque_.depth == depth) {
+        const Capture capture = opaque_;
+        opaque_ = Capture{};
+        emitOpaque(capture, QSizeF());
+    }
+}
+
+void RtfParser::emitOpaque(const Capture& capture, QSizeF shown)
+{
+    // Hex data takes two characters a byte; the rest of a group is small.
+    const qsizetype end = tokenizer_->position();
+    const qsizetype length = end - capture.start;
+    if (length > 2 * maxPictureBytes_ + 65536 || capture.start < 0 || end > input_.size()) {
+        refusedEmbedded_ = true;
+        return;
+    }
+    EmbeddedPicture picture;
+    picture.kind = EmbeddedPicture::Kind::Opaque;
+    picture.bytes = CodePage::windows1252Bytes(input_.sliced(capture.start, length));
+    picture.shown = shown;
+    emitPicture(picture, capture.format);
+}
+
+void RtfParser::emitPicture(const EmbeddedPicture& picture, const CharFormat& format)
+{
+    beginContent();
+    flush();
+    sink_.picture(picture, format);
+    ++delivered_;
 }
 
 // ---- text ----
@@ -592,6 +766,7 @@ void RtfParser::deliverText(QStringView text)
         if (!state.chr.hidden) {
             beginContent();
             VisibleText::append(pending_, text);
+            ++delivered_;
         }
         return;
     case Destination::FontTable:
@@ -618,6 +793,9 @@ void RtfParser::deliverText(QStringView text)
         }
         return;
     case Destination::Skip:
+    case Destination::Picture:
+    case Destination::Opaque:
+    case Destination::ShapePicture:
         return;
     }
 }
@@ -672,6 +850,7 @@ void RtfParser::paragraphBreak()
         sink_.endParagraph(pendingPara_, pendingMark_);
     }
     flush();
+    ++delivered_;
     pendingBreak_ = true;
     pendingPara_ = normalized(state.para);
     pendingMark_ = markFormat();
@@ -688,6 +867,11 @@ void RtfParser::flush()
 
 void RtfParser::finishDocument()
 {
+    // A picture or object cut off by the end of the text is not kept: written back without its
+    // closing braces it would swallow what follows.
+    if (picture_.depth != 0 || shape_.depth != 0 || opaque_.depth != 0) {
+        refusedEmbedded_ = true;
+    }
     decodeBytes();
     flush();
     if (pendingBreak_) {
@@ -711,6 +895,14 @@ const CharFormat& RtfParser::currentFormat()
     if (cacheValid_ && cachedFor_ == chr) {
         return cachedFormat_;
     }
+    cachedFormat_ = formatOf(chr);
+    cachedFor_ = chr;
+    cacheValid_ = true;
+    return cachedFormat_;
+}
+
+CharFormat RtfParser::formatOf(const CharState& chr) const
+{
     CharFormat format;
     const auto font = fonts_.find(chr.font >= 0 ? chr.font : defaultFont_);
     if (font != fonts_.end()) {
@@ -731,10 +923,7 @@ const CharFormat& RtfParser::currentFormat()
     if (chr.link >= 0 && chr.link < links_.size()) {
         format.link = links_[chr.link];
     }
-    cachedFormat_ = std::move(format);
-    cachedFor_ = chr;
-    cacheValid_ = true;
-    return cachedFormat_;
+    return format;
 }
 
 CharFormat RtfParser::markFormat()

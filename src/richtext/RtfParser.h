@@ -7,6 +7,7 @@
 #include "richtext/CharFormat.h"
 #include "richtext/ParagraphFormat.h"
 #include "richtext/RtfKeywords.h"
+#include "richtext/RtfPicture.h"
 #include "richtext/RtfTokenizer.h"
 
 #include <QByteArray>
@@ -23,16 +24,40 @@ class RtfSink;
 class RtfParser
 {
 public:
-    explicit RtfParser(RtfSink& sink);
+    // Largest picture data kept by default: a picture with more data, or an object group longer
+    // than twice this (hex takes two characters a byte), is refused; the text around it is read.
+    static constexpr qsizetype DefaultMaxPictureBytes = qsizetype{256} << 20;
+
+    explicit RtfParser(RtfSink& sink, qsizetype maxPictureBytes = DefaultMaxPictureBytes);
 
     // Reads one document; the sink's finish() is called exactly once.
     void parse(QStringView rtf);
 
-    // True when the document showed pictures, objects or drawings, which were skipped.
-    bool skippedEmbedded() const { return skippedEmbedded_; }
+    // True when the document shows pictures, objects or drawings.
+    bool sawEmbedded() const { return sawEmbedded_; }
+    // True when a sink that wants pictures was not given one that the document shows: it was
+    // too large, or its group also held text. Saving what was read would lose it.
+    bool refusedEmbedded() const { return refusedEmbedded_; }
 
 private:
-    enum class Destination : unsigned char { Normal, Skip, FontTable, ColourTable, Instruction };
+    enum class Destination : unsigned char {
+        Normal,
+        Skip,
+        FontTable,
+        ColourTable,
+        Instruction,
+        Picture,      // the data and sizes of a picture being read
+        Opaque,       // an object, drawing or picture kept as the text it was read from
+        ShapePicture, // a shape's wrapping of a picture: only its \pict matters
+    };
+
+    // A group read as a picture or kept as it is, and where it began.
+    struct Capture
+    {
+        std::size_t depth = 0; // stack_.size() while the group is open; 0: none
+        qsizetype start = 0;   // the position of its opening brace
+        CharFormat format;
+    };
 
     struct CharState
     {
@@ -54,8 +79,10 @@ private:
     struct State
     {
         Destination destination = Destination::Normal;
-        int unicodeSkip = 1; // \uc
-        int field = -1;      // index into fields_ of the field this group belongs to
+        int unicodeSkip = 1;    // \uc
+        int field = -1;         // index into fields_ of the field this group belongs to
+        qsizetype openedAt = 0; // the position of the group's opening brace
+        qint64 textBefore = 0;  // delivered_ when the group opened
         CharState chr;
         ParagraphFormat para;
     };
@@ -77,6 +104,11 @@ private:
     void onBodyWord(RtfKeyword keyword, char16_t character, const RtfTokenizer::Token& token);
     void onUnicode(const RtfTokenizer::Token& token);
 
+    void beginEmbedded(RtfKeyword keyword);
+    void endEmbedded();
+    void emitPicture(const EmbeddedPicture& picture, const CharFormat& format);
+    void emitOpaque(const Capture& capture, QSizeF shown);
+
     bool skipping() const;
     void beginSkip();
     void setDestination(Destination destination);
@@ -93,6 +125,7 @@ private:
     void finishDocument();
 
     const CharFormat& currentFormat();
+    CharFormat formatOf(const CharState& chr) const;
     CharFormat markFormat();
 
     void finishFontName();
@@ -109,7 +142,18 @@ private:
     bool groupStart_ = false; // nothing read yet in the group just opened
     int unicodeFallback_ = 0; // characters still to skip after \u
     bool done_ = false;
-    bool skippedEmbedded_ = false;
+    bool sawEmbedded_ = false;
+    bool refusedEmbedded_ = false;
+
+    QStringView input_;
+    qsizetype maxPictureBytes_;
+    qint64 delivered_ = 0; // counts text handed on, to tell whether a group held any
+    Capture picture_;      // the {\pict} group being read
+    Capture opaque_;       // the {\object}, {\do}, {\shp} or other picture being kept
+    Capture shape_;        // the {\*\shppict} group around picture_
+    std::optional<RtfPicture> pictureData_;
+    std::optional<EmbeddedPicture> shapeResult_; // the picture read inside shape_
+    bool shapeRefused_ = false;                  // the picture inside shape_ was too large
 
     int documentCodePage_ = 1252;
     int defaultFont_ = 0;

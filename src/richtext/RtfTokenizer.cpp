@@ -144,11 +144,19 @@ RtfTokenizer::Token RtfTokenizer::readControl()
 
 void RtfTokenizer::skip(qint64 count)
 {
+    take(count);
+}
+
+QStringView RtfTokenizer::take(qint64 count)
+{
     if (count <= 0) {
-        return;
+        return {};
     }
     const qint64 left = input_.size() - pos_;
-    pos_ += static_cast<qsizetype>(count < left ? count : left);
+    const auto taken = static_cast<qsizetype>(count < left ? count : left);
+    const QStringView raw = input_.sliced(pos_, taken);
+    pos_ += taken;
+    return raw;
 }
 
 } // namespace quilla::richtext

@@ -27,6 +27,11 @@ public:
 
     // Skips raw characters, as after \bin; stops at the end of the input.
     void skip(qint64 count);
+    // Takes raw characters, as after \bin; fewer when the input ends first.
+    QStringView take(qint64 count);
+
+    // Where the next token starts.
+    qsizetype position() const { return pos_; }
 
     bool atEnd() const { return pos_ >= input_.size(); }
 

@@ -2,9 +2,11 @@
 
 #include "richtext/CodePage.h"
 #include "richtext/FieldInstruction.h"
+#include "richtext/PictureFormat.h"
 #include "richtext/VisibleText.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace quilla::richtext {
 
@@ -145,8 +147,7 @@ void RtfWriter::writeParagraph(const Paragraph& paragraph, const Paragraph* prev
     }
     for (std::size_t i = 0; i < runs.size();) {
         if (runs[i].format.link.isEmpty()) {
-            switchTo(runs[i].format);
-            text(runs[i].text);
+            writeRun(runs[i]);
             ++i;
             continue;
         }
@@ -177,13 +178,58 @@ void RtfWriter::writeLink(const std::vector<TextRun>& runs, std::size_t begin, s
     word("fldrslt");
     raw("{");
     for (std::size_t i = begin; i < end; ++i) {
-        CharFormat format = runs[i].format;
-        format.link.clear();
-        switchTo(format);
-        text(runs[i].text);
+        TextRun run = runs[i];
+        run.format.link.clear();
+        writeRun(run);
     }
     raw("}}}");
     current_ = outside; // the groups end and with them the formatting set inside
+}
+
+void RtfWriter::writeRun(const TextRun& run)
+{
+    switchTo(run.format);
+    if (run.picture) {
+        writePicture(*run.picture);
+    } else {
+        text(run.text);
+    }
+}
+
+void RtfWriter::writePicture(const EmbeddedPicture& picture)
+{
+    if (picture.kind == EmbeddedPicture::Kind::Opaque) {
+        // Written back as it was read; the storage turns each character into its byte again.
+        out_.append(CodePage::fromWindows1252Bytes(picture.bytes));
+        needSpace_ = false;
+        return;
+    }
+    // The goal size is the size shown; a reader scales the picture's pixels to it.
+    constexpr int MaxTwips = 31680;
+    const QSizeF shown = PictureFormat::ShownSize(picture);
+    const auto twips = [](qreal units) {
+        return static_cast<int>(std::clamp<qreal>(std::round(units * 15.0), 1, MaxTwips));
+    };
+    const QSize pixels = picture.pixels.isValid() && !picture.pixels.isEmpty()
+                             ? picture.pixels
+                             : shown.toSize().expandedTo(QSize(1, 1));
+    raw("{");
+    word("pict");
+    word(picture.kind == EmbeddedPicture::Kind::Jpeg ? "jpegblip" : "pngblip");
+    word("picw", pixels.width());
+    word("pich", pixels.height());
+    word("picwgoal", twips(shown.width()));
+    word("pichgoal", twips(shown.height()));
+    raw("\r\n");
+    // Lines of 128 hex digits, as rich-edit controls write them.
+    constexpr qsizetype LineLength = 128;
+    const QByteArray hex = picture.bytes.toHex();
+    out_.reserve(out_.size() + hex.size() + hex.size() / LineLength * 2 + 8);
+    for (qsizetype at = 0; at < hex.size(); at += LineLength) {
+        out_.append(QLatin1StringView(hex.constData() + at, std::min(LineLength, hex.size() - at)));
+        out_.append(QLatin1StringView("\r\n"));
+    }
+    raw("}");
 }
 
 void RtfWriter::switchTo(const CharFormat& format)

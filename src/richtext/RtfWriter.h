@@ -33,6 +33,8 @@ private:
     void writeHeader();
     void writeParagraph(const Paragraph& paragraph, const Paragraph* previous);
     void writeLink(const std::vector<TextRun>& runs, std::size_t begin, std::size_t end);
+    void writeRun(const TextRun& run);
+    void writePicture(const EmbeddedPicture& picture);
     void switchTo(const CharFormat& format);
 
     void word(const char* name);

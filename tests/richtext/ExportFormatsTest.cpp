@@ -65,3 +65,37 @@ INSTANTIATE_TEST_SUITE_P(Cases, ExportFormatsTest, testing::ValuesIn(kCases),
 
 } // namespace
 } // namespace quilla::richtext
+
+namespace quilla::richtext {
+namespace {
+
+TEST(ExportFormatsTest, PicturesAreLinkedInlinedOrLeftOut)
+{
+    // A 1x1 PNG in a paragraph of its own, a metafile, and a JPEG header in a link.
+    const QString rtf = QStringLiteral(
+        "{\\rtf1 {\\pict\\pngblip\\picwgoal300\\pichgoal150 89504e47}\\par "
+        "a{\\pict\\wmetafile8 0100}b "
+        "{\\field{\\*\\fldinst HYPERLINK \"http://x.org/\"}{\\fldrslt {\\pict\\jpegblip ffd8}}}}");
+    int asked = 0;
+    const PictureLinker files = [&asked](const EmbeddedPicture& picture) {
+        ++asked;
+        return QStringLiteral("my pictures/%1.%2").arg(asked).arg(PictureExtension(picture));
+    };
+    EXPECT_EQ(ToHtml(rtf, files),
+              u"<p><img src=\"my pictures/1.png\" width=\"20\" height=\"10\" alt=\"\"></p>\n"
+              u"<p>ab <a href=\"http://x.org/\"><img src=\"my pictures/2.jpg\" width=\"96\" "
+              u"height=\"64\" alt=\"\"></a></p>\n");
+    asked = 0;
+    EXPECT_EQ(ToMarkdown(rtf, files),
+              u"![](<my pictures/1.png>)\n\nab [![](<my pictures/2.jpg>)](http://x.org/)\n");
+    EXPECT_EQ(asked, 2); // metafiles are never handed out
+
+    EXPECT_TRUE(ToHtml(rtf).startsWith(u"<p><img src=\"data:image/png;base64,iVBORw==\""));
+    EXPECT_TRUE(ToMarkdown(rtf).contains(u"[![](data:image/jpeg;base64,/9g=)](http://x.org/)"));
+    EXPECT_EQ(PlainText(rtf), u"\nab ");
+    EXPECT_EQ(ToHtml(rtf, [](const EmbeddedPicture&) { return QString(); }),
+              u"<p>ab <a href=\"http://x.org/\"></a></p>\n");
+}
+
+} // namespace
+} // namespace quilla::richtext

@@ -39,7 +39,7 @@ TEST_P(FixtureTest, PlainTextIsWhatTheUserSees)
     EXPECT_EQ(plain, expected);
     QTextDocument document;
     LoadIntoDocument(input(), document);
-    EXPECT_EQ(document.toPlainText(), plain);
+    EXPECT_EQ(test::PlainTextOf(document), plain);
 }
 
 TEST_P(FixtureTest, WritingKeepsTextAndFormattingAndIsStable)

@@ -19,7 +19,7 @@ QString ReadAllWays(const QString& rtf)
     EXPECT_EQ(ReadRichText(rtf).plainText(), plain);
     QTextDocument document;
     LoadIntoDocument(rtf, document);
-    EXPECT_EQ(document.toPlainText(), plain);
+    EXPECT_EQ(test::PlainTextOf(document), plain);
     const QString written = ToRtf(document);
     EXPECT_EQ(PlainText(written), plain);
     QTextDocument reread;

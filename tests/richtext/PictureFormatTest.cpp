@@ -84,5 +84,27 @@ TEST(PictureFormatTest, DamagedHugeAndOpaquePicturesAreNotDecoded)
     }
 }
 
+TEST(PictureFormatTest, APhotoShownSmallIsDecodedSmallerAndSharpWhenShownLarger)
+{
+    QImage photo(400, 300, QImage::Format_RGB32);
+    photo.fill(QColor(30, 90, 160));
+    const EmbeddedPicture small{EmbeddedPicture::Kind::Jpeg, Encoded(photo, "JPEG"),
+                                QSize(400, 300), QSizeF(100, 75)};
+    EmbeddedPicture large = small;
+    large.shown = QSizeF(400, 300);
+
+    QTextDocument document;
+    QTextCursor cursor(&document);
+    const auto shownImage = [&document](const QTextImageFormat& format) {
+        return document.resource(QTextDocument::ImageResource, QUrl(format.name())).value<QImage>();
+    };
+    const QTextImageFormat smallFormat = PictureFormat::Make(document, small);
+    const QTextImageFormat largeFormat = PictureFormat::Make(document, large);
+    EXPECT_EQ(shownImage(smallFormat).size(), QSize(200, 150)); // twice the shown size
+    EXPECT_EQ(shownImage(largeFormat).size(), QSize(400, 300)); // never beyond its own
+    EXPECT_EQ(PictureFormat::Read(smallFormat)->bytes, small.bytes);
+    EXPECT_EQ(PictureFormat::Decode(small).size(), QSize(400, 300));
+}
+
 } // namespace
 } // namespace quilla::richtext

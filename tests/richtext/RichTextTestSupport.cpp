@@ -58,6 +58,11 @@ RichDocument WithDefaults(RichDocument document, const QString& family, int half
     return filled;
 }
 
+QString PlainTextOf(const QTextDocument& document)
+{
+    return document.toPlainText().remove(QChar::ObjectReplacementCharacter);
+}
+
 } // namespace quilla::richtext::test
 
 QT_BEGIN_NAMESPACE

@@ -3,6 +3,7 @@
 #include "richtext/RichDocument.h"
 
 #include <QString>
+#include <QTextDocument>
 #include <ostream>
 
 namespace quilla::richtext::test {
@@ -15,6 +16,9 @@ QString FixtureDir();
 // read back; font and size defaults are filled in so that documents can be compared.
 RichDocument ThroughQTextDocument(const QString& text);
 RichDocument WithDefaults(RichDocument document, const QString& family, int halfPoints);
+
+// toPlainText() without the object replacement characters that stand for pictures.
+QString PlainTextOf(const QTextDocument& document);
 
 } // namespace quilla::richtext::test
 

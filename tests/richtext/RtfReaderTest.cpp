@@ -41,11 +41,11 @@ const TextCase kTextCases[] = {
     {"HiddenTextNotShown", R"({\rtf1 a{\v hidden}b\v c\v0 d})", u"abd"},
     {"ListTextShownAsText", R"({\rtf1{\pntext\f1\'B7\tab}Item\par{\listtext 2.\tab}Next})",
      u"\u00B7\tItem\n2.\tNext"},
-    {"PicturesAndObjectsSkipped",
+    {"PicturesAndObjectsAddNoText",
      R"({\rtf1 a{\pict\pngblip\picw10\pich10 89504e470d0a1a0a}b)"
      R"({\object\objemb{\*\objclass Paint.Picture}{\*\objdata 0105}{\result{\pict 00}}}c})",
      u"abc"},
-    {"ShapesSkipped", R"({\rtf1 a{\shp{\*\shpinst{\sp{\sn x}{\sv y}}}}{\nonshppict{\pict 00}}b})",
+    {"ShapesAddNoText", R"({\rtf1 a{\shp{\*\shpinst{\sp{\sn x}{\sv y}}}}{\nonshppict{\pict 00}}b})",
      u"ab"},
     {"BinaryDataSkipped", "{\\rtf1 a{\\pict\\bin4 {}\\\\}b\\bin2 xyc}", u"abc"},
     {"WordTableFlattenedToTabs",
@@ -92,7 +92,7 @@ TEST_P(RtfTextTest, PlainTextIsTheVisibleText)
     EXPECT_EQ(ReadRichText(rtf).plainText(), expected);
     QTextDocument document;
     LoadIntoDocument(rtf, document);
-    EXPECT_EQ(document.toPlainText(), expected);
+    EXPECT_EQ(test::PlainTextOf(document), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RtfTextTest, testing::ValuesIn(kTextCases),
