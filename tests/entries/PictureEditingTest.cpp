@@ -345,3 +345,29 @@ TEST_F(PictureEditingTest, PictureThatWouldOverfillTheDiaryIsRefused)
     EXPECT_TRUE(MessageBox::Shown()[0].text.contains(QLatin1String("4 GB")));
     EXPECT_EQ(text->toPlainText(), QStringLiteral("A day at the sea."));
 }
+
+TEST_F(PictureEditingTest, CutOrCopiedPicturesPasteAsPictures)
+{
+    const int at = OnePicture({200, 100});
+    SelectPicture(at);
+    pictures->ResizeTo(*pictures->SelectedPicture(), 50);
+    const EmbeddedPicture original = Pictures(*text->document()).at(0).second;
+    text->selectAll();
+    text->cut();
+    EXPECT_TRUE(Pictures(*text->document()).empty());
+    text->paste();
+    text->paste();
+    const auto found = Pictures(*text->document());
+    ASSERT_EQ(found.size(), 2u);
+    for (const auto& [position, picture] : found) {
+        EXPECT_EQ(picture, original);
+        // Its image came along too: it is drawn, not a placeholder.
+        const QImage image = qvariant_cast<QImage>(text->document()->resource(
+            QTextDocument::ImageResource,
+            QUrl(QTextCursor(text->document()).document()->findBlock(position).isValid()
+                     ? PictureFormat::Make(*text->document(), picture).name()
+                     : QString())));
+        EXPECT_EQ(image.size(), QSize(200, 100));
+    }
+    EXPECT_EQ(text->toPlainText(), QStringLiteral("Before \ufffc after.Before \ufffc after."));
+}
