@@ -4,7 +4,7 @@
 #include "controls/PrintPager.h"
 #include "entries/CQuillaPPBody.h"
 #include "entries/ParameterTexts.h"
-#include "entries/PrintedPictures.h"
+#include "entries/PictureFit.h"
 #include "platform/PrintTarget.h"
 #include "richtext/RichText.h"
 #include "skin/Skin.h"
@@ -212,8 +212,8 @@ bool EntryPrinter::PrintEntry(const DiaryConfig& config, const EntryRecord& reco
             marginY +
             (fontTwips * (1 + static_cast<int>(parameterLines.size()) + 2)) * dpiY / kTwips;
         const qreal room = pageHeight - marginY - firstTextTop - 2 * fontHeight;
-        PrintedPictures::FitInto(doc, QSizeF((pageWidth - 2 * margin) * 96.0 / dpiX,
-                                             std::max<qreal>(room, fontHeight) * 96.0 / dpiY));
+        PictureFit::FitInto(doc, QSizeF((pageWidth - 2 * margin) * 96.0 / dpiX,
+                                        std::max<qreal>(room, fontHeight) * 96.0 / dpiY));
     }
 
     const qreal total = doc.size().height();

@@ -1,4 +1,4 @@
-#include "entries/PrintedPictures.h"
+#include "entries/PictureFit.h"
 
 #include "richtext/PictureFormat.h"
 
@@ -9,7 +9,7 @@
 
 using quilla::richtext::PictureFormat;
 
-int PrintedPictures::FitInto(QTextDocument& document, const QSizeF& box)
+int PictureFit::FitInto(QTextDocument& document, const QSizeF& box)
 {
     if (box.isEmpty()) {
         return 0;
