@@ -315,13 +315,30 @@ bool CCustomRichEdit::OffersPictures(const QMimeData& source)
            source.hasFormat(QStringLiteral("image/jpeg")) || !LocalPictureFiles(source).isEmpty();
 }
 
+std::optional<QString> CCustomRichEdit::RichTextOf(const QMimeData& source)
+{
+    if (source.hasFormat(QLatin1String(kRichTextType))) {
+        return QString::fromLatin1(source.data(QLatin1String(kRichTextType)));
+    }
+    // A word processor's RTF, when it brings pictures: its HTML would show them only while
+    // their temporary files last, and they would not be saved.
+    for (const char* type : {"text/rtf", "application/rtf", "text/richtext"}) {
+        if (source.hasFormat(QLatin1String(type))) {
+            const QString rtf = QString::fromLatin1(source.data(QLatin1String(type)));
+            if (quilla::richtext::IsRtf(rtf) && quilla::richtext::HasPicturesOrObjects(rtf)) {
+                return rtf;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
 bool CCustomRichEdit::canInsertFromMimeData(const QMimeData* source) const
 {
     if (source == nullptr) {
         return false;
     }
-    return source->hasFormat(QLatin1String(kRichTextType)) ||
-           (m_pictureHandler && OffersPictures(*source)) ||
+    return RichTextOf(*source).has_value() || (m_pictureHandler && OffersPictures(*source)) ||
            QTextEdit::canInsertFromMimeData(source);
 }
 
@@ -330,11 +347,14 @@ void CCustomRichEdit::insertFromMimeData(const QMimeData* source)
     if (source == nullptr || isReadOnly()) {
         return;
     }
-    if (source->hasFormat(QLatin1String(kRichTextType))) {
+    const std::optional<QString> rich = RichTextOf(*source);
+    if (rich) {
         QTextDocument pasted;
         pasted.setDefaultFont(document()->defaultFont());
-        quilla::richtext::LoadIntoDocument(
-            QString::fromLatin1(source->data(QLatin1String(kRichTextType))), pasted);
+        quilla::richtext::LoadIntoDocument(*rich, pasted);
+        if (m_pasteCheck && !m_pasteCheck(pasted)) {
+            return;
+        }
         QTextCursor cursor = textCursor();
         const int start = cursor.selectionStart();
         cursor.insertFragment(QTextDocumentFragment(&pasted));

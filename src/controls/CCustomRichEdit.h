@@ -50,6 +50,12 @@ public:
     // Takes pasted or dropped data that offers pictures; returns whether it took it.
     using PictureHandler = std::function<bool(const QMimeData& source)>;
     void SetPictureHandler(PictureHandler handler) { m_pictureHandler = std::move(handler); }
+    // Rich text pasted or dropped is first read into a document of its own; this check may
+    // refuse it (telling the user why) before it is inserted.
+    using PasteCheck = std::function<bool(const QTextDocument& pasted)>;
+    void SetPasteCheck(PasteCheck check) { m_pasteCheck = std::move(check); }
+    // The rich text to paste: ours, or RTF with pictures from another program.
+    static std::optional<QString> RichTextOf(const QMimeData& source);
     // Image data, or local files with a picture's extension.
     static bool OffersPictures(const QMimeData& source);
     static QStringList LocalPictureFiles(const QMimeData& source);
@@ -68,4 +74,5 @@ private:
     void Merge(const QTextCharFormat& format);
 
     PictureHandler m_pictureHandler;
+    PasteCheck m_pasteCheck;
 };

@@ -42,11 +42,27 @@ EntryPictures::EntryPictures(CCustomRichEdit* text, std::function<std::uint64_t(
       m_resizer(new PictureResizer(this, text))
 {
     m_text->SetPictureHandler([this](const QMimeData& source) { return TakeOffered(source); });
+    m_text->SetPasteCheck([this](const QTextDocument& pasted) { return Fits(pasted); });
 }
 
 EntryPictures::~EntryPictures()
 {
     m_text->SetPictureHandler({});
+    m_text->SetPasteCheck({});
+}
+
+bool EntryPictures::Fits(const QTextDocument& pasted)
+{
+    // Copies of pictures cost as much as the pictures.
+    const QString refusal =
+        PictureBudget::Refusal(PictureBudget::CurrentTextFileSize(), m_otherTexts(),
+                               PictureBudget::EstimatedRtfSize(*m_text->document()),
+                               PictureBudget::EstimatedRtfSize(pasted));
+    if (!refusal.isEmpty()) {
+        quilla::platform::MessageBox::Warn(m_text->window(), refusal);
+        return false;
+    }
+    return true;
 }
 
 qreal EntryPictures::TextWidth() const

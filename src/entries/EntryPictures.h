@@ -23,6 +23,7 @@ class CCustomRichEdit;
 class PictureResizer;
 class QMenu;
 class QMimeData;
+class QTextDocument;
 
 class EntryPictures : public QObject
 {
@@ -39,6 +40,8 @@ public:
     bool TakeOffered(const QMimeData& source);
     // Inserts a prepared picture at the cursor, or tells why not. True when inserted.
     bool Insert(const quilla::platform::PreparedPicture& prepared);
+    // Whether pasted rich text fits what the diary can hold; tells the user when not.
+    bool Fits(const QTextDocument& pasted);
 
     // The widest a picture is shown, in 1/96 inch: the text's width in the control.
     qreal TextWidth() const;

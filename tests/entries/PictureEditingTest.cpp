@@ -11,6 +11,7 @@
 #include "platform/FileDialog.h"
 #include "platform/MessageBox.h"
 #include "richtext/PictureFormat.h"
+#include "richtext/RichText.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -174,6 +175,7 @@ TEST_F(PictureEditingTest, PastedAndDroppedPicturesAreInsertedOthersPasteAsBefor
         std::function<QMimeData*()> make;
         std::size_t pictures;
         EmbeddedPicture::Kind kind;
+        const char* text = nullptr; // what the plain text holds, where it matters
     } cases[] = {
         {"PNG data",
          [] {
@@ -203,7 +205,26 @@ TEST_F(PictureEditingTest, PastedAndDroppedPicturesAreInsertedOthersPasteAsBefor
              mime->setText(QUrl::fromLocalFile(notes).toString());
              return mime;
          },
-         0, EmbeddedPicture::Kind::Png},
+         0, EmbeddedPicture::Kind::Png, "notes.txt"},
+        {"word processor's text with a picture",
+         [] {
+             auto* mime = new QMimeData;
+             mime->setData(QStringLiteral("text/rtf"),
+                           QByteArray::fromStdString(TextWithPictures(
+                               QStringLiteral("From the office. "), {{40, 20}}, {{80, 40}})));
+             mime->setHtml(
+                 QStringLiteral("<p>From the office. <img src=\"file:///tmp/x.png\"></p>"));
+             return mime;
+         },
+         1, EmbeddedPicture::Kind::Png, "From the office."},
+        {"word processor's text without pictures pastes as before",
+         [] {
+             auto* mime = new QMimeData;
+             mime->setData(QStringLiteral("text/rtf"), "{\\rtf1 the rtf version}");
+             mime->setHtml(QStringLiteral("<p>the <b>html</b> version</p>"));
+             return mime;
+         },
+         0, EmbeddedPicture::Kind::Png, "the html version"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -213,9 +234,11 @@ TEST_F(PictureEditingTest, PastedAndDroppedPicturesAreInsertedOthersPasteAsBefor
         text->paste();
         auto found = Pictures(*text->document());
         ASSERT_EQ(found.size(), c.pictures);
-        if (c.pictures == 0) {
-            EXPECT_TRUE(text->toPlainText().contains(QLatin1String("notes.txt")));
-        } else {
+        if (c.text != nullptr) {
+            EXPECT_TRUE(text->toPlainText().contains(QLatin1String(c.text)))
+                << text->toPlainText().toStdString();
+        }
+        if (c.pictures > 0) {
             EXPECT_EQ(found[0].second.kind, c.kind);
         }
         // ...and dropped at the place it is dropped at.
@@ -233,7 +256,9 @@ TEST_F(PictureEditingTest, PastedAndDroppedPicturesAreInsertedOthersPasteAsBefor
         found = Pictures(*text->document());
         ASSERT_EQ(found.size(), c.pictures);
         if (c.pictures == 1) {
-            EXPECT_EQ(found[0].first, 9); // after "Drop here", where it was dropped
+            // After "Drop here", where it was dropped.
+            EXPECT_TRUE(text->toPlainText().startsWith(QLatin1String("Drop here")));
+            EXPECT_GE(found[0].first, 9);
         }
     }
     EXPECT_TRUE(MessageBox::Shown().empty());
@@ -266,6 +291,14 @@ TEST_F(PictureEditingTest, ContextMenuSizesThePictureAndUndoTakesItBack)
     };
     choose(QStringLiteral("50 %"));
     EXPECT_EQ(sizeAt(), QSizeF(100, 50));
+    {
+        // The size it is shown at is saved with the entry.
+        QTextDocument reread;
+        quilla::richtext::LoadIntoDocument(quilla::richtext::ToRtf(*text->document()), reread);
+        ASSERT_EQ(Pictures(reread).size(), 1u);
+        EXPECT_EQ(Pictures(reread)[0].second.shown, QSizeF(100, 50));
+        EXPECT_EQ(Pictures(reread)[0].second.bytes, Pictures(*text->document())[0].second.bytes);
+    }
     choose(QStringLiteral("Fit to Width"));
     EXPECT_NEAR(sizeAt().width(), pictures->TextWidth(), 0.5);
     EXPECT_NEAR(sizeAt().height(), pictures->TextWidth() / 2, 0.5);
@@ -343,6 +376,15 @@ TEST_F(PictureEditingTest, PictureThatWouldOverfillTheDiaryIsRefused)
     EXPECT_TRUE(Pictures(*text->document()).empty());
     ASSERT_EQ(MessageBox::Shown().size(), 1u);
     EXPECT_TRUE(MessageBox::Shown()[0].text.contains(QLatin1String("4 GB")));
+    // Nor do copies of pictures get past it.
+    auto* copied = new QMimeData;
+    copied->setData(QLatin1String(CCustomRichEdit::kRichTextType),
+                    QByteArray::fromStdString(
+                        TextWithPictures(QStringLiteral("Copied "), {{1600, 1200}}, {{400, 300}})));
+    QApplication::clipboard()->setMimeData(copied);
+    text->paste();
+    EXPECT_TRUE(Pictures(*text->document()).empty());
+    EXPECT_EQ(MessageBox::Shown().size(), 2u);
     EXPECT_EQ(text->toPlainText(), QStringLiteral("A day at the sea."));
 }
 
