@@ -182,9 +182,18 @@ const QString& EntryWithTenPhotos()
     return entry;
 }
 
+// The same photos shown at their whole size of 1600 pixels: every one is decoded whole.
+QString ShownWhole(QString entry)
+{
+    return entry.replace(QStringLiteral("\\picwgoal6000\\pichgoal4500"),
+                         QStringLiteral("\\picwgoal24000\\pichgoal18000"));
+}
+
 void BM_OpenEntryWithTenPhotos(benchmark::State& state)
 {
-    const QString& entry = EntryWithTenPhotos();
+    static const QString whole = ShownWhole(EntryWithTenPhotos());
+    const QString& entry = state.range(0) == 0 ? EntryWithTenPhotos() : whole;
+    state.SetLabel(state.range(0) == 0 ? "shown at 4 inches" : "shown at 1600 pixels");
     for (auto _ : state) {
         QTextDocument document; // a new one each time: decoded images are the document's
         LoadIntoDocument(entry, document);
@@ -192,7 +201,7 @@ void BM_OpenEntryWithTenPhotos(benchmark::State& state)
     }
     state.counters["MB"] = static_cast<double>(entry.size()) / 2 / 1e6;
 }
-BENCHMARK(BM_OpenEntryWithTenPhotos)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenEntryWithTenPhotos)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The part of it that is reading the RTF, without decoding.
 void BM_ReadEntryWithTenPhotos(benchmark::State& state)

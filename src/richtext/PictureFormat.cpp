@@ -7,6 +7,9 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QUrl>
+#include <algorithm>
+#include <atomic>
+#include <thread>
 
 namespace quilla::richtext {
 
@@ -50,6 +53,12 @@ QString ResourceName(const EmbeddedPicture& picture, QSize decoded)
 QImage PictureFormat::Decode(const EmbeddedPicture& picture, QSize atMost)
 {
     if (picture.kind == EmbeddedPicture::Kind::Opaque || picture.bytes.isEmpty()) {
+        return {};
+    }
+    // Data that does not start like its kind is damaged; a decoder would only complain about it.
+    const bool jpeg = picture.kind == EmbeddedPicture::Kind::Jpeg;
+    if (!picture.bytes.startsWith(jpeg ? QByteArrayView("\xff\xd8")
+                                       : QByteArrayView("\x89PNG\r\n\x1a\n"))) {
         return {};
     }
     QByteArray bytes = picture.bytes;
@@ -114,6 +123,57 @@ QTextImageFormat PictureFormat::Make(QTextDocument& document, const EmbeddedPict
     format.setProperty(BytesProperty, picture.bytes);
     format.setProperty(PixelsProperty, picture.pixels);
     return format;
+}
+
+void PictureFormat::Prepare(QTextDocument& document,
+                            const std::vector<const EmbeddedPicture*>& pictures)
+{
+    struct Job
+    {
+        const EmbeddedPicture* picture;
+        QString name;
+        QSize size;
+        QImage image;
+    };
+    std::vector<Job> jobs;
+    for (const EmbeddedPicture* picture : pictures) {
+        if (picture->kind == EmbeddedPicture::Kind::Opaque) {
+            continue;
+        }
+        const QSize size = DisplaySize(ShownSize(*picture));
+        QString name = ResourceName(*picture, size);
+        const bool known = std::any_of(jobs.begin(), jobs.end(),
+                                       [&name](const Job& job) { return job.name == name; });
+        if (!known && document.resource(QTextDocument::ImageResource, QUrl(name)).isNull()) {
+            jobs.push_back(Job{picture, std::move(name), size, {}});
+        }
+    }
+    const std::size_t threads =
+        std::min<std::size_t>(jobs.size(), std::max(1u, std::thread::hardware_concurrency()));
+    if (threads < 2) {
+        return; // Make() decodes a single picture itself
+    }
+    // Each worker takes the next picture not yet taken; the images go into the document here,
+    // on the document's own thread.
+    std::atomic<std::size_t> next{0};
+    const auto work = [&jobs, &next] {
+        for (std::size_t i = next++; i < jobs.size(); i = next++) {
+            jobs[i].image = Decode(*jobs[i].picture, jobs[i].size);
+        }
+    };
+    std::vector<std::thread> workers;
+    for (std::size_t t = 1; t < threads; ++t) {
+        workers.emplace_back(work);
+    }
+    work();
+    for (std::thread& worker : workers) {
+        worker.join();
+    }
+    for (const Job& job : jobs) {
+        if (!job.image.isNull()) {
+            document.addResource(QTextDocument::ImageResource, QUrl(job.name), job.image);
+        }
+    }
 }
 
 void PictureFormat::Insert(QTextCursor& cursor, const EmbeddedPicture& picture)

@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QTextFormat>
 #include <optional>
+#include <vector>
 
 class QTextCursor;
 class QTextDocument;
@@ -27,6 +28,10 @@ public:
     static QTextImageFormat Make(QTextDocument& document, const EmbeddedPicture& picture);
     // Inserts the picture at the cursor.
     static void Insert(QTextCursor& cursor, const EmbeddedPicture& picture);
+    // Decodes the images of pictures about to be made, on all processor cores at once, so that
+    // Make() then finds them ready. Only a matter of speed.
+    static void Prepare(QTextDocument& document,
+                        const std::vector<const EmbeddedPicture*>& pictures);
 
     static bool IsPicture(const QTextFormat& format);
     // The picture an object character holds, its shown size taken from the format.

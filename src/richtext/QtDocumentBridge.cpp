@@ -198,6 +198,15 @@ void QtDocumentBridge::fill(QTextDocument& document, const RichDocument& rich)
     const bool undo = document.isUndoRedoEnabled();
     document.setUndoRedoEnabled(false);
     document.clear();
+    std::vector<const EmbeddedPicture*> pictures;
+    for (const Paragraph& paragraph : rich.paragraphs()) {
+        for (const TextRun& run : paragraph.runs) {
+            if (run.picture) {
+                pictures.push_back(&*run.picture);
+            }
+        }
+    }
+    PictureFormat::Prepare(document, pictures);
     QTextCursor cursor(&document);
     cursor.beginEditBlock(); // one change for the layout, not one per run
     bool first = true;

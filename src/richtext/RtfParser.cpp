@@ -46,7 +46,7 @@ ParagraphFormat normalized(ParagraphFormat para)
 } // namespace
 
 RtfParser::RtfParser(RtfSink& sink, qsizetype maxPictureBytes)
-    : sink_(sink), wantsFormats_(sink.wantsFormats()), maxPictureBytes_(maxPictureBytes)
+    : sink_(sink), wantsFormats_(sink.wantsFormats()), embedded_(maxPictureBytes)
 {
 }
 
@@ -205,9 +205,10 @@ void RtfParser::onWord(const RtfTokenizer::Token& token)
             --unicodeFallback_;
         }
         const qint64 count = token.hasParameter ? token.parameter : 0;
-        if (pictureData_ && !skipping() && stack_.back().destination == Destination::Picture &&
-            stack_.size() == picture_.depth) {
-            pictureData_->onBinary(tokenizer_->take(count));
+        RtfPicture* picture = embedded_.pictureAt(stack_.size());
+        if (picture != nullptr && !skipping() &&
+            stack_.back().destination == Destination::Picture) {
+            picture->onBinary(tokenizer_->take(count));
         } else {
             tokenizer_->skip(count);
         }
@@ -236,8 +237,8 @@ void RtfParser::onWord(const RtfTokenizer::Token& token)
     // Inside a picture only its own words count: whether it is kept or skipped must not change
     // how the rest of the document reads.
     if (state.destination == Destination::Picture) {
-        if (pictureData_ && stack_.size() == picture_.depth) {
-            pictureData_->onWord(keyword, token);
+        if (RtfPicture* picture = embedded_.pictureAt(stack_.size())) {
+            picture->onWord(keyword, token);
         }
         return;
     }
@@ -610,8 +611,8 @@ void RtfParser::onText(QStringView text)
         return;
     }
     if (stack_.back().destination == Destination::Picture) {
-        if (pictureData_ && stack_.size() == picture_.depth) {
-            pictureData_->onHex(text);
+        if (RtfPicture* picture = embedded_.pictureAt(stack_.size())) {
+            picture->onHex(text);
         }
         return;
     }
@@ -644,9 +645,8 @@ void RtfParser::beginEmbedded(RtfKeyword keyword)
     }
     if (state.destination == Destination::ShapePicture) {
         // Only the wrapped picture itself is read; the wrapping is kept or dropped as a whole.
-        if (keyword == RtfKeyword::Picture && picture_.depth == 0 && overflow_ == 0) {
-            picture_ = Capture{stack_.size(), state.openedAt, {}};
-            pictureData_.emplace(maxPictureBytes_);
+        if (keyword == RtfKeyword::Picture && !embedded_.pictureOpen() && overflow_ == 0) {
+            embedded_.beginPicture(stack_.size(), state.openedAt, CharFormat{});
             state.destination = Destination::Picture;
         } else {
             beginSkip();
@@ -656,7 +656,7 @@ void RtfParser::beginEmbedded(RtfKeyword keyword)
     // The group is kept from its brace on, so it must hold nothing read as text before, and be
     // neither the document itself nor inside another kept group.
     const bool keepable = overflow_ == 0 && stack_.size() > 2 && state.textBefore == delivered_ &&
-                          picture_.depth == 0 && shape_.depth == 0 && opaque_.depth == 0;
+                          !embedded_.active();
     if (!keepable) {
         refusedEmbedded_ = true;
         beginSkip();
@@ -665,22 +665,18 @@ void RtfParser::beginEmbedded(RtfKeyword keyword)
     // The run takes the format around the group: words inside it are part of what is kept and
     // may name fonts and colours of the document it came from.
     const CharState& around = stack_[stack_.size() - 2].chr;
-    const Capture capture{stack_.size(), state.openedAt,
-                          wantsFormats_ ? formatOf(around) : CharFormat{}};
+    const CharFormat format = wantsFormats_ ? formatOf(around) : CharFormat{};
     switch (keyword) {
     case RtfKeyword::Picture:
-        picture_ = capture;
-        pictureData_.emplace(maxPictureBytes_);
+        embedded_.beginPicture(stack_.size(), state.openedAt, format);
         state.destination = Destination::Picture;
         return;
     case RtfKeyword::ShapePicture:
-        shape_ = capture;
-        shapeResult_.reset();
-        shapeRefused_ = false;
+        embedded_.beginShape(stack_.size(), state.openedAt, format);
         state.destination = Destination::ShapePicture;
         return;
     default:
-        opaque_ = capture;
+        embedded_.beginObject(stack_.size(), state.openedAt, format);
         state.destination = Destination::Opaque;
         return;
     }
@@ -688,55 +684,13 @@ void RtfParser::beginEmbedded(RtfKeyword keyword)
 
 void RtfParser::endEmbedded()
 {
-    const std::size_t depth = stack_.size();
-    if (picture_.depth == depth) {
-        const Capture capture = picture_;
-        picture_ = Capture{};
-        std::optional<EmbeddedPicture> read = pictureData_->take();
-        const QSizeF shown = pictureData_->shownSize();
-        const bool tooLarge = pictureData_->tooLarge();
-        pictureData_.reset();
-        if (tooLarge) {
-            refusedEmbedded_ = true;
-            shapeRefused_ = shape_.depth != 0;
-        } else if (shape_.depth != 0) {
-            shapeResult_ = std::move(read);
-        } else if (read) {
-            emitPicture(*read, capture.format);
-        } else {
-            emitOpaque(capture, shown);
-        }
-    } else if (shape_.depth == depth) {
-        const Capture capture = shape_;
-        shape_ = Capture{};
-        if (shapeResult_) {
-            emitPicture(*shapeResult_, capture.format);
-        } else if (!shapeRefused_) {
-            emitOpaque(capture, QSizeF());
-        }
-        shapeResult_.reset();
-        shapeRefused_ = false;
-    } else if (opaque_.depth == depth) {
-        const Capture capture = opaque_;
-        opaque_ = Capture{};
-        emitOpaque(capture, QSizeF());
+    bool refused = false;
+    std::optional<RtfEmbedded::Found> found =
+        embedded_.end(stack_.size(), input_, tokenizer_->position(), refused);
+    refusedEmbedded_ = refusedEmbedded_ || refused;
+    if (found) {
+        emitPicture(found->picture, found->format);
     }
-}
-
-void RtfParser::emitOpaque(const Capture& capture, QSizeF shown)
-{
-    // Hex data takes two characters a byte; the rest of a group is small.
-    const qsizetype end = tokenizer_->position();
-    const qsizetype length = end - capture.start;
-    if (length > 2 * maxPictureBytes_ + 65536 || capture.start < 0 || end > input_.size()) {
-        refusedEmbedded_ = true;
-        return;
-    }
-    EmbeddedPicture picture;
-    picture.kind = EmbeddedPicture::Kind::Opaque;
-    picture.bytes = CodePage::windows1252Bytes(input_.sliced(capture.start, length));
-    picture.shown = shown;
-    emitPicture(picture, capture.format);
 }
 
 void RtfParser::emitPicture(const EmbeddedPicture& picture, const CharFormat& format)
@@ -869,7 +823,7 @@ void RtfParser::finishDocument()
 {
     // A picture or object cut off by the end of the text is not kept: written back without its
     // closing braces it would swallow what follows.
-    if (picture_.depth != 0 || shape_.depth != 0 || opaque_.depth != 0) {
+    if (embedded_.active()) {
         refusedEmbedded_ = true;
     }
     decodeBytes();

@@ -6,8 +6,8 @@
 
 #include "richtext/CharFormat.h"
 #include "richtext/ParagraphFormat.h"
+#include "richtext/RtfEmbedded.h"
 #include "richtext/RtfKeywords.h"
-#include "richtext/RtfPicture.h"
 #include "richtext/RtfTokenizer.h"
 
 #include <QByteArray>
@@ -49,14 +49,6 @@ private:
         Picture,      // the data and sizes of a picture being read
         Opaque,       // an object, drawing or picture kept as the text it was read from
         ShapePicture, // a shape's wrapping of a picture: only its \pict matters
-    };
-
-    // A group read as a picture or kept as it is, and where it began.
-    struct Capture
-    {
-        std::size_t depth = 0; // stack_.size() while the group is open; 0: none
-        qsizetype start = 0;   // the position of its opening brace
-        CharFormat format;
     };
 
     struct CharState
@@ -107,7 +99,6 @@ private:
     void beginEmbedded(RtfKeyword keyword);
     void endEmbedded();
     void emitPicture(const EmbeddedPicture& picture, const CharFormat& format);
-    void emitOpaque(const Capture& capture, QSizeF shown);
 
     bool skipping() const;
     void beginSkip();
@@ -146,14 +137,8 @@ private:
     bool refusedEmbedded_ = false;
 
     QStringView input_;
-    qsizetype maxPictureBytes_;
     qint64 delivered_ = 0; // counts text handed on, to tell whether a group held any
-    Capture picture_;      // the {\pict} group being read
-    Capture opaque_;       // the {\object}, {\do}, {\shp} or other picture being kept
-    Capture shape_;        // the {\*\shppict} group around picture_
-    std::optional<RtfPicture> pictureData_;
-    std::optional<EmbeddedPicture> shapeResult_; // the picture read inside shape_
-    bool shapeRefused_ = false;                  // the picture inside shape_ was too large
+    RtfEmbedded embedded_;
 
     int documentCodePage_ = 1252;
     int defaultFont_ = 0;

@@ -39,6 +39,13 @@ int clamped(const RtfTokenizer::Token& token, int most)
 // The pixel size from the image's header, without decoding it.
 QSize headerSize(const QByteArray& bytes, EmbeddedPicture::Kind kind)
 {
+    // Data that does not even start like its kind is not handed to a decoder, which would only
+    // complain about it on the console.
+    const bool jpeg = kind == EmbeddedPicture::Kind::Jpeg;
+    if (!bytes.startsWith(jpeg ? QByteArrayView("\xff\xd8")
+                               : QByteArrayView("\x89PNG\r\n\x1a\n"))) {
+        return {};
+    }
     QByteArray copy = bytes; // shares the data; QBuffer wants a non-const array
     QBuffer buffer(&copy);
     buffer.open(QIODevice::ReadOnly);

@@ -93,16 +93,22 @@ TEST(PictureFormatTest, APhotoShownSmallIsDecodedSmallerAndSharpWhenShownLarger)
     EmbeddedPicture large = small;
     large.shown = QSizeF(400, 300);
 
-    QTextDocument document;
-    QTextCursor cursor(&document);
-    const auto shownImage = [&document](const QTextImageFormat& format) {
-        return document.resource(QTextDocument::ImageResource, QUrl(format.name())).value<QImage>();
-    };
-    const QTextImageFormat smallFormat = PictureFormat::Make(document, small);
-    const QTextImageFormat largeFormat = PictureFormat::Make(document, large);
-    EXPECT_EQ(shownImage(smallFormat).size(), QSize(200, 150)); // twice the shown size
-    EXPECT_EQ(shownImage(largeFormat).size(), QSize(400, 300)); // never beyond its own
-    EXPECT_EQ(PictureFormat::Read(smallFormat)->bytes, small.bytes);
+    for (const bool prepared : {false, true}) {
+        SCOPED_TRACE(prepared ? "decoded ahead on all cores" : "decoded by Make");
+        QTextDocument document;
+        if (prepared) {
+            PictureFormat::Prepare(document, {&small, &large, &small});
+        }
+        const auto shownImage = [&document](const QTextImageFormat& format) {
+            return document.resource(QTextDocument::ImageResource, QUrl(format.name()))
+                .value<QImage>();
+        };
+        const QTextImageFormat smallFormat = PictureFormat::Make(document, small);
+        const QTextImageFormat largeFormat = PictureFormat::Make(document, large);
+        EXPECT_EQ(shownImage(smallFormat).size(), QSize(200, 150)); // twice the shown size
+        EXPECT_EQ(shownImage(largeFormat).size(), QSize(400, 300)); // never beyond its own
+        EXPECT_EQ(PictureFormat::Read(smallFormat)->bytes, small.bytes);
+    }
     EXPECT_EQ(PictureFormat::Decode(small).size(), QSize(400, 300));
 }
 
