@@ -14,6 +14,7 @@
 #include <QStyle>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QUrl>
 
 using quilla::platform::PicturePreparer;
 using quilla::platform::PreparedPicture;
@@ -198,7 +199,31 @@ void EntryPictures::Resize(const QTextCursor& picture, const QSizeF& size)
     format.setWidth(size.width());
     format.setHeight(size.height());
     cursor.mergeCharFormat(format);
+    SharpenFor(cursor, size);
     m_resizer->Refresh();
+}
+
+void EntryPictures::SharpenFor(const QTextCursor& picture, const QSizeF& size)
+{
+    // Photos are decoded at about the size they were shown at; shown larger now, the image
+    // is decoded again at the new size, so that it is not drawn blurred. The picture's name
+    // stays, so every copy of it gains.
+    const auto shown = Resizable(picture);
+    QTextDocument* document = m_text->document();
+    QTextCursor at(document);
+    at.setPosition(picture.selectionStart() + 1);
+    const QUrl name(at.charFormat().toImageFormat().name());
+    const QImage current =
+        qvariant_cast<QImage>(document->resource(QTextDocument::ImageResource, name));
+    if (!shown || current.isNull() || current.width() >= shown->pixels.width() ||
+        current.width() >= 2 * size.width()) {
+        return;
+    }
+    const QImage sharper = PictureFormat::Decode(*shown, (size * 2).toSize());
+    if (sharper.width() > current.width()) {
+        document->addResource(QTextDocument::ImageResource, name, sharper);
+        document->markContentsDirty(picture.selectionStart(), 1);
+    }
 }
 
 void EntryPictures::ResizeTo(const QTextCursor& picture, int percent)

@@ -62,6 +62,8 @@ public:
     void AddMenuItems(QMenu* menu, const QPoint& point);
 
 private:
+    void SharpenFor(const QTextCursor& picture, const QSizeF& size);
+
     CCustomRichEdit* m_text;
     std::function<std::uint64_t()> m_otherTexts;
     PictureResizer* m_resizer;

@@ -322,6 +322,22 @@ TEST_F(PictureEditingTest, ContextMenuSizesThePictureAndUndoTakesItBack)
     EXPECT_EQ(items, QStringList{QStringLiteral("Insert Picture...")});
 }
 
+TEST_F(PictureEditingTest, PhotoShownLargerIsDecodedAgainAtTheLargerSize)
+{
+    ASSERT_TRUE(pictures->Insert(
+        quilla::platform::PicturePreparer::FromBytes(Encoded(Drawing(1600, 800), "jpeg"), 200)));
+    text->moveCursor(QTextCursor::Start);
+    text->moveCursor(QTextCursor::NextCharacter, QTextCursor::KeepAnchor);
+    const auto image = [&] {
+        const QTextImageFormat format = text->textCursor().charFormat().toImageFormat();
+        return qvariant_cast<QImage>(
+            text->document()->resource(QTextDocument::ImageResource, QUrl(format.name())));
+    };
+    EXPECT_LE(image().width(), 800);
+    pictures->ResizeTo(*pictures->SelectedPicture(), 100);
+    EXPECT_EQ(image().width(), 1600);
+}
+
 TEST_F(PictureEditingTest, ClickSelectsAPictureAndDraggingItsCornerResizesIt)
 {
     const int at = OnePicture({200, 100});
