@@ -1,13 +1,106 @@
 #include "controls/CCustomRichEdit.h"
 
+#include "richtext/PictureFormat.h"
+#include "richtext/RichText.h"
+
+#include <QFileInfo>
+#include <QMimeData>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QTextFragment>
+#include <QUrl>
+#include <memory>
+
+using quilla::richtext::PictureFormat;
+
+namespace {
+
+// What Qt offers for a selection, plus our rich text of it.
+class RichMimeData : public QMimeData
+{
+public:
+    RichMimeData(QMimeData* plain, const QByteArray& rtf) : m_plain(plain)
+    {
+        setData(QString::fromLatin1(CCustomRichEdit::kRichTextType), rtf);
+    }
+    QStringList formats() const override
+    {
+        return m_plain->formats() << QString::fromLatin1(CCustomRichEdit::kRichTextType);
+    }
+    bool hasFormat(const QString& type) const override
+    {
+        return type == QLatin1String(CCustomRichEdit::kRichTextType) || m_plain->hasFormat(type);
+    }
+
+protected:
+    QVariant retrieveData(const QString& type, QMetaType wanted) const override
+    {
+        if (type == QLatin1String(CCustomRichEdit::kRichTextType)) {
+            return QMimeData::retrieveData(type, wanted);
+        }
+        if (wanted.id() == QMetaType::QString) {
+            return type == QLatin1String("text/html") ? m_plain->html() : m_plain->text();
+        }
+        return m_plain->data(type);
+    }
+
+private:
+    std::unique_ptr<QMimeData> m_plain;
+};
+
+bool HoldsPictures(const QTextCursor& selection)
+{
+    if (!selection.hasSelection()) {
+        return false;
+    }
+    const QTextDocument* document = selection.document();
+    const int start = selection.selectionStart();
+    const int end = selection.selectionEnd();
+    for (QTextBlock block = document->findBlock(start); block.isValid() && block.position() < end;
+         block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (fragment.position() < end && fragment.position() + fragment.length() > start &&
+                PictureFormat::IsPicture(fragment.charFormat())) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+} // namespace
 
 CCustomRichEdit::CCustomRichEdit(QWidget* parent) : QTextEdit(parent)
 {
     setAcceptRichText(true);
+    // Next to a picture the control takes the picture's format for typing; what is typed there
+    // is text, and must not carry the picture's image and bytes along.
+    connect(this, &QTextEdit::currentCharFormatChanged, this, [this](const QTextCharFormat& f) {
+        // (With a selection this would format the selection: a selected picture stays one.)
+        if (f.isImageFormat() && !textCursor().hasSelection()) {
+            setCurrentCharFormat(TextFormatOf(f));
+        }
+    });
+}
+
+QTextCharFormat CCustomRichEdit::TextFormatOf(const QTextCharFormat& format)
+{
+    QTextCharFormat text;
+    const QMap<int, QVariant> properties = format.properties();
+    for (auto it = properties.cbegin(); it != properties.cend(); ++it) {
+        const int id = it.key();
+        const bool object =
+            id == QTextFormat::ObjectType || id == QTextFormat::ObjectIndex ||
+            (id >= QTextFormat::ImageName && id < QTextFormat::FullWidthSelection) ||
+            id >= QTextFormat::UserProperty;
+        if (!object) {
+            text.setProperty(id, it.value());
+        }
+    }
+    return text;
 }
 
 template <class Test> bool CCustomRichEdit::WholeSelection(Test test) const
@@ -196,4 +289,104 @@ std::optional<CCustomRichEdit::LineSpacing> CCustomRichEdit::ParagraphLineSpacin
     default:
         return std::nullopt;
     }
+}
+
+QStringList CCustomRichEdit::LocalPictureFiles(const QMimeData& source)
+{
+    static const QStringList kinds = {QStringLiteral("png"),  QStringLiteral("jpg"),
+                                      QStringLiteral("jpeg"), QStringLiteral("jpe"),
+                                      QStringLiteral("gif"),  QStringLiteral("bmp")};
+    QStringList files;
+    if (!source.hasUrls()) {
+        return files;
+    }
+    for (const QUrl& url : source.urls()) {
+        if (url.isLocalFile() &&
+            kinds.contains(QFileInfo(url.toLocalFile()).suffix(), Qt::CaseInsensitive)) {
+            files << url.toLocalFile();
+        }
+    }
+    return files;
+}
+
+bool CCustomRichEdit::OffersPictures(const QMimeData& source)
+{
+    return source.hasImage() || source.hasFormat(QStringLiteral("image/png")) ||
+           source.hasFormat(QStringLiteral("image/jpeg")) || !LocalPictureFiles(source).isEmpty();
+}
+
+std::optional<QString> CCustomRichEdit::RichTextOf(const QMimeData& source)
+{
+    if (source.hasFormat(QLatin1String(kRichTextType))) {
+        return QString::fromLatin1(source.data(QLatin1String(kRichTextType)));
+    }
+    // A word processor's RTF, when it brings pictures: its HTML would show them only while
+    // their temporary files last, and they would not be saved.
+    for (const char* type : {"text/rtf", "application/rtf", "text/richtext"}) {
+        if (source.hasFormat(QLatin1String(type))) {
+            const QString rtf = QString::fromLatin1(source.data(QLatin1String(type)));
+            if (quilla::richtext::IsRtf(rtf) && quilla::richtext::HasPicturesOrObjects(rtf)) {
+                return rtf;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+bool CCustomRichEdit::canInsertFromMimeData(const QMimeData* source) const
+{
+    if (source == nullptr) {
+        return false;
+    }
+    return RichTextOf(*source).has_value() || (m_pictureHandler && OffersPictures(*source)) ||
+           QTextEdit::canInsertFromMimeData(source);
+}
+
+void CCustomRichEdit::insertFromMimeData(const QMimeData* source)
+{
+    if (source == nullptr || isReadOnly()) {
+        return;
+    }
+    const std::optional<QString> rich = RichTextOf(*source);
+    if (rich) {
+        QTextDocument pasted;
+        pasted.setDefaultFont(document()->defaultFont());
+        quilla::richtext::LoadIntoDocument(*rich, pasted);
+        if (m_pasteCheck && !m_pasteCheck(pasted)) {
+            return;
+        }
+        QTextCursor cursor = textCursor();
+        const int start = cursor.selectionStart();
+        cursor.insertFragment(QTextDocumentFragment(&pasted));
+        // The pictures' images belong to the document they are shown in.
+        for (QTextBlock block = document()->findBlock(start);
+             block.isValid() && block.position() <= cursor.position(); block = block.next()) {
+            for (auto it = block.begin(); !it.atEnd(); ++it) {
+                const auto picture = PictureFormat::Read(it.fragment().charFormat());
+                if (picture) {
+                    PictureFormat::Make(*document(), *picture);
+                }
+            }
+        }
+        setTextCursor(cursor);
+        ensureCursorVisible();
+        return;
+    }
+    if (m_pictureHandler && OffersPictures(*source) && m_pictureHandler(*source)) {
+        return;
+    }
+    QTextEdit::insertFromMimeData(source);
+}
+
+QMimeData* CCustomRichEdit::createMimeDataFromSelection() const
+{
+    QMimeData* plain = QTextEdit::createMimeDataFromSelection();
+    const QTextCursor selection = textCursor();
+    if (plain == nullptr || !HoldsPictures(selection)) {
+        return plain;
+    }
+    QTextDocument copy;
+    copy.setDefaultFont(document()->defaultFont());
+    QTextCursor(&copy).insertFragment(selection.selection());
+    return new RichMimeData(plain, quilla::richtext::ToRtf(copy).toLatin1());
 }

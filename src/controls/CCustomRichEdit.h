@@ -4,7 +4,9 @@
 // buttons. Each action works on the selection, or on the typing format when nothing is
 // selected.
 
+#include <QTextCharFormat>
 #include <QTextEdit>
+#include <functional>
 #include <optional>
 
 class CCustomRichEdit : public QTextEdit
@@ -45,7 +47,32 @@ public:
     void SetLineSpacing(LineSpacing spacing);
     std::optional<LineSpacing> ParagraphLineSpacing() const;
 
+    // Takes pasted or dropped data that offers pictures; returns whether it took it.
+    using PictureHandler = std::function<bool(const QMimeData& source)>;
+    void SetPictureHandler(PictureHandler handler) { m_pictureHandler = std::move(handler); }
+    // Rich text pasted or dropped is first read into a document of its own; this check may
+    // refuse it (telling the user why) before it is inserted.
+    using PasteCheck = std::function<bool(const QTextDocument& pasted)>;
+    void SetPasteCheck(PasteCheck check) { m_pasteCheck = std::move(check); }
+    // The rich text to paste: ours, or RTF with pictures from another program.
+    static std::optional<QString> RichTextOf(const QMimeData& source);
+    // Image data, or local files with a picture's extension.
+    static bool OffersPictures(const QMimeData& source);
+    static QStringList LocalPictureFiles(const QMimeData& source);
+    // A picture's format without what makes it a picture: the format for text typed beside it.
+    static QTextCharFormat TextFormatOf(const QTextCharFormat& format);
+    // The selection as rich text of our own type, pictures included.
+    static constexpr const char* kRichTextType = "application/x-quilla-rtf";
+
+protected:
+    bool canInsertFromMimeData(const QMimeData* source) const override;
+    void insertFromMimeData(const QMimeData* source) override;
+    QMimeData* createMimeDataFromSelection() const override;
+
 private:
     template <class Test> bool WholeSelection(Test test) const;
     void Merge(const QTextCharFormat& format);
+
+    PictureHandler m_pictureHandler;
+    PasteCheck m_pasteCheck;
 };

@@ -135,7 +135,8 @@ bool CQuillaPDAvari::ConfirmDroppedPictures()
     bool dropped = false;
     for (int i = 0; i < EntryRecord::kTextCount; ++i) {
         const auto k = static_cast<std::size_t>(i);
-        if (m_values.changed[k] && quilla::richtext::HasPicturesOrObjects(m_values.original[k])) {
+        // Pictures and objects are kept; only damaged or oversized ones cannot be.
+        if (m_values.changed[k] && quilla::richtext::LosesPicturesOrObjects(m_values.original[k])) {
             dropped = true;
         }
     }
@@ -143,8 +144,9 @@ bool CQuillaPDAvari::ConfirmDroppedPictures()
         return true;
     }
     const MessageAnswer answer = MessageBox::Show(
-        this, {QStringLiteral("This entry holds pictures or objects that Quilla Suite cannot keep "
-                              "in a changed text. Save it without them?\n\nYes saves the entry "
+        this, {QStringLiteral("This entry holds damaged or oversized pictures or objects that "
+                              "Quilla Suite cannot keep in a changed text. Save it without "
+                              "them?\n\nYes saves the entry "
                               "without the pictures; No keeps the entry unchanged; Cancel goes "
                               "back to the editor."),
                QStringLiteral("Quilla Suite v3.10"), quilla::platform::MessageIcon::Warning,

@@ -59,6 +59,7 @@ protected:
 
 private:
     void LoadPages();
+    // Asks before a changed text drops pictures or objects that cannot be kept.
     bool ConfirmDroppedPictures();
     void ScheduleDraft();
 

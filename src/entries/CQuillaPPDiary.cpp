@@ -6,6 +6,7 @@
 #include "dialogkit/ShortcutTextPaste.h"
 #include "dialogkit/TitledMessage.h"
 #include "entries/EntryEditorValues.h"
+#include "entries/EntryPictures.h"
 #include "entries/MoodPictures.h"
 #include "entries/ParameterList.h"
 #include "entries/SpellingSupport.h"
@@ -23,6 +24,7 @@
 #include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QRegularExpression>
 #include <QTextBlock>
@@ -82,6 +84,7 @@ CQuillaPPDiary::CQuillaPPDiary(EntryEditorValues& values, QWidget* parent)
     m_text->viewport()->installEventFilter(this);
     NameControls();
     BindTools();
+    BindPictures();
     FillFonts();
     connect(m_parameters.get(), &ParameterList::moodChanged, this,
             [this](int mood) { ShowMood(mood); });
@@ -125,6 +128,7 @@ void CQuillaPPDiary::NameControls()
         {kSpellNow, "Check spelling now", "Check spelling now"},
         {kAutoSpelling, "Check spelling as you type", "Check spelling as you type"},
         {kText, "Entry text", nullptr},
+        {kInsertPicture, "Insert picture", "Insert picture (Ctrl+Shift+P)"},
     };
     for (const auto& n : names) {
         QWidget* item = Item(n.id);
@@ -256,6 +260,24 @@ void CQuillaPPDiary::BindTools()
             [this](int type) { SwitchDiaryType(type); });
     connect(m_text, &QTextEdit::currentCharFormatChanged, this, [this] { UpdateTools(); });
     connect(m_text, &QTextEdit::cursorPositionChanged, this, [this] { UpdateTools(); });
+}
+
+void CQuillaPPDiary::BindPictures()
+{
+    m_pictures = std::make_unique<EntryPictures>(m_text, [this] {
+        // The entry's other texts go into the diary with this one.
+        std::uint64_t size = 0;
+        for (std::size_t k = 0; k < m_values.texts.size(); ++k) {
+            if (static_cast<int>(k) != m_values.diaryType) {
+                size += static_cast<std::uint64_t>(m_values.texts[k].size());
+            }
+        }
+        return size;
+    });
+    OnCommand(kInsertPicture, [this] { m_pictures->InsertFromFile(); });
+    AddAccelerator(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P), kInsertPicture);
+    connect(m_spelling.get(), &SpellingSupport::menuAboutToShow, m_pictures.get(),
+            &EntryPictures::AddMenuItems);
 }
 
 void CQuillaPPDiary::FillFonts()

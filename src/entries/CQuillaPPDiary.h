@@ -18,6 +18,7 @@
 class CCustomListCtrl;
 class CCustomRichEdit;
 class EntryEditorValues;
+class EntryPictures;
 class ParameterList;
 class SpellingSupport;
 class TodaysPlanner;
@@ -54,6 +55,7 @@ public:
         kSpellNow = 2041,
         kAutoSpelling = 2155,
         kText = 2173,
+        kInsertPicture = 2174,
         kParameters = 2319,
         kPlanned = 2323,
         kVoiceRecord = 2112,
@@ -80,6 +82,7 @@ public:
     ParameterList* Parameters() const { return m_parameters.get(); }
     TodaysPlanner* Planner() const { return m_planner.get(); }
     SpellingSupport* Spelling() const { return m_spelling.get(); }
+    EntryPictures* Pictures() const { return m_pictures.get(); }
     // The mood the picture shows, or nothing when it is hidden.
     int ShownMood() const;
 
@@ -91,6 +94,7 @@ protected:
 
 private:
     void BindTools();
+    void BindPictures();
     void NameControls();
     void FillFonts();
     void ApplyDefaultFormat();
@@ -107,6 +111,7 @@ private:
     std::unique_ptr<ParameterList> m_parameters;
     std::unique_ptr<TodaysPlanner> m_planner;
     std::unique_ptr<SpellingSupport> m_spelling;
+    std::unique_ptr<EntryPictures> m_pictures;
     DiaryConfig m_config;
     bool m_configured = false;
     bool m_updatingTools = false;

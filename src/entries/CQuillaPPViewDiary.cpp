@@ -10,6 +10,7 @@
 #include "entries/EntryRows.h"
 #include "entries/MoodPictures.h"
 #include "entries/ParameterTexts.h"
+#include "entries/PictureFit.h"
 #include "platform/AddressOpener.h"
 #include "richtext/RichText.h"
 #include "storage/CDiaryDatabase.h"
@@ -152,7 +153,17 @@ void CQuillaPPViewDiary::ShowVoiceButton(bool voice)
 void CQuillaPPViewDiary::ShowText(const QString& stored)
 {
     quilla::richtext::LoadIntoDocument(stored, *m_text->document());
+    FitPictures();
     Mark();
+}
+
+void CQuillaPPViewDiary::FitPictures()
+{
+    // As wide as the text at most, so that no picture needs scrolling sideways.
+    const qreal width = m_text->contentsRect().width() -
+                        m_text->style()->pixelMetric(QStyle::PM_ScrollBarExtent) -
+                        2 * m_text->document()->documentMargin() - 4;
+    PictureFit::FitInto(*m_text->document(), QSizeF(std::max<qreal>(width, 32), 1e6));
 }
 
 void CQuillaPPViewDiary::ShowBanner(const QStringList& lines)

@@ -63,6 +63,7 @@ protected:
 
 private:
     void ShowText(const QString& stored);
+    void FitPictures();
     void Mark();
     void ShowVoiceButton(bool voice);
 

@@ -4,6 +4,7 @@
 #include "controls/PrintPager.h"
 #include "entries/CQuillaPPBody.h"
 #include "entries/ParameterTexts.h"
+#include "entries/PictureFit.h"
 #include "platform/PrintTarget.h"
 #include "richtext/RichText.h"
 #include "skin/Skin.h"
@@ -204,6 +205,16 @@ bool EntryPrinter::PrintEntry(const DiaryConfig& config, const EntryRecord& reco
     }
     const int figureW = FigureWidth(dpiX);
     const int figureH = FigureHeight(dpiY);
+    {
+        // The least room text gets on a page: under the first page's header and parameters,
+        // less a line for the text beside a picture.
+        const int firstTextTop =
+            marginY +
+            (fontTwips * (1 + static_cast<int>(parameterLines.size()) + 2)) * dpiY / kTwips;
+        const qreal room = pageHeight - marginY - firstTextTop - 2 * fontHeight;
+        PictureFit::FitInto(doc, QSizeF((pageWidth - 2 * margin) * 96.0 / dpiX,
+                                        std::max<qreal>(room, fontHeight) * 96.0 / dpiY));
+    }
 
     const qreal total = doc.size().height();
     const bool empty = doc.isEmpty();

@@ -325,6 +325,7 @@ void SpellingSupport::ShowContextMenu(const QPoint& position)
         QAction* options = menu->addAction(QStringLiteral("Spelling Options..."));
         connect(options, &QAction::triggered, this, [this] { ShowOptions(m_text); });
     }
+    emit menuAboutToShow(menu, position);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(m_text->viewport()->mapToGlobal(position));
 }

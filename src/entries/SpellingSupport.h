@@ -54,6 +54,11 @@ public:
     // Tests: the "no dictionary" message goes out again.
     static void ForgetMissingDictionaryNotice();
 
+signals:
+    // The text's context menu is about to show at `position` (viewport coordinates): others
+    // may add their items.
+    void menuAboutToShow(QMenu* menu, const QPoint& position);
+
 private:
     bool TellIfMissing(QWidget* parent);
     void LoadPersonalDictionary();

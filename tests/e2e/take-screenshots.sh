@@ -4,7 +4,8 @@
 # (and its name field selected), the Tools page, compaction, the file dialog, the password
 # prompt, the contacts, cookbook and graph pages, the options, the backup, restore, export and
 # import windows, a help page and a message naming a long path. Uses the test build of the program (its
-# driver socket) and python3.
+# driver socket) and python3. Then an entry with pictures in the editor and the viewer under
+# each skin, and its printed page, from the entries demo (pdftoppm for the page).
 #   xvfb-run -a -s "-screen 0 1280x1024x24" tests/e2e/take-screenshots.sh build /tmp/shots
 # Then the same at scale factor 2 (QT_SCALE_FACTOR=2, as on a high-density screen), on a
 # larger virtual screen of its own, with "@2x" in the file names; SCALES="1" leaves it out.
@@ -98,3 +99,19 @@ for skin in "Quilla Windows" "Quilla Night"; do
   kill "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
 done
+
+# An entry with pictures: in the editor (the photo selected, with its handle), in the viewer,
+# and printed.
+demo="$build/bin/quilla_entries_demo"
+if [ -x "$demo" ]; then
+  for skin in "Quilla Windows" "Quilla Night"; do
+    name=${skin// /_}
+    QT_SCALE_FACTOR="$scale" "$demo" --skin "$skin" --pictures --show text \
+      --grab "$out/${name}_entry_pictures_editor$suffix.png" || true
+    QT_SCALE_FACTOR="$scale" "$demo" --skin "$skin" --pictures --show page \
+      --grab "$out/${name}_entry_pictures_viewer$suffix.png" || true
+  done
+  if "$demo" --pictures --print "$work/pictures.pdf"; then
+    pdftoppm -r 60 -png -singlefile "$work/pictures.pdf" "$out/entry_pictures_printed$suffix" || true
+  fi
+fi

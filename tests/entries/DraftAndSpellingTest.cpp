@@ -111,10 +111,30 @@ TEST_F(DraftTest, DiscardRemovesTheDraft)
     EXPECT_EQ(Descriptions(*page), QStringList{"Old"});
 }
 
-TEST_F(DraftTest, EditingATextWithPicturesWarnsAndNoKeepsTheEntry)
+TEST_F(DraftTest, EditingATextWithPicturesKeepsThemWithoutAsking)
 {
-    const std::string withPicture =
-        "{\\rtf1\\ansi Before{\\pict\\pngblip\\picw10\\pich10 89504e47}After\\par}";
+    Add(Day(0), "Pictured",
+        "{\\rtf1\\ansi Before{\\pict\\pngblip\\picw10\\pich10 89504e47}"
+        "{\\object\\objemb{\\*\\objclass Paint.Picture}{\\*\\objdata 0105}}After\\par}");
+    auto page = MakePage();
+    page->List()->SelectRow(0);
+    NextEditor([](CQuillaPDAvari& e) { Type(e, QStringLiteral(" more")); });
+    page->Command(CQuillaDlgDiary::kEdit);
+    EXPECT_TRUE(MessageBox::Shown().empty());
+    auto db = Open();
+    ASSERT_TRUE(db->FirstEntry(true));
+    const std::string saved = db->EntryText(0);
+    EXPECT_NE(saved.find("more"), std::string::npos);
+    EXPECT_NE(saved.find("\\pngblip"), std::string::npos);
+    EXPECT_NE(saved.find("89504e47"), std::string::npos);
+    EXPECT_NE(saved.find("{\\object\\objemb{\\*\\objclass Paint.Picture}{\\*\\objdata 0105}}"),
+              std::string::npos);
+}
+
+TEST_F(DraftTest, EditingATextWithADamagedPictureWarnsAndNoKeepsTheEntry)
+{
+    // Cut off by the end of the text: it cannot be kept.
+    const std::string withPicture = "{\\rtf1\\ansi Before{\\pict\\pngblip\\picw10\\pich10 89504e";
     Add(Day(0), "Pictured", withPicture);
     auto page = MakePage();
     const struct

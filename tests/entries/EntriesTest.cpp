@@ -7,11 +7,39 @@
 #include "entries/CQuillaPSView.h"
 #include "modulekit/ShellServices.h"
 #include "platform/MessageBox.h"
+#include "richtext/PictureFormat.h"
+#include "richtext/RichText.h"
 
+#include <QBuffer>
 #include <QComboBox>
 #include <QDateTime>
+#include <QPainter>
+#include <QTextCursor>
+#include <QTextDocument>
 
 using quilla::platform::MessageBox;
+
+std::string TextWithPictures(const QString& words, const std::vector<QSize>& pixels,
+                             const std::vector<QSizeF>& shown)
+{
+    QTextDocument document;
+    QTextCursor cursor(&document);
+    cursor.insertText(words);
+    for (std::size_t i = 0; i < pixels.size(); ++i) {
+        QImage image(pixels[i], QImage::Format_RGB32);
+        image.fill(QColor::fromHsv(static_cast<int>(i) * 90 % 360, 200, 220));
+        QPainter(&image).drawRect(image.rect().adjusted(0, 0, -1, -1));
+        quilla::richtext::EmbeddedPicture picture;
+        QBuffer buffer(&picture.bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        picture.pixels = pixels[i];
+        picture.shown = shown[i];
+        quilla::richtext::PictureFormat::Insert(cursor, picture);
+    }
+    cursor.insertText(QStringLiteral("The end."));
+    return quilla::richtext::ToRtf(document).toStdString();
+}
 
 std::int64_t Day(int days, int hour)
 {

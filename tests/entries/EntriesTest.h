@@ -8,6 +8,8 @@
 #include "entries/CQuillaPDAvari.h"
 #include "platform/PlatformTestMode.h"
 
+#include <QSize>
+#include <QSizeF>
 #include <QStringList>
 #include <functional>
 #include <memory>
@@ -39,6 +41,11 @@ protected:
     std::vector<std::pair<std::function<void(CQuillaPDAvari&)>, bool>> scripts;
     int editorRuns = 0;
 };
+
+// An entry text as the editor saves it: the words, then a PNG picture of each pixel size
+// (a framed square of its own colour), shown at the sizes given (1/96 inch), then "The end.".
+std::string TextWithPictures(const QString& words, const std::vector<QSize>& pixels,
+                             const std::vector<QSizeF>& shown);
 
 // 2026-03-10 12:00 local time plus `days`.
 std::int64_t Day(int days, int hour = 12);

@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QPrinter>
 #include <QProcess>
+#include <QRegularExpression>
 
 using quilla::platform::MessageAnswer;
 using quilla::platform::MessageBox;
@@ -221,4 +222,48 @@ TEST_F(PrintingTest, AMapThatNoPageHoldsIsLeftOutAndTheEntryStillPrints)
     ASSERT_FALSE(pages.isEmpty());
     EXPECT_LE(pages.size(), 3);
     EXPECT_TRUE(pages.join(QString()).contains(QStringLiteral("text")));
+}
+
+TEST_F(PrintingTest, PicturesPrintWithinThePaperEachOnOnePage)
+{
+    // A small picture, one far wider than the paper and one far taller than a page.
+    Add(Day(0), "Pictures",
+        TextWithPictures(QStringLiteral("At the lake. "), {{200, 100}, {1600, 160}, {160, 1600}},
+                         {{200, 100}, {3000, 300}, {300, 3000}}));
+    auto page = MakePage();
+    const QStringList files = PrintAll(*page, false);
+    ASSERT_EQ(files.size(), 1);
+    const QStringList pages = Pages(files[0]);
+    ASSERT_GE(pages.size(), 1);
+    EXPECT_LE(pages.size(), 4);
+    EXPECT_TRUE(pages.join(QString()).contains(QStringLiteral("The end.")));
+
+    // Each picture is seen on one page only: one cut between pages would show on both.
+    QProcess render;
+    const QString prefix = QString::fromStdString(folder + "/page");
+    render.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("20"),
+                                              QStringLiteral("-png"), files[0], prefix});
+    ASSERT_TRUE(render.waitForFinished(30000));
+    for (int picture = 0; picture < 3; ++picture) {
+        SCOPED_TRACE(picture);
+        const QColor colour = QColor::fromHsv(picture * 90, 200, 220);
+        int seenOn = 0;
+        for (int n = 1; n <= pages.size(); ++n) {
+            const QImage shot(prefix + QStringLiteral("-%1.png").arg(n));
+            ASSERT_FALSE(shot.isNull());
+            int pixels = 0;
+            for (int y = 0; y < shot.height(); ++y) {
+                for (int x = 0; x < shot.width(); ++x) {
+                    const QColor c = shot.pixelColor(x, y);
+                    if (std::abs(c.red() - colour.red()) + std::abs(c.green() - colour.green()) +
+                            std::abs(c.blue() - colour.blue()) <
+                        40) {
+                        ++pixels;
+                    }
+                }
+            }
+            seenOn += pixels > 12 ? 1 : 0;
+        }
+        EXPECT_EQ(seenOn, 1);
+    }
 }

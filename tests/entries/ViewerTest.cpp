@@ -4,6 +4,7 @@
 
 #include "EntriesTest.h"
 #include "controls/CCustomListCtrl.h"
+#include "controls/CCustomRichEdit.h"
 #include "entries/CQuillaDlgDiaryCalculator.h"
 #include "entries/CQuillaPPDiary.h"
 #include "entries/CQuillaPPViewBody.h"
@@ -13,6 +14,7 @@
 #include "entries/CQuillaPSView.h"
 #include "platform/MessageBox.h"
 #include "platform/PrintService.h"
+#include "richtext/PictureFormat.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -20,6 +22,8 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QTest>
+#include <QTextBlock>
+#include <QUrl>
 
 using quilla::platform::MessageAnswer;
 using quilla::platform::MessageBox;
@@ -357,4 +361,42 @@ TEST_F(CalculatorTest, RefusesToOpenWithoutEntriesOrNumericalParameters)
     EXPECT_FALSE(calculator.Opened());
     EXPECT_EQ(Messages().last(), QStringLiteral("You must have at least one numerical parameter "
                                                 "visible to use the diary calculator!"));
+}
+
+TEST_F(ViewerTest, PicturesOfTheShownTextAreDrawn)
+{
+    Add(Day(0), "Lake", "main one",
+        {"", TextWithPictures(QStringLiteral("Dreamt of the lake. "), {{120, 60}}, {{120, 60}}), "",
+         "", ""});
+    auto page = MakePage();
+    CQuillaPPViewDiary* viewer = page->Viewer()->DiaryPage();
+    viewer->ChooseText(2);
+    CCustomRichEdit* text = viewer->TextView();
+    ASSERT_TRUE(text->toPlainText().contains(QStringLiteral("Dreamt of the lake.")));
+    // The picture's image is among the document's resources, decoded, not a placeholder.
+    int pictures = 0;
+    for (QTextBlock block = text->document()->begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat format = it.fragment().charFormat();
+            if (!quilla::richtext::PictureFormat::IsPicture(format)) {
+                continue;
+            }
+            ++pictures;
+            const QImage shown = qvariant_cast<QImage>(text->document()->resource(
+                QTextDocument::ImageResource, QUrl(format.toImageFormat().name())));
+            EXPECT_EQ(shown.size(), QSize(120, 60));
+            EXPECT_EQ(shown.pixel(60, 30), QColor::fromHsv(0, 200, 220).rgb());
+        }
+    }
+    EXPECT_EQ(pictures, 1);
+    // And drawn: the picture's colour is on the screen.
+    text->resize(400, 300);
+    const QImage screen = text->viewport()->grab().toImage();
+    bool seen = false;
+    for (int y = 0; y < screen.height() && !seen; y += 2) {
+        for (int x = 0; x < screen.width() && !seen; x += 2) {
+            seen = screen.pixel(x, y) == QColor::fromHsv(0, 200, 220).rgb();
+        }
+    }
+    EXPECT_TRUE(seen);
 }

@@ -1,9 +1,10 @@
 // quilla_entries_demo [--skin NAME]
 //     [--show page|viewparams|viewbody|medication|calculator|text|body|params|spelling|
 //             spelling-options]
-//     [--grab FILE]
+//     [--grab FILE] [--pictures] [--print FILE]
 // Makes a small diary in a temporary folder, shows one window of the diary module on it and,
-// with --grab, saves the window as PNG and quits.
+// with --grab, saves the window as PNG and quits. --pictures puts a photo and a drawing into
+// every entry's text; --print prints the viewer's entry to a PDF file and quits.
 
 #include "appstate/AppState.h"
 #include "controls/CCustomListCtrl.h"
@@ -17,10 +18,15 @@
 #include "entries/CQuillaPPParams.h"
 #include "entries/CQuillaPPViewMedication.h"
 #include "entries/CQuillaPSView.h"
+#include "entries/EntryPrinter.h"
 #include "entries/SpellingDialog.h"
 #include "entries/SpellingOptionsDialog.h"
 #include "entries/SpellingSupport.h"
+#include "platform/PicturePreparer.h"
 #include "platform/PlatformTestMode.h"
+#include "platform/PrintTarget.h"
+#include "richtext/PictureFormat.h"
+#include "richtext/RichText.h"
 #include "skin/SkinLoader.h"
 #include "storage/CDiaryDatabase.h"
 
@@ -28,12 +34,62 @@
 #include <QCommandLineParser>
 #include <QDateTime>
 #include <QDir>
+#include <QPainter>
+#include <QPrinter>
 #include <QTemporaryDir>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTimer>
 
 namespace {
 
-void MakeDiary(const std::string& indexPath)
+// A landscape at dusk, as a camera would give it, and a small pen drawing.
+std::string TextWithPictures()
+{
+    QImage photo(1200, 800, QImage::Format_RGB32);
+    QPainter paint(&photo);
+    QLinearGradient sky(0, 0, 0, 800);
+    sky.setColorAt(0, QColor(40, 70, 150));
+    sky.setColorAt(0.6, QColor(250, 170, 90));
+    paint.fillRect(photo.rect(), sky);
+    paint.setBrush(QColor(255, 220, 120));
+    paint.setPen(Qt::NoPen);
+    paint.drawEllipse(QPoint(820, 430), 70, 70);
+    paint.setBrush(QColor(40, 80, 50));
+    paint.drawPolygon(QPolygon(
+        {{0, 560}, {300, 420}, {620, 560}, {900, 470}, {1200, 580}, {1200, 800}, {0, 800}}));
+    paint.end();
+    QImage drawing(240, 160, QImage::Format_ARGB32);
+    drawing.fill(Qt::transparent);
+    paint.begin(&drawing);
+    paint.setRenderHint(QPainter::Antialiasing);
+    paint.setPen(QPen(QColor(30, 30, 120), 4));
+    paint.drawEllipse(QRect(20, 30, 90, 90));
+    paint.drawLine(130, 140, 220, 20);
+    paint.drawLine(150, 20, 220, 20);
+    paint.end();
+
+    QTextDocument document;
+    QTextCursor cursor(&document);
+    QTextCharFormat text;
+    text.setFontFamilies({QStringLiteral("Arial")});
+    text.setFontPointSize(12);
+    cursor.setCharFormat(text);
+    cursor.insertText(QStringLiteral("The evening at the lake, before the rain came:"));
+    cursor.insertBlock();
+    const auto prepared = quilla::platform::PicturePreparer::FromImage(photo, 360);
+    quilla::richtext::PictureFormat::Insert(cursor, *prepared.picture);
+    cursor.setCharFormat(text);
+    cursor.insertBlock();
+    cursor.insertText(QStringLiteral("And what I drew of the heron: "));
+    quilla::richtext::PictureFormat::Insert(
+        cursor, *quilla::platform::PicturePreparer::FromImage(drawing, 0).picture);
+    cursor.setCharFormat(text);
+    cursor.insertText(QStringLiteral(" (not a good likeness)."));
+    return quilla::richtext::ToRtf(document).toStdString();
+}
+
+void MakeDiary(const std::string& indexPath, bool pictures)
 {
     CDiaryDatabase db(0, indexPath, static_cast<std::uint16_t>(indexPath.size() - 3));
     QDir().mkpath(QString::fromStdString(db.DiaryFolder()));
@@ -63,8 +119,12 @@ void MakeDiary(const std::string& indexPath)
         db.entry.Set(EntryRecord::kInteger1, 4000 + 1500 * i);
         db.entry.Set(EntryRecord::kBodyTemperature, 36.6f + 0.2f * static_cast<float>(i));
         db.entry.Set(EntryRecord::kIndoorHumidity, 40 + i);
-        db.SetEntryText(0, "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs24 It {\\b rained} all "
-                           "morning; in the afternoon we walked to the {\\i lake}.\\par}");
+        if (pictures) {
+            db.SetEntryText(0, TextWithPictures());
+        } else {
+            db.SetEntryText(0, "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs24 It {\\b rained} "
+                               "all morning; in the afternoon we walked to the {\\i lake}.\\par}");
+        }
         if (i == 1) {
             db.SetEntryText(2, "A short poem.");
         }
@@ -91,6 +151,10 @@ int main(int argc, char** argv)
                       QStringLiteral("window"), QStringLiteral("page")});
     parser.addOption({QStringLiteral("grab"), QStringLiteral("Save the window as PNG and quit."),
                       QStringLiteral("file")});
+    parser.addOption({QStringLiteral("pictures"), QStringLiteral("Pictures in the entries.")});
+    parser.addOption({QStringLiteral("print"),
+                      QStringLiteral("Print the viewer's entry to a PDF file and quit."),
+                      QStringLiteral("file")});
     parser.process(app);
 
     quilla::platform::PlatformTestMode platform; // no boxes, settings of its own
@@ -102,11 +166,19 @@ int main(int argc, char** argv)
     QTemporaryDir dir;
     const std::string indexPath =
         QDir(dir.path()).filePath(QStringLiteral("Demo.qli")).toStdString();
-    MakeDiary(indexPath);
+    MakeDiary(indexPath, parser.isSet(QStringLiteral("pictures")));
     app::CurrentDiaryPath = QString::fromStdString(indexPath);
     app::CurrentDiaryExtLoc = static_cast<std::uint16_t>(indexPath.size() - 3);
     app::NewDiaryNeedsPassword = false;
 
+    if (parser.isSet(QStringLiteral("print"))) {
+        auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(parser.value(QStringLiteral("print")));
+        quilla::platform::PrintTarget target(std::move(printer), false);
+        EntryPrinter print(target, 0, false);
+        return print.PrintEntries({1}) == 1 ? 0 : 1;
+    }
     const QString show = parser.value(QStringLiteral("show"));
     std::unique_ptr<QWidget> window;
     const QStringList viewerTabs = {QStringLiteral("page"), QStringLiteral("viewparams"),
@@ -139,6 +211,12 @@ int main(int argc, char** argv)
         editor->SetEditPosition(3, 0);
         const int tab = show == QLatin1String("body") ? 1 : show == QLatin1String("params") ? 2 : 0;
         editor->SetActivePage(tab);
+        if (parser.isSet(QStringLiteral("pictures"))) {
+            // The photo selected, with its resizing handle.
+            CCustomRichEdit* text = editor->DiaryPage()->TextEdit();
+            QTextCursor photo = text->document()->find(QString(QChar::ObjectReplacementCharacter));
+            text->setTextCursor(photo);
+        }
         window = std::move(editor);
     }
     window->move(0, 0);
