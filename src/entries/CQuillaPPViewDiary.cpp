@@ -12,6 +12,7 @@
 #include "entries/ParameterTexts.h"
 #include "entries/PictureFit.h"
 #include "platform/AddressOpener.h"
+#include "richtext/QtDocumentBridge.h"
 #include "richtext/RichText.h"
 #include "storage/CDiaryDatabase.h"
 
@@ -152,18 +153,20 @@ void CQuillaPPViewDiary::ShowVoiceButton(bool voice)
 
 void CQuillaPPViewDiary::ShowText(const QString& stored)
 {
-    quilla::richtext::LoadIntoDocument(stored, *m_text->document());
-    FitPictures();
+    // Fitted before it is shown, so that large photos are decoded at the size they get.
+    quilla::richtext::RichDocument rich = quilla::richtext::ReadRichText(stored);
+    PictureFit::FitInto(rich, PictureBox());
+    quilla::richtext::QtDocumentBridge::fill(*m_text->document(), rich);
     Mark();
 }
 
-void CQuillaPPViewDiary::FitPictures()
+QSizeF CQuillaPPViewDiary::PictureBox() const
 {
     // As wide as the text at most, so that no picture needs scrolling sideways.
     const qreal width = m_text->contentsRect().width() -
                         m_text->style()->pixelMetric(QStyle::PM_ScrollBarExtent) -
                         2 * m_text->document()->documentMargin() - 4;
-    PictureFit::FitInto(*m_text->document(), QSizeF(std::max<qreal>(width, 32), 1e6));
+    return QSizeF(std::max<qreal>(width, 32), 1e6);
 }
 
 void CQuillaPPViewDiary::ShowBanner(const QStringList& lines)

@@ -9,6 +9,7 @@
 #include "storage/DiaryConfig.h"
 #include "storage/EntryRecord.h"
 
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -63,7 +64,7 @@ protected:
 
 private:
     void ShowText(const QString& stored);
-    void FitPictures();
+    QSizeF PictureBox() const;
     void Mark();
     void ShowVoiceButton(bool voice);
 

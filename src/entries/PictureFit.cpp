@@ -46,3 +46,24 @@ int PictureFit::FitInto(QTextDocument& document, const QSizeF& box)
     }
     return static_cast<int>(fits.size());
 }
+
+int PictureFit::FitInto(quilla::richtext::RichDocument& document, const QSizeF& box)
+{
+    if (box.isEmpty()) {
+        return 0;
+    }
+    int fitted = 0;
+    for (auto& paragraph : document.paragraphs()) {
+        for (auto& run : paragraph.runs) {
+            if (!run.picture) {
+                continue;
+            }
+            const QSizeF shown = PictureFormat::ShownSize(*run.picture);
+            if (shown.width() > box.width() || shown.height() > box.height()) {
+                run.picture->shown = shown.scaled(box, Qt::KeepAspectRatio);
+                ++fitted;
+            }
+        }
+    }
+    return fitted;
+}

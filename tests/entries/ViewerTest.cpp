@@ -15,14 +15,17 @@
 #include "platform/MessageBox.h"
 #include "platform/PrintService.h"
 #include "richtext/PictureFormat.h"
+#include "richtext/RichText.h"
 
 #include <QAbstractButton>
+#include <QBuffer>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QProcess>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QUrl>
 
 using quilla::platform::MessageAnswer;
@@ -399,4 +402,46 @@ TEST_F(ViewerTest, PicturesOfTheShownTextAreDrawn)
         }
     }
     EXPECT_TRUE(seen);
+}
+
+// A photo stored at its whole size is fitted to the viewer before it is decoded: the image
+// kept for drawing is no larger than twice the width it is shown at, not 1600 pixels.
+TEST_F(ViewerTest, ALargePhotoIsDecodedAtTheSizeTheViewerShowsIt)
+{
+    QImage photo(1600, 1200, QImage::Format_RGB32);
+    photo.fill(QColor(40, 90, 160));
+    quilla::richtext::EmbeddedPicture picture{
+        quilla::richtext::EmbeddedPicture::Kind::Jpeg, {}, photo.size(), QSizeF(photo.size())};
+    QBuffer buffer(&picture.bytes);
+    buffer.open(QIODevice::WriteOnly);
+    photo.save(&buffer, "JPEG", 85);
+    QTextDocument document;
+    QTextCursor cursor(&document);
+    quilla::richtext::PictureFormat::Insert(cursor, picture);
+    Add(Day(0), "Lake", "main one",
+        {"", quilla::richtext::ToRtf(document).toStdString(), "", "", ""});
+
+    auto page = MakePage();
+    CQuillaPPViewDiary* viewer = page->Viewer()->DiaryPage();
+    viewer->ChooseText(2);
+    CCustomRichEdit* text = viewer->TextView();
+    int pictures = 0;
+    for (QTextBlock block = text->document()->begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat format = it.fragment().charFormat();
+            if (!quilla::richtext::PictureFormat::IsPicture(format)) {
+                continue;
+            }
+            ++pictures;
+            const QTextImageFormat image = format.toImageFormat();
+            EXPECT_LE(image.width(), text->width());
+            const QImage decoded = qvariant_cast<QImage>(
+                text->document()->resource(QTextDocument::ImageResource, QUrl(image.name())));
+            EXPECT_FALSE(decoded.isNull());
+            EXPECT_LE(decoded.width(), 2 * text->width());
+            // The stored photo itself is unchanged.
+            EXPECT_EQ(quilla::richtext::PictureFormat::Read(format)->bytes, picture.bytes);
+        }
+    }
+    EXPECT_EQ(pictures, 1);
 }
