@@ -18,6 +18,7 @@
 class CCustomListCtrl;
 class CCustomRichEdit;
 class EntryEditorValues;
+class EntryVoiceRecording;
 class ParameterList;
 class SpellingSupport;
 class TodaysPlanner;
@@ -80,6 +81,7 @@ public:
     ParameterList* Parameters() const { return m_parameters.get(); }
     TodaysPlanner* Planner() const { return m_planner.get(); }
     SpellingSupport* Spelling() const { return m_spelling.get(); }
+    EntryVoiceRecording* Voice() const { return m_voice; }
     // The mood the picture shows, or nothing when it is hidden.
     int ShownMood() const;
 
@@ -107,6 +109,7 @@ private:
     std::unique_ptr<ParameterList> m_parameters;
     std::unique_ptr<TodaysPlanner> m_planner;
     std::unique_ptr<SpellingSupport> m_spelling;
+    EntryVoiceRecording* m_voice;
     DiaryConfig m_config;
     bool m_configured = false;
     bool m_updatingTools = false;
