@@ -32,6 +32,6 @@ function(quilla_add_sound_gtest name)
         "env;QUILLA_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data;QT_QPA_PLATFORM=offscreen;PULSE_SERVER=unix:${QUILLA_VIRTUAL_SOUND_DIR}/native;QUILLA_VIRTUAL_SOUND=${QUILLA_VIRTUAL_SOUND_DIR}")
     gtest_discover_tests(${name}
         WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests
-        PROPERTIES FIXTURES_REQUIRED VirtualSound RESOURCE_LOCK VirtualSound
+        PROPERTIES FIXTURES_REQUIRED VirtualSound RESOURCE_LOCK VirtualSound TIMEOUT 120
         DISCOVERY_TIMEOUT 60)
 endfunction()

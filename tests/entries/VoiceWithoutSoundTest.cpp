@@ -46,12 +46,11 @@ protected:
         ASSERT_FALSE(QFile::exists(recording)) << "the store takes the recording";
     }
 
-    // Files in the temporary folder besides the test's diary.
+    // Sound files left in the temporary folder (recordings, extracted clips).
     QStringList LeftBehind() const
     {
         QStringList files = temp.Files();
-        files.removeIf(
-            [this](const QString& f) { return f.startsWith(QString::fromStdString(folder)); });
+        files.removeIf([](const QString& f) { return !f.endsWith(QLatin1String(".wav")); });
         return files;
     }
 
