@@ -117,6 +117,16 @@ void EntryVoiceRecording::StopRecording()
     QString reason;
     const bool saved = m_recorder->Stop(reason);
     ShowStopped();
+    if (saved && m_recorder->RecordedSeconds() <= 0.0) {
+        // Stopped before the microphone delivered anything: there is nothing to keep.
+        m_recorder->Remove();
+        m_hasRecording = false;
+        Reset();
+        TitledMessage::Warn(&m_page, QStringLiteral("Nothing was recorded: the microphone "
+                                                    "delivered no sound before the recording "
+                                                    "stopped."));
+        return;
+    }
     if (!saved) {
         m_recorder->Remove();
         m_hasRecording = false;
