@@ -46,7 +46,10 @@ EntryVoiceRecording::EntryVoiceRecording(CCustomPropertyPage& page)
 
 EntryVoiceRecording::~EntryVoiceRecording()
 {
-    StopListening();
+    // The page is already half gone here: only the sound is stopped.
+    if (m_listening) {
+        SoundPlayer::Stop();
+    }
 }
 
 void EntryVoiceRecording::Reset()

@@ -15,6 +15,7 @@
 #include "platform/SoundPlayer.h"
 #include "platform/VoiceRecorder.h"
 
+#include <QAccessible>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -109,6 +110,10 @@ TEST_F(VoiceRecordingTest, ARecordedToneIsStoredAsAClipThatSoundsTheSame)
         EXPECT_FALSE(page->Item(CQuillaPPDiary::kVoiceClear)->isEnabled());
         VoiceLevelMeter* meter = page->Voice()->Meter();
         EXPECT_TRUE(meter->isVisible());
+        QAccessibleInterface* access = QAccessible::queryAccessibleInterface(meter);
+        ASSERT_NE(access, nullptr);
+        EXPECT_EQ(access->text(QAccessible::Name), QStringLiteral("Recording level"));
+        EXPECT_EQ(access->role(), QAccessible::ProgressBar);
         QTRY_VERIFY(meter->value() > 50); // a half-scale tone: some 42 dB above the floor
         QTest::qWait(1200);
 
