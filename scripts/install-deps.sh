@@ -7,6 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config git ccache
   libgtest-dev libgmock-dev libbenchmark-dev
   libsndfile1-dev
+  pulseaudio pulseaudio-utils
   libsodium-dev
   qt6-base-dev qt6-multimedia-dev qt6-tools-dev libqt6opengl6-dev libxkbcommon-dev
   libhunspell-dev hunspell-en-us

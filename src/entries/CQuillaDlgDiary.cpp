@@ -26,6 +26,7 @@
 #include <QComboBox>
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QShowEvent>
@@ -690,11 +691,17 @@ bool CQuillaDlgDiary::StoreEntry(CQuillaPDAvari& editor, const EntryRecord& base
     for (int i = 0; i < 3; ++i) {
         db.entry.SetQuestion(i, base.Question(i), base.Answer(i));
     }
-    // No new recording can be made yet: an edited entry keeps its clip where it is stored.
-    const bool keepClip = replaced >= 0 && base.HasVoice();
-    db.entry.SetHasVoice(keepClip);
+    // A new recording is stored as the entry's clip (replacing an edited entry's old one);
+    // without one an edited entry keeps its clip where it is stored, adding no bytes.
+    const QString recording = editor.NewVoiceRecording();
+    const bool newClip = !recording.isEmpty();
+    const bool keepClip = !newClip && replaced >= 0 && base.HasVoice();
+    db.entry.SetHasVoice(newClip || keepClip);
     db.entry.SetVoice(keepClip ? base.VoiceOffset() : 0, keepClip ? base.VoiceLength() : 0);
     db.keep_voice = keepClip;
+    if (newClip) {
+        db.SetVoiceSource(QFile::encodeName(recording).toStdString());
+    }
     for (int i = 0; i < EntryRecord::kTextCount; ++i) {
         db.SetEntryText(i, editor.Text(i).toStdString());
     }

@@ -6,6 +6,7 @@
 #include "entries/CQuillaPPDiary.h"
 #include "entries/CQuillaPPParams.h"
 #include "entries/EntryDraft.h"
+#include "entries/EntryVoiceRecording.h"
 #include "entries/ParameterList.h"
 #include "modulekit/ShellServices.h"
 #include "platform/Clock.h"
@@ -160,6 +161,10 @@ bool CQuillaPDAvari::ConfirmDroppedPictures()
 
 void CQuillaPDAvari::accept()
 {
+    // "Save" during a recording asks first, as leaving the page does.
+    if (!m_diary->Voice()->ConfirmLeaving()) {
+        return;
+    }
     // A refused measurement is shown on its own page.
     if (!m_params->Validate(false)) {
         if (ActiveIndex() != 2) {
@@ -176,6 +181,7 @@ void CQuillaPDAvari::accept()
     if (m_values.IsEdit() && !ConfirmDroppedPictures()) {
         return;
     }
+    m_newVoice = m_diary->Voice()->RecordingToStore();
     KeepDraft();
     m_draftTimer.stop();
     QDialog::accept();
@@ -183,6 +189,8 @@ void CQuillaPDAvari::accept()
 
 void CQuillaPDAvari::Discard()
 {
+    // A recording goes with the entry, and the device is free again at once.
+    m_diary->Voice()->Abort();
     m_draftTimer.stop();
     m_draft->Remove();
     QDialog::reject();
@@ -229,7 +237,9 @@ void CQuillaPDAvari::KeepDraft()
 
 void CQuillaPDAvari::closeEvent(QCloseEvent* event)
 {
-    // The window's close box keeps the draft for the next time the diary opens.
+    // The window's close box keeps the draft for the next time the diary opens; a recording
+    // cannot be kept in it and is dropped.
+    m_diary->Voice()->Abort();
     KeepDraft();
     m_draftTimer.stop();
     CCustomPropertySheet::closeEvent(event);

@@ -39,6 +39,9 @@ public:
     const EntryRecord& Record() const { return m_values.record; }
     QString Text(int i) const;
     const EntryEditorValues& Values() const { return m_values; }
+    // After "Save": the new voice recording's file for the voice clip store, or empty when the
+    // entry keeps the clip it had (or has none).
+    const QString& NewVoiceRecording() const { return m_newVoice; }
 
     CQuillaPPDiary* DiaryPage() const { return m_diary; }
     CQuillaPPBody* BodyPage() const { return m_body; }
@@ -72,4 +75,5 @@ private:
     QTimer m_draftTimer;
     bool m_stored = false;
     std::string m_startDescription;
+    QString m_newVoice;
 };

@@ -7,6 +7,7 @@
 #include "dialogkit/TitledMessage.h"
 #include "entries/EntryEditorValues.h"
 #include "entries/EntryPictures.h"
+#include "entries/EntryVoiceRecording.h"
 #include "entries/MoodPictures.h"
 #include "entries/ParameterList.h"
 #include "entries/SpellingSupport.h"
@@ -80,6 +81,8 @@ CQuillaPPDiary::CQuillaPPDiary(EntryEditorValues& values, QWidget* parent)
     m_parameters = std::make_unique<ParameterList>(m_parameterList);
     m_planner = std::make_unique<TodaysPlanner>(m_plannedList);
     m_spelling = std::make_unique<SpellingSupport>(m_text);
+    m_voice = new EntryVoiceRecording(*this);
+    m_voice->Reset();
     m_text->setAcceptRichText(true);
     m_text->viewport()->installEventFilter(this);
     NameControls();
@@ -403,6 +406,10 @@ void CQuillaPPDiary::SwitchDiaryType(int type)
 
 bool CQuillaPPDiary::OnKillActive()
 {
+    // A running recording is aborted only when the user agrees; otherwise the page stays.
+    if (!m_voice->ConfirmLeaving()) {
+        return false;
+    }
     StoreCurrentText();
     return true;
 }

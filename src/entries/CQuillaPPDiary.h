@@ -19,6 +19,7 @@ class CCustomListCtrl;
 class CCustomRichEdit;
 class EntryEditorValues;
 class EntryPictures;
+class EntryVoiceRecording;
 class ParameterList;
 class SpellingSupport;
 class TodaysPlanner;
@@ -83,6 +84,7 @@ public:
     TodaysPlanner* Planner() const { return m_planner.get(); }
     SpellingSupport* Spelling() const { return m_spelling.get(); }
     EntryPictures* Pictures() const { return m_pictures.get(); }
+    EntryVoiceRecording* Voice() const { return m_voice; }
     // The mood the picture shows, or nothing when it is hidden.
     int ShownMood() const;
 
@@ -112,6 +114,7 @@ private:
     std::unique_ptr<TodaysPlanner> m_planner;
     std::unique_ptr<SpellingSupport> m_spelling;
     std::unique_ptr<EntryPictures> m_pictures;
+    EntryVoiceRecording* m_voice;
     DiaryConfig m_config;
     bool m_configured = false;
     bool m_updatingTools = false;

@@ -5,12 +5,12 @@
 #include "controls/CCustomRichEdit.h"
 #include "dialogkit/BusyCursor.h"
 #include "dialogkit/ModalRunner.h"
-#include "dialogkit/TitledMessage.h"
 #include "entries/CQuillaDlgDiaryCalculator.h"
 #include "entries/EntryRows.h"
 #include "entries/MoodPictures.h"
 #include "entries/ParameterTexts.h"
 #include "entries/PictureFit.h"
+#include "entries/ViewerVoicePlayback.h"
 #include "platform/AddressOpener.h"
 #include "richtext/QtDocumentBridge.h"
 #include "richtext/RichText.h"
@@ -57,10 +57,9 @@ CQuillaPPViewDiary::CQuillaPPViewDiary(QWidget* parent)
     Control<QLabel>(kMood)->setAlignment(Qt::AlignCenter);
 
     connect(TypeSelector(), &QComboBox::activated, this, [this](int item) { ChooseText(item); });
-    OnCommand(kPlayVoice, [this] {
-        TitledMessage::Inform(this, QStringLiteral("Playing voice clips comes with a later "
-                                                   "version of Quilla Suite."));
-    });
+    m_voice = new ViewerVoicePlayback(*this, kPlayVoice);
+    Item(kPlayVoice)->setAccessibleName(QStringLiteral("Play Voice"));
+    OnCommand(kPlayVoice, [this] { m_voice->Play(m_position); });
     OnCommand(kCalculator, [this] {
         CQuillaDlgDiaryCalculator calculator(this);
         if (calculator.Opened()) {
@@ -101,6 +100,7 @@ void CQuillaPPViewDiary::ShowEntry(std::int32_t position, const EntryRecord& rec
     }
     types->setCurrentIndex(0);
     types->setEnabled(true);
+    m_voice->Stop();
     ShowVoiceButton(false);
     Item(kPlayVoice)->setEnabled(record.HasVoice());
     ShowText(mainText);
@@ -186,6 +186,7 @@ void CQuillaPPViewDiary::Clear()
     m_params->DeleteAllRows();
     m_text->clear();
     m_text->setExtraSelections({});
+    m_voice->Stop();
     ShowVoiceButton(false);
     Item(kPlayVoice)->setEnabled(false);
 }

@@ -17,6 +17,7 @@
 class CCustomListCtrl;
 class CCustomRichEdit;
 class QComboBox;
+class ViewerVoicePlayback;
 
 class CQuillaPPViewDiary : public CCustomPropertyPage
 {
@@ -58,6 +59,7 @@ public:
     CCustomListCtrl* Parameters() const { return m_params; }
     QString PlainText() const;
     int MarkedCount() const;
+    ViewerVoicePlayback* VoicePlayback() const { return m_voice; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -72,4 +74,5 @@ private:
     CCustomRichEdit* m_text = nullptr;
     std::int32_t m_position = -1;
     QString m_found;
+    ViewerVoicePlayback* m_voice = nullptr;
 };

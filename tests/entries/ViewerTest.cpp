@@ -91,8 +91,6 @@ TEST_F(ViewerTest, TypeSelectorNamesTheTextsAndOffersVoiceOnlyWithAClip)
     text->ChooseText(CQuillaPPViewDiary::kVoiceItem);
     EXPECT_TRUE(text->Item(CQuillaPPViewDiary::kPlayVoice)->isVisibleTo(text));
     EXPECT_EQ(text->PlainText(), QStringLiteral("main two"));
-    text->Command(CQuillaPPViewDiary::kPlayVoice);
-    EXPECT_TRUE(Messages().value(0).contains(QStringLiteral("later version")));
 
     page->Command(CQuillaDlgDiary::kFirst);
     items = Items(text->TypeSelector());

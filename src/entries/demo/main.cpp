@@ -1,6 +1,6 @@
 // quilla_entries_demo [--skin NAME]
-//     [--show page|viewparams|viewbody|medication|calculator|text|body|params|spelling|
-//             spelling-options]
+//     [--show page|viewparams|viewbody|medication|voice|calculator|text|body|params|spelling|
+//             spelling-options|recording]
 //     [--grab FILE] [--pictures] [--print FILE]
 // Makes a small diary in a temporary folder, shows one window of the diary module on it and,
 // with --grab, saves the window as PNG and quits. --pictures puts a photo and a drawing into
@@ -16,15 +16,18 @@
 #include "entries/CQuillaPPBody.h"
 #include "entries/CQuillaPPDiary.h"
 #include "entries/CQuillaPPParams.h"
+#include "entries/CQuillaPPViewDiary.h"
 #include "entries/CQuillaPPViewMedication.h"
 #include "entries/CQuillaPSView.h"
 #include "entries/EntryPrinter.h"
+#include "entries/EntryVoiceRecording.h"
 #include "entries/SpellingDialog.h"
 #include "entries/SpellingOptionsDialog.h"
 #include "entries/SpellingSupport.h"
 #include "platform/PicturePreparer.h"
 #include "platform/PlatformTestMode.h"
 #include "platform/PrintTarget.h"
+#include "platform/VoiceWavWriter.h"
 #include "richtext/PictureFormat.h"
 #include "richtext/RichText.h"
 #include "skin/SkinLoader.h"
@@ -40,6 +43,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTimer>
+#include <cmath>
 
 namespace {
 
@@ -89,6 +93,22 @@ std::string TextWithPictures()
     return quilla::richtext::ToRtf(document).toStdString();
 }
 
+// Two seconds of a spoken-like tone, as the editor records it.
+std::string MakeRecording(const QString& folder)
+{
+    const QString path = QDir(folder).filePath(QStringLiteral("recording.wav"));
+    quilla::platform::VoiceWavWriter writer;
+    QString reason;
+    QByteArray samples;
+    for (int i = 0; i < 2 * quilla::platform::VoiceWavWriter::kRate; ++i) {
+        samples.append(static_cast<char>(128 + std::lround(60.0 * std::sin(i * 0.25))));
+    }
+    if (!writer.Open(path, reason) || !writer.Append(samples, reason) || !writer.Finish(reason)) {
+        return {};
+    }
+    return path.toStdString();
+}
+
 void MakeDiary(const std::string& indexPath, bool pictures)
 {
     CDiaryDatabase db(0, indexPath, static_cast<std::uint16_t>(indexPath.size() - 3));
@@ -125,8 +145,12 @@ void MakeDiary(const std::string& indexPath, bool pictures)
             db.SetEntryText(0, "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs24 It {\\b rained} "
                                "all morning; in the afternoon we walked to the {\\i lake}.\\par}");
         }
+        db.keep_voice = false;
         if (i == 1) {
             db.SetEntryText(2, "A short poem.");
+            const std::string recording = MakeRecording(QString::fromStdString(db.DiaryFolder()));
+            db.entry.SetHasVoice(!recording.empty());
+            db.SetVoiceSource(recording);
         }
         db.AddEntry();
     }
@@ -183,7 +207,15 @@ int main(int argc, char** argv)
     std::unique_ptr<QWidget> window;
     const QStringList viewerTabs = {QStringLiteral("page"), QStringLiteral("viewparams"),
                                     QStringLiteral("viewbody"), QStringLiteral("medication")};
-    if (viewerTabs.contains(show)) {
+    if (show == QLatin1String("voice")) {
+        auto page = std::make_unique<CQuillaDlgDiary>();
+        page->resize(600, 471);
+        page->show();
+        page->EnableAndFill();
+        page->List()->SelectRow(1);
+        page->Viewer()->DiaryPage()->ChooseText(CQuillaPPViewDiary::kVoiceItem);
+        window = std::move(page);
+    } else if (viewerTabs.contains(show)) {
         auto page = std::make_unique<CQuillaDlgDiary>();
         page->resize(600, 471);
         page->show();
@@ -233,6 +265,12 @@ int main(int argc, char** argv)
         spelling->show();
         grabbed = spelling.get();
     }
+    if (show == QLatin1String("recording")) {
+        // Needs a sound input; without one the page says so.
+        static_cast<CQuillaPDAvari*>(window.get())
+            ->DiaryPage()
+            ->Command(CQuillaPPDiary::kVoiceRecord);
+    }
     std::unique_ptr<SpellingOptionsDialog> spellingOptions;
     if (show == QLatin1String("spelling-options")) {
         auto* editor = static_cast<CQuillaPDAvari*>(window.get());
@@ -243,7 +281,7 @@ int main(int argc, char** argv)
         grabbed = spellingOptions.get();
     }
     if (parser.isSet(QStringLiteral("grab"))) {
-        QTimer::singleShot(400, &app, [&] {
+        QTimer::singleShot(show == QLatin1String("recording") ? 3500 : 400, &app, [&] {
             app.exit(grabbed->grab().save(parser.value(QStringLiteral("grab"))) ? 0 : 1);
         });
     }
