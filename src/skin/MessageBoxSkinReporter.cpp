@@ -1,5 +1,6 @@
 #include "skin/MessageBoxSkinReporter.h"
 
+#include "platform/AppIdentity.h"
 #include "platform/MessageBox.h"
 
 #include <QApplication>
@@ -7,7 +8,7 @@
 
 namespace {
 
-quilla::platform::MessageIcon SeamIcon(SkinIcon icon)
+quilla::platform::MessageIcon PlatformIcon(SkinIcon icon)
 {
     using quilla::platform::MessageIcon;
     switch (icon) {
@@ -23,7 +24,28 @@ quilla::platform::MessageIcon SeamIcon(SkinIcon icon)
     return MessageIcon::None;
 }
 
+QString PlatformCaption(SkinCaption caption)
+{
+    switch (caption) {
+    case SkinCaption::DefaultError:
+    case SkinCaption::Error:
+        return QStringLiteral("Error");
+    case SkinCaption::AppTitle:
+        return quilla::platform::AppIdentity::AppTitle();
+    case SkinCaption::AppName:
+        break;
+    }
+    return QString(); // the platform puts the application name in
+}
+
 } // namespace
+
+void MessageBoxSkinReporter::ShowThroughPlatform(QWidget* owner, const SkinMessage& message)
+{
+    using namespace quilla::platform;
+    MessageBox::Show(owner, {message.text, PlatformCaption(message.caption),
+                             PlatformIcon(message.icon), MessageButtons::Ok, message.taskModal});
+}
 
 void MessageBoxSkinReporter::Report(const SkinMessage& message)
 {
@@ -47,12 +69,7 @@ void MessageBoxSkinReporter::Report(const SkinMessage& message)
     }
     if (quilla::platform::MessageBox::SeamEnabled()) {
         // Tests answer every box through the platform's seam; none may wait on a click.
-        quilla::platform::MessageBoxRequest request;
-        request.text = message.text;
-        request.caption = CaptionText(message.caption);
-        request.icon = SeamIcon(message.icon);
-        request.taskModal = message.taskModal;
-        quilla::platform::MessageBox::Show(message.owner.data(), request);
+        ShowThroughPlatform(message.owner.data(), message);
         return;
     }
     QMessageBox box(icon, CaptionText(message.caption), message.text, QMessageBox::Ok,
