@@ -7,6 +7,7 @@
 #include <QAudioFormat>
 #include <QAudioSink>
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QMediaDevices>
 #include <QTimer>
@@ -157,6 +158,15 @@ SoundResult SoundPlayer::PlaySamples(const DecodedSound& sound, Mode mode)
     if (!FitToDevice(sound, device, format, bytes)) {
         return SoundResult::DeviceError;
     }
+    static const bool stopsAtQuit = [] {
+        // A sink still playing when the program ends would outlive the sound server's
+        // connection; stop it while everything is still there.
+        if (QCoreApplication* app = QCoreApplication::instance()) {
+            QObject::connect(app, &QCoreApplication::aboutToQuit, [] { SoundPlayer::Stop(); });
+        }
+        return true;
+    }();
+    (void)stopsAtQuit;
     auto* playback = new Playback(device, format, std::move(bytes));
     if (!playback->Start()) {
         Discard(playback);
