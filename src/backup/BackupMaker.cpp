@@ -44,18 +44,6 @@ private:
     int fd_;
 };
 
-bool SameFolder(const std::string& a, const std::string& b)
-{
-    struct stat sa
-    {
-    };
-    struct stat sb
-    {
-    };
-    return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
-           sa.st_ino == sb.st_ino;
-}
-
 } // namespace
 
 bool ReadWholeFile(FileSystem& fs, const std::string& path, std::string& bytes, std::string& error,
@@ -98,14 +86,14 @@ std::string BackupMaker::FailureText(const std::string& failedFile, const std::s
 
 bool BackupMaker::FolderAllowed(const DiarySet& diary, const std::string& folder, std::string& why)
 {
-    if (SameFolder(folder, diary.Parent())) {
+    if (SameFile(folder, diary.Parent())) {
         why = "This is the folder the diary itself is in: a backup there would replace the diary. "
               "Please choose another folder.";
         return false;
     }
     // Inside the diary's own folder the copy would copy itself.
     for (std::string f = folder; !f.empty();) {
-        if (SameFolder(f, diary.CompanionFolder())) {
+        if (SameFile(f, diary.CompanionFolder())) {
             why = "This folder lies inside the diary's own folder. Please choose another folder.";
             return false;
         }

@@ -35,18 +35,6 @@ bool DigestOf(const std::string& path, std::uint64_t& size, std::string& hex)
     return ok;
 }
 
-bool SameFile(const std::string& a, const std::string& b)
-{
-    struct stat sa
-    {
-    };
-    struct stat sb
-    {
-    };
-    return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
-           sa.st_ino == sb.st_ino;
-}
-
 class QuietReporter : public StorageReporter
 {
 public:

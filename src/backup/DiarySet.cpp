@@ -3,6 +3,7 @@
 #include "storage/CDiaryDatabase.h"
 
 #include <limits>
+#include <sys/stat.h>
 
 namespace quilla::backup {
 
@@ -22,6 +23,14 @@ std::string JoinPath(const std::string& folder, const std::string& name)
         return name;
     }
     return folder.back() == '/' ? folder + name : folder + "/" + name;
+}
+
+bool SameFile(const std::string& a, const std::string& b)
+{
+    struct stat sa = {};
+    struct stat sb = {};
+    return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
 }
 
 bool DiarySet::Describe(const std::string& indexPath, DiarySet& out, std::string& error)

@@ -53,5 +53,7 @@ private:
 
 // "folder/name" without doubling a slash.
 std::string JoinPath(const std::string& folder, const std::string& name);
+// True when both paths exist and name the same file or folder (links and "." included).
+bool SameFile(const std::string& a, const std::string& b);
 
 } // namespace quilla::backup
