@@ -193,12 +193,9 @@ void EntryVoiceRecording::Listen()
         return;
     }
     m_page.SetItemText(kListen, kListenText);
-    if (result == SoundResult::NoDevice) {
-        TitledMessage::Warn(&m_page, QStringLiteral("There is no sound output on this computer: "
-                                                    "the recording cannot be played."));
-    } else if (result == SoundResult::DeviceError) {
-        TitledMessage::Warn(&m_page, QStringLiteral("The sound output refused to play the "
-                                                    "recording."));
+    if (const QString text = SoundPlayer::FailureText(result, QStringLiteral("the recording"));
+        !text.isEmpty()) {
+        TitledMessage::Warn(&m_page, text);
     }
 }
 

@@ -68,12 +68,9 @@ void ViewerVoicePlayback::Play(std::int32_t position)
         return;
     }
     Done();
-    if (result == SoundResult::NoDevice) {
-        TitledMessage::Warn(&m_page, QStringLiteral("There is no sound output on this computer: "
-                                                    "the voice clip cannot be played."));
-    } else if (result == SoundResult::DeviceError) {
-        TitledMessage::Warn(&m_page, QStringLiteral("The sound output refused to play the voice "
-                                                    "clip."));
+    if (const QString text = SoundPlayer::FailureText(result, QStringLiteral("the voice clip"));
+        !text.isEmpty()) {
+        TitledMessage::Warn(&m_page, text);
     }
 }
 

@@ -199,6 +199,21 @@ SoundResult SoundPlayer::PlaySamples(const DecodedSound& sound, Mode mode)
     return SoundResult::Played;
 }
 
+QString SoundPlayer::FailureText(SoundResult result, const QString& what)
+{
+    switch (result) {
+    case SoundResult::NoDevice:
+        return QStringLiteral("There is no sound output on this computer: %1 cannot be played.")
+            .arg(what);
+    case SoundResult::DeviceError:
+        return QStringLiteral("The sound output refused to play %1.").arg(what);
+    case SoundResult::Played:
+    case SoundResult::FileError:
+        break;
+    }
+    return {};
+}
+
 void SoundPlayer::Stop()
 {
     Discard(g_current);

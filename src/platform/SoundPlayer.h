@@ -32,6 +32,9 @@ public:
     static void Stop();
     static bool IsPlaying();
     static bool HasOutputDevice();
+    // What to tell the user when playing `what` ("the voice clip") gave `result`; empty when
+    // there is nothing more to say (played, or the file error was already shown).
+    static QString FailureText(SoundResult result, const QString& what);
 
     // Test seam: with it on, files are still decoded (so a bad file is reported as always)
     // but nothing reaches the audio output; every request is recorded.
