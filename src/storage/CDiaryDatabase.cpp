@@ -125,10 +125,15 @@ FileSystem& CDiaryDatabase::Files() const
         // Before anything of the diary is read: a text and index switch cut short by a crash
         // is finished or taken back, so no operation ever sees the pair mixed.
         recovered_ = true;
+        SwitchJournal journal;
+        const SwitchState state = InspectSwitch(*fs_, Pair(), journal);
         std::string failedPath;
         std::string error;
         if (!RecoverPair(*fs_, Pair(), failedPath, error)) {
             ReportFileError(failedPath, error);
+        } else if (state == SwitchState::RollBack || state == SwitchState::RollForward) {
+            Changed('d');
+            Changed('i');
         }
     }
     return *fs_;
@@ -187,6 +192,18 @@ std::array<std::string, CDiaryDatabase::kPadFiles> CDiaryDatabase::PadPaths() co
 void CDiaryDatabase::ReportFileError(const std::string& path, const std::string& reason) const
 {
     reporter_->Report({StorageReportKind::FileError, reason, path});
+}
+
+void CDiaryDatabase::Changed(char letter) const
+{
+    if (options_.onChanged) {
+        options_.onChanged(letter);
+    }
+}
+
+void CDiaryDatabase::Changed(const TableKind& kind) const
+{
+    Changed(kind.letter == '\0' ? 'i' : kind.letter);
 }
 
 void CDiaryDatabase::ReportNotice(const std::string& text) const
@@ -318,6 +335,7 @@ bool CDiaryDatabase::AppendTable(const TableKind& kind, const std::uint8_t* buff
         return false;
     }
     count = CountOf(file.Size(), kind.recordSize);
+    Changed(kind);
     return true;
 }
 
@@ -341,6 +359,7 @@ bool CDiaryDatabase::WriteTable(const TableKind& kind, std::int32_t pos, const s
         ReportFileError(file.Path(), error);
         return false;
     }
+    Changed(kind);
     return true;
 }
 
@@ -378,6 +397,7 @@ bool CDiaryDatabase::ReplaceTable(const TableKind& kind, const std::uint8_t* rec
         return false;
     }
     count = CountOf(n, kind.recordSize);
+    Changed(kind);
     return true;
 }
 
@@ -395,6 +415,7 @@ bool CDiaryDatabase::RemoveTableFile(const TableKind& kind, std::int32_t& count)
     }
     Files().SyncDirectory(DirectoryOf(path), error);
     count = 0;
+    Changed(kind);
     return true;
 }
 
@@ -512,6 +533,7 @@ bool CDiaryDatabase::ReadSingle(char letter, Record& record, Defaults applyDefau
         ReportFileError(CompanionPath(letter), error);
         return false;
     }
+    Changed(letter);
     return FileSizeOf(CompanionPath(letter)) >= Record::kSize;
 }
 
@@ -547,6 +569,7 @@ template <typename Record> bool CDiaryDatabase::WriteSingle(char letter, const R
         ReportFileError(path, error);
         return false;
     }
+    Changed(letter);
     return true;
 }
 

@@ -40,6 +40,15 @@ struct DiaryOptions
     bool readOnly = false;
     StorageReporter* reporter = nullptr;               // nullptr: StorageReporter::Default()
     quilla::storage::FileSystem* fileSystem = nullptr; // nullptr: the real file system
+    // Called after every change of a diary file that succeeded, once per file changed, with
+    // that file's companion letter ('d' texts, 'r' reminders, 'p' planner, 'a' contacts, 'k'
+    // recipes, 'n' ingredients, 'x' recipe ingredients, 'm' medication, 'c' configuration, 'g'
+    // graph settings, 't' scratch pad table, 'v' voice) or 'i' for the index file. Appends,
+    // writes in place, deletions, purges, sorts, compaction, password changes, voice clips,
+    // defaults written on a first read and the finishing of a switch cut short all count; a
+    // failed or refused call, and a rewrite that found nothing to change, call nothing. Lets
+    // whoever remembers a record position learn that the table's positions may have moved.
+    std::function<void(char letter)> onChanged{};
 };
 
 struct CompactionResult
@@ -287,6 +296,9 @@ private:
     quilla::storage::PairPaths Pair() const;
 
     void ReportFileError(const std::string& path, const std::string& reason) const;
+    // Tells options_.onChanged that the file of `letter` ('i' for the index) changed.
+    void Changed(char letter) const;
+    void Changed(const TableKind& kind) const;
     void ReportNotice(const std::string& text) const;
     void ReportWarning(const std::string& text) const;
 

@@ -314,6 +314,13 @@ bool CDiaryDatabase::AddEntry()
     index_length = index.Size();
     entry_count = EntriesIn(index_length);
     entry = record;
+    if (clipAppended) {
+        Changed('v');
+    }
+    if (!appended.empty()) {
+        Changed('d');
+    }
+    Changed('i');
     return true;
 }
 
@@ -329,8 +336,12 @@ bool CDiaryDatabase::DeleteEntry(std::int32_t i)
         // The texts belong to no entry now; a text file that stays behind only holds dead bytes.
         std::string error;
         const std::string textPath = CompanionPath('d');
-        if (Files().Exists(textPath) && !Files().Remove(textPath, error)) {
-            ReportFileError(textPath, error);
+        if (Files().Exists(textPath)) {
+            if (Files().Remove(textPath, error)) {
+                Changed('d');
+            } else {
+                ReportFileError(textPath, error);
+            }
         }
         return true;
     }
@@ -408,6 +419,7 @@ bool CDiaryDatabase::SortEntries()
                         options_.readOnly ? "The diary is open for reading only." : error);
         return false;
     }
+    Changed('i');
     return true;
 }
 

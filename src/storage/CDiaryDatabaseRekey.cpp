@@ -173,6 +173,8 @@ bool CDiaryDatabase::RewriteTextFile(
     }
     result.sizeAfter = newText.Length();
     text_length = result.sizeAfter;
+    Changed('d');
+    Changed('i');
     return true;
 }
 

@@ -45,6 +45,7 @@ bool CDiaryDatabase::StoreVoiceClip()
     // The recording goes only once its clip is safely in the diary.
     std::string ignored;
     Files().Remove(voice_source_, ignored);
+    Changed('v');
     return true;
 }
 
