@@ -6,6 +6,7 @@
 #include "backup/DiaryPlacement.h"
 #include "backup/NoLinkFileSystem.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <sys/stat.h>
 
@@ -277,18 +278,30 @@ BackupRestore::Outcome BackupRestore::RestoreTo(const RestoreRequest& request, F
     }
     // What was written reads as a diary before it takes any place.
     DiaryCheckResult staged = CheckDiary(stagedIndex);
+    // The files a partial restore leaves out, by their staged names.
+    std::vector<std::string> leftOut;
+    for (const FileProblem& p : checked_.damaged) {
+        leftOut.push_back(RenamedRelative(p.relative, name_, name));
+    }
+    const auto onlyLeftOut = [&](const DiaryCheckResult& r) {
+        return r.OnlyDamagedFiles() &&
+               std::all_of(r.damaged.begin(), r.damaged.end(), [&](const FileProblem& p) {
+                   return std::find(leftOut.begin(), leftOut.end(), p.relative) != leftOut.end();
+               });
+    };
     if (!staged.Sound() && request.partial && staged.OnlyDamagedFiles()) {
         // The rest without the damaged files; texts without their index are of no use.
         for (const FileProblem& p : staged.damaged) {
             std::string ignored;
             fs.Remove(JoinPath(place.StagingFolder(), p.relative), ignored);
+            leftOut.push_back(p.relative);
             if (p.relative == name + ".qli") {
                 fs.Remove(JoinPath(place.StagingFolder(), name + "/" + name + ".qld"), ignored);
             }
         }
         staged = CheckDiary(stagedIndex);
     }
-    if (!staged.Sound()) {
+    if (!staged.Sound() && !(request.partial && onlyLeftOut(staged))) {
         place.Abandon();
         result = staged;
         error = staged.problems.front();
