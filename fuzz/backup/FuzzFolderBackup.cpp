@@ -14,8 +14,8 @@ namespace {
 
 void Write(const std::string& path, std::string_view bytes)
 {
-    std::ofstream(path, std::ios::binary).write(bytes.data(),
-                                                 static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 } // namespace
@@ -41,7 +41,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     scene.RestoreAndCheck(src + "/S.qli", {}, (flags & 2) != 0, (flags & 4) != 0);
     // A link to a file outside is never restored as a copy of that file.
-    const std::string pad = scene.Destination() + ((flags & 2) != 0 ? "/S/S.ql0" : "/Copy/Copy.ql0");
+    const std::string pad =
+        scene.Destination() + ((flags & 2) != 0 ? "/S/S.ql0" : "/Copy/Copy.ql0");
     if ((flags & 1) != 0 && fs::exists(pad)) {
         std::abort();
     }

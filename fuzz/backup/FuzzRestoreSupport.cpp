@@ -62,9 +62,8 @@ void FuzzRestoreScene::RestoreAndCheck(const std::string& backup, const std::str
     DiaryCheckResult result;
     std::string failed;
     std::string error;
-    const BackupRestore::Outcome o =
-        BackupRestore::Restore(request, quilla::storage::FileSystem::Default(), result, failed,
-                               error);
+    const BackupRestore::Outcome o = BackupRestore::Restore(
+        request, quilla::storage::FileSystem::Default(), result, failed, error);
     if (Names(root_) != rootBefore) {
         Broken("something was written beside the destination");
     }

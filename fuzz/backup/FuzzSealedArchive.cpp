@@ -15,8 +15,8 @@ using namespace quilla::backup;
 
 namespace {
 
-constexpr char kMagic[16] = {'Q', 'U', 'I', 'L', 'L', 'A', '-', 'S', 'E', 'A', 'L', 'E', 'D', '\0',
-                             '\0', '\1'};
+constexpr char kMagic[16] = {'Q', 'U', 'I', 'L', 'L', 'A',  '-',  'S',
+                             'E', 'A', 'L', 'E', 'D', '\0', '\0', '\1'};
 const char* const kPassphrase = "fuzz passphrase";
 
 void PutU64(std::string& out, std::uint64_t v)
@@ -57,7 +57,8 @@ std::string Seal(const std::uint8_t* data, std::size_t size)
         std::memcpy(plain.data() + 1, data + start, n);
         at = start + n;
         const bool final = at >= size;
-        std::vector<unsigned char> sealed(plain.size() + crypto_secretstream_xchacha20poly1305_ABYTES);
+        std::vector<unsigned char> sealed(plain.size() +
+                                          crypto_secretstream_xchacha20poly1305_ABYTES);
         unsigned long long length = 0;
         crypto_secretstream_xchacha20poly1305_push(
             &state, sealed.data(), &length, plain.data(), plain.size(),
@@ -84,11 +85,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FuzzRestoreScene& scene = FuzzRestoreScene::Instance();
     scene.Reset();
     const bool raw = size > 0 && data[0] == 0xFF;
-    const std::string bytes = raw ? std::string(reinterpret_cast<const char*>(data) + 1, size - 1)
-                                  : Seal(data, size);
+    const std::string bytes =
+        raw ? std::string(reinterpret_cast<const char*>(data) + 1, size - 1) : Seal(data, size);
     const std::string archive = scene.Source() + "/in.qlsealed";
-    std::ofstream(archive, std::ios::binary).write(bytes.data(),
-                                                    static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(archive, std::ios::binary)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     // A raw file may name any key cost: only the sealed ones are restored, so that a fuzzed
     // header never asks for a gigabyte.
     if (raw) {

@@ -9,10 +9,10 @@
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <memory>
 #include <sodium.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace quilla::backup {
@@ -604,9 +604,8 @@ BackupArchive::Outcome BackupArchive::Unlock(const std::string& archivePath,
     return Outcome::Ok;
 }
 
-BackupArchive::Outcome BackupArchive::Verify(const std::string& archivePath,
-                                             const ArchiveKey& key, BackupManifest& manifest,
-                                             std::string& error)
+BackupArchive::Outcome BackupArchive::Verify(const std::string& archivePath, const ArchiveKey& key,
+                                             BackupManifest& manifest, std::string& error)
 {
     CheckOnly sink;
     return ReadArchive(archivePath, key, sink, manifest, error);
@@ -623,10 +622,11 @@ BackupArchive::Outcome BackupArchive::Verify(const std::string& archivePath,
     return Verify(archivePath, key, manifest, error);
 }
 
-BackupArchive::Outcome
-BackupArchive::Extract(const std::string& archivePath, const ArchiveKey& key,
-                       const BackupManifest& verified, const std::string& staging,
-                       const std::string& targetName, FileSystem& writeFs, std::string& error)
+BackupArchive::Outcome BackupArchive::Extract(const std::string& archivePath, const ArchiveKey& key,
+                                              const BackupManifest& verified,
+                                              const std::string& staging,
+                                              const std::string& targetName, FileSystem& writeFs,
+                                              std::string& error)
 {
     Writer writer(writeFs, staging, verified.name, targetName);
     BackupManifest again;

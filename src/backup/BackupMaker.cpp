@@ -144,8 +144,9 @@ bool BackupMaker::Stage(const DiarySet& diary, const std::string& staging, bool 
     // What a restore refuses as a name is refused here, before anything is copied.
     if (std::string why; !AcceptableDiaryName(target, why)) {
         failedFile.clear();
-        error = "The diary's name " + why + "; a backup of it could not be restored. Please "
-                                            "rename the diary (its .qli file and its folder) first.";
+        error = "The diary's name " + why +
+                "; a backup of it could not be restored. Please "
+                "rename the diary (its .qli file and its folder) first.";
         return false;
     }
     manifest = BackupManifest{};
@@ -177,8 +178,8 @@ bool BackupMaker::Stage(const DiarySet& diary, const std::string& staging, bool 
     }
     const std::string stagedIndex = JoinPath(staging, target + ".qli");
     if (!finalFolder.empty()) {
-        if (!RepointPads(stagedIndex, diary.Name(), JoinPath(finalFolder, target), target,
-                         write_, error)) {
+        if (!RepointPads(stagedIndex, diary.Name(), JoinPath(finalFolder, target), target, write_,
+                         error)) {
             failedFile = JoinPath(JoinPath(staging, target), target + ".qlt");
             return false;
         }
@@ -186,9 +187,10 @@ bool BackupMaker::Stage(const DiarySet& diary, const std::string& staging, bool 
         for (ManifestFile& f : manifest.files) {
             if (f.relative == diary.Name() + "/" + diary.Name() + ".qlt") {
                 std::string bytes;
-                if (!ReadWholeFile(write_, JoinPath(staging, RenamedRelative(f.relative,
-                                                                             diary.Name(), target)),
-                                   bytes, error)) {
+                if (!ReadWholeFile(
+                        write_,
+                        JoinPath(staging, RenamedRelative(f.relative, diary.Name(), target)), bytes,
+                        error)) {
                     failedFile = f.relative;
                     return false;
                 }

@@ -4,7 +4,6 @@
 #include "backup/DiarySet.h"
 
 #include <cstring>
-
 #include <sodium.h>
 #include <sstream>
 

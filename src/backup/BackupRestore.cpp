@@ -110,8 +110,8 @@ void BackupRestore::CheckAgainstManifest(const std::string& indexPath, DiaryChec
         const bool there = plain.Exists(f.path);
         if (listed == nullptr) {
             if (there) {
-                result.AddDamaged(f.relative,
-                                  f.shortName + " is not one of the files the backup was made with");
+                result.AddDamaged(
+                    f.relative, f.shortName + " is not one of the files the backup was made with");
             }
             continue;
         }
@@ -127,8 +127,7 @@ void BackupRestore::CheckAgainstManifest(const std::string& indexPath, DiaryChec
     }
 }
 
-BackupRestore::Outcome BackupRestore::Open(const std::string& source,
-                                           const std::string& passphrase,
+BackupRestore::Outcome BackupRestore::Open(const std::string& source, const std::string& passphrase,
                                            DiaryCheckResult& result)
 {
     result = DiaryCheckResult{};
@@ -193,8 +192,8 @@ BackupRestore::Outcome BackupRestore::Stage(const RestoreRequest& request, const
                                             std::string& failedFile, std::string& error)
 {
     if (archive_) {
-        const BackupArchive::Outcome o = BackupArchive::Extract(
-            source_, *key_, checked_.manifest, staging, name, fs, error);
+        const BackupArchive::Outcome o =
+            BackupArchive::Extract(source_, *key_, checked_.manifest, staging, name, fs, error);
         if (o != BackupArchive::Outcome::Ok) {
             failedFile = source_;
             return o == BackupArchive::Outcome::CannotWrite ? Outcome::Failed : Outcome::Refused;
@@ -218,8 +217,8 @@ BackupRestore::Outcome BackupRestore::Stage(const RestoreRequest& request, const
 }
 
 BackupRestore::Outcome BackupRestore::RestoreTo(const RestoreRequest& request, FileSystem& fs,
-                                                DiaryCheckResult& result,
-                                                std::string& failedFile, std::string& error)
+                                                DiaryCheckResult& result, std::string& failedFile,
+                                                std::string& error)
 {
     failedFile.clear();
     if (!opened_) {
@@ -251,8 +250,7 @@ BackupRestore::Outcome BackupRestore::RestoreTo(const RestoreRequest& request, F
         failedFile = request.destFolder;
         return Outcome::Failed;
     }
-    if (!request.replace &&
-        (AnythingAt(place.TargetIndex()) || AnythingAt(place.TargetFolder()))) {
+    if (!request.replace && (AnythingAt(place.TargetIndex()) || AnythingAt(place.TargetFolder()))) {
         place.Abandon();
         error = "there is a diary " + place.TargetIndex() + " already" +
                 (place.FinishedEarlierSwitch()
@@ -268,12 +266,12 @@ BackupRestore::Outcome BackupRestore::RestoreTo(const RestoreRequest& request, F
         return o;
     }
     const std::string stagedIndex = JoinPath(place.StagingFolder(), name + ".qli");
-    if (!BackupMaker::RepointPads(stagedIndex, name_, JoinPath(request.destFolder, name), name,
-                                  fs, error)) {
+    if (!BackupMaker::RepointPads(stagedIndex, name_, JoinPath(request.destFolder, name), name, fs,
+                                  error)) {
         place.Abandon();
         failedFile = stagedIndex;
-        error = "the restored diary's scratch pads cannot be pointed at its own pad files: " +
-                error;
+        error =
+            "the restored diary's scratch pads cannot be pointed at its own pad files: " + error;
         return Outcome::Failed;
     }
     // What was written reads as a diary before it takes any place.
@@ -330,8 +328,8 @@ BackupRestore::Outcome BackupRestore::Restore(const RestoreRequest& request, Fil
     failedFile.clear();
     BackupRestore restore;
     const Outcome opened = restore.Open(request.source, request.passphrase, result);
-    if (opened != Outcome::Ok && !(opened == Outcome::Refused && request.partial &&
-                                   result.OnlyDamagedFiles())) {
+    if (opened != Outcome::Ok &&
+        !(opened == Outcome::Refused && request.partial && result.OnlyDamagedFiles())) {
         error = result.problems.empty() ? std::string() : result.problems.front();
         return opened;
     }

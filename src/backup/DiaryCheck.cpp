@@ -97,10 +97,9 @@ void CheckConfig(const CDiaryDatabase& db, const DiaryFile& file, DiaryCheckResu
                                                  std::to_string(high));
         }
         if (db.config.ChoiceCount(k) > DiaryConfig::kChoiceMaxNames) {
-            result.AddDamaged(file.relative, file.shortName + ": choice parameter " +
-                                                 std::to_string(k + 1) + " has " +
-                                                 std::to_string(db.config.ChoiceCount(k)) +
-                                                 " names");
+            result.AddDamaged(file.relative,
+                              file.shortName + ": choice parameter " + std::to_string(k + 1) +
+                                  " has " + std::to_string(db.config.ChoiceCount(k)) + " names");
         }
     }
 }
@@ -141,7 +140,8 @@ DiaryCheckResult CheckDiary(const std::string& indexPath)
                                               " bytes, more than any diary's file of its kind");
         }
         if (&f == &index) {
-            result.entries = static_cast<std::int64_t>(size / quilla::storage::kEntryIndexTable.recordSize);
+            result.entries =
+                static_cast<std::int64_t>(size / quilla::storage::kEntryIndexTable.recordSize);
         }
     }
     if (std::uint64_t journal = 0; SizeOf(set.JournalPath(), journal)) {
@@ -155,9 +155,9 @@ DiaryCheckResult CheckDiary(const std::string& indexPath)
     CDiaryDatabase db(0, indexPath, set.ExtensionOffset(), options);
 
     const DiaryFile* voiceFile = FileOf(set, 'v');
-    const int voiceFd =
-        voiceFile != nullptr ? ::open(voiceFile->path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)
-                             : -1;
+    const int voiceFd = voiceFile != nullptr
+                            ? ::open(voiceFile->path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)
+                            : -1;
     std::uint64_t voiceSize = 0;
     if (voiceFd >= 0) {
         SizeOf(voiceFile->path, voiceSize);
@@ -191,11 +191,11 @@ DiaryCheckResult CheckDiary(const std::string& indexPath)
         ::close(voiceFd);
     }
     if (badClips > 0 && voiceFile != nullptr) {
-        result.AddDamaged(voiceFile->relative,
-                          voiceFile->shortName + ": " + firstBadClip +
-                              (badClips > 1 ? " (and " + std::to_string(badClips - 1) +
-                                                  " more clips are damaged)"
-                                            : std::string()));
+        result.AddDamaged(
+            voiceFile->relative,
+            voiceFile->shortName + ": " + firstBadClip +
+                (badClips > 1 ? " (and " + std::to_string(badClips - 1) + " more clips are damaged)"
+                              : std::string()));
     }
     const DiaryFile* configFile = FileOf(set, 'c');
     std::uint64_t configSize = 0;

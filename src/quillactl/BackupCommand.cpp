@@ -281,8 +281,9 @@ int BackupCommand::Restore(const std::string& source, const Options& options,
     DiaryCheckResult restored;
     const BackupRestore::Outcome o =
         restore.RestoreTo(request, FileSystem::Default(), restored, failed, error);
-    const std::string index = JoinPath(
-        request.destFolder, (request.destName.empty() ? restore.Name() : request.destName) + ".qli");
+    const std::string index =
+        JoinPath(request.destFolder,
+                 (request.destName.empty() ? restore.Name() : request.destName) + ".qli");
     if (o == BackupRestore::Outcome::Exists) {
         err << "quillactl: will not replace the diary " << index << ": " << error << '\n';
         return kExitUsage;
@@ -291,8 +292,7 @@ int BackupCommand::Restore(const std::string& source, const Options& options,
         for (const std::string& p : restored.problems) {
             err << "quillactl: " << p << '\n';
         }
-        err << "quillactl: " << BackupMaker::FailureText(failed, error)
-            << "; nothing was restored"
+        err << "quillactl: " << BackupMaker::FailureText(failed, error) << "; nothing was restored"
             << (restored.OnlyDamagedFiles() && !options.partial
                     ? "; --partial restores the rest without the damaged files"
                     : "")

@@ -1,7 +1,6 @@
 #include "quillactl/CtlApp.h"
 
 #include "backup/DiaryPlacement.h"
-
 #include "quillactl/BackupCommand.h"
 #include "quillactl/CheckCommand.h"
 #include "quillactl/CommandLine.h"

@@ -39,8 +39,7 @@ std::string PassphraseStrength::Describe(const std::string& passphrase)
 {
     const double bits = Bits(passphrase);
     std::string text = "passphrase strength: " + Word(bits) + " (about " +
-                       std::to_string(static_cast<long>(std::lround(bits))) +
-                       " bits of guessing)";
+                       std::to_string(static_cast<long>(std::lround(bits))) + " bits of guessing)";
     if (bits < 60) {
         text += "; a few unrelated words make a stronger one";
     }

@@ -172,8 +172,7 @@ PasswordSource::Result SystemPasswordSource::FromFileOrEnvironment(const std::st
 }
 
 PasswordSource::Result SystemPasswordSource::ObtainPassphrase(const std::string& passwordFile,
-                                                              bool confirm,
-                                                              std::string& passphrase,
+                                                              bool confirm, std::string& passphrase,
                                                               std::string& error)
 {
     passphrase.clear();

@@ -17,8 +17,8 @@ public:
 
     Result Obtain(const std::string& passwordFile, const std::string& diaryName,
                   std::string& password, std::string& error) override;
-    Result ObtainPassphrase(const std::string& passwordFile, bool confirm,
-                            std::string& passphrase, std::string& error) override;
+    Result ObtainPassphrase(const std::string& passwordFile, bool confirm, std::string& passphrase,
+                            std::string& error) override;
     bool Interactive() const override;
 
 private:

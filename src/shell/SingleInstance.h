@@ -3,8 +3,9 @@
 // One running copy of the program per user. The first copy holds a lock file and listens on a
 // local socket, both named after "Quilla v3.10" in a folder only the user can enter (the
 // runtime folder, or one made 0700 below the user's cache folder): another user cannot take
-// the name first. Each side checks that the other runs as the same user. A later copy finds the lock taken, asks the first copy
-// over the socket to bring its main window back (or to open a diary file), and ends.
+// the name first. Each side checks that the other runs as the same user. A later copy finds the
+// lock taken, asks the first copy over the socket to bring its main window back (or to open a diary
+// file), and ends.
 //
 // A request is one line: "restore", or "open " and the file's absolute path in base64 of its
 // UTF-8, so that a path is only ever data, whatever characters it holds. Only the same user's

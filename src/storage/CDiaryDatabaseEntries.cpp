@@ -1,8 +1,8 @@
 // The entry store: entries in the index file, their texts in the text file.
 
 #include "storage/CDiaryDatabase.h"
-#include "storage/DiaryAccessLock.h"
 #include "storage/Cp1252.h"
+#include "storage/DiaryAccessLock.h"
 #include "storage/FileSystem.h"
 #include "storage/OpenFile.h"
 #include "storage/TableKind.h"

@@ -3,8 +3,8 @@
 // every entry was read and everything was written; otherwise the diary stays as it was.
 
 #include "storage/CDiaryDatabase.h"
-#include "storage/DiaryAccessLock.h"
 #include "storage/Cp1252.h"
+#include "storage/DiaryAccessLock.h"
 #include "storage/FileSystem.h"
 #include "storage/OpenFile.h"
 #include "storage/PairSwitch.h"

@@ -146,13 +146,12 @@ TEST_F(RestoreSafetyTest, CraftedListsOfFilesAreRefused)
         std::string text;
         bool accepted;
     } cases[] = {
-        {"the diary's own files", "quilla-backup 1\nname S\nfile 0 " + digest + " S.qli\nfile 0 " +
-                                      digest + " S/S.qld\n",
+        {"the diary's own files",
+         "quilla-backup 1\nname S\nfile 0 " + digest + " S.qli\nfile 0 " + digest + " S/S.qld\n",
          true},
-        {"an index inside the folder",
-         "quilla-backup 1\nname S\nfile 0 " + digest + " S/S.qli\n", false},
-        {"a letter no file has", "quilla-backup 1\nname S\nfile 0 " + digest + " S/S.qlz\n",
+        {"an index inside the folder", "quilla-backup 1\nname S\nfile 0 " + digest + " S/S.qli\n",
          false},
+        {"a letter no file has", "quilla-backup 1\nname S\nfile 0 " + digest + " S/S.qlz\n", false},
         {"a way out", "quilla-backup 1\nname S\nfile 0 " + digest + " S/../S.qld\n", false},
         {"a terminal escape in the name",
          "quilla-backup 1\nname S\x1b]0;owned\x07\nfile 0 " + digest + " S\x1b]0;owned\x07.qli\n",
@@ -274,9 +273,8 @@ TEST_F(RestoreSafetyTest, SealingsIntoOneFolderNeverMix)
         std::string e;
         DiarySet::Describe(other, set, e);
         _exit(BackupArchive::Write(set, dest + "/Travel.qlsealed", "passphrase B",
-                                   KeyCost::Minimal(), FileSystem::Default(),
-                                   FileSystem::Default(), manifest, e) ==
-                      BackupArchive::Outcome::Ok
+                                   KeyCost::Minimal(), FileSystem::Default(), FileSystem::Default(),
+                                   manifest, e) == BackupArchive::Outcome::Ok
                   ? 0
                   : 1);
     }

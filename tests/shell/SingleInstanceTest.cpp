@@ -227,8 +227,8 @@ TEST(SingleInstance, WithoutARuntimeFolder_TheSocketLivesInAPrivateFolder)
     SingleInstance alone(SingleInstance::DefaultName());
     EXPECT_EQ(alone.Claim(), SingleInstance::Outcome::First);
 
-    for (const auto& [name, value] : {std::pair{"XDG_RUNTIME_DIR", runtime},
-                                      std::pair{"XDG_CACHE_HOME", cache}}) {
+    for (const auto& [name, value] :
+         {std::pair{"XDG_RUNTIME_DIR", runtime}, std::pair{"XDG_CACHE_HOME", cache}}) {
         if (value.isNull()) {
             qunsetenv(name);
         } else {

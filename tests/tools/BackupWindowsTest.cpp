@@ -213,7 +213,8 @@ TEST_F(BackupWindowsTest, AutomaticBackupsTellEveryFailureAndSpareACopyBeingWrit
     AutoBackup::SetCompanion(QStringLiteral(QUILLACTL_PATH));
     EXPECT_FALSE(AutoBackup::OnDiaryClosed(path, day));
     const QString told = AutoBackup::OnDiaryOpened(path, day);
-    EXPECT_TRUE(told.contains(QStringLiteral("diary Travel could not be made"))) << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("diary Travel could not be made")))
+        << told.toStdString();
     EXPECT_TRUE(AutoBackup::OnDiaryOpened(path, day).isEmpty()) << "told once";
 
     SettingsStore::WriteSettingString(QStringLiteral("AutoBackupFolder"),
