@@ -45,6 +45,12 @@ FuzzRestoreScene::FuzzRestoreScene()
     dest_ = root_ + "/dest";
 }
 
+FuzzRestoreScene::~FuzzRestoreScene()
+{
+    std::error_code ec;
+    fs::remove_all(root_, ec);
+}
+
 void FuzzRestoreScene::Reset()
 {
     fs::remove_all(source_);

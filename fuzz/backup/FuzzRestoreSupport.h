@@ -24,6 +24,7 @@ public:
 
 private:
     FuzzRestoreScene();
+    ~FuzzRestoreScene();
     std::string root_;
     std::string source_;
     std::string dest_;
