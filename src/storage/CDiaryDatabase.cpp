@@ -1,6 +1,7 @@
 #include "storage/CDiaryDatabase.h"
 
 #include "storage/Cp1252.h"
+#include "storage/DiaryAccessLock.h"
 #include "storage/FileSystem.h"
 #include "storage/OpenFile.h"
 #include "storage/PairSwitch.h"
@@ -125,6 +126,7 @@ FileSystem& CDiaryDatabase::Files() const
         // Before anything of the diary is read: a text and index switch cut short by a crash
         // is finished or taken back, so no operation ever sees the pair mixed.
         recovered_ = true;
+        const DiaryAccessLock changing(base_path_, DiaryAccessLock::Mode::Exclusive);
         SwitchJournal journal;
         const SwitchState state = InspectSwitch(*fs_, Pair(), journal);
         std::string failedPath;
@@ -189,8 +191,10 @@ std::array<std::string, CDiaryDatabase::kPadFiles> CDiaryDatabase::PadPaths() co
     return paths;
 }
 
+// A report may wait for the user (a message box): no diary lock is held meanwhile.
 void CDiaryDatabase::ReportFileError(const std::string& path, const std::string& reason) const
 {
+    const DiaryAccessLock::Pause untilAnswered;
     reporter_->Report({StorageReportKind::FileError, reason, path});
 }
 
@@ -208,11 +212,13 @@ void CDiaryDatabase::Changed(const TableKind& kind) const
 
 void CDiaryDatabase::ReportNotice(const std::string& text) const
 {
+    const DiaryAccessLock::Pause untilAnswered;
     reporter_->Report({StorageReportKind::Notice, text, {}});
 }
 
 void CDiaryDatabase::ReportWarning(const std::string& text) const
 {
+    const DiaryAccessLock::Pause untilAnswered;
     reporter_->Report({StorageReportKind::Warning, text, {}});
 }
 
@@ -313,6 +319,7 @@ bool CDiaryDatabase::NextTable(const TableKind& kind, std::int32_t& pos, std::in
 bool CDiaryDatabase::AppendTable(const TableKind& kind, const std::uint8_t* buffer,
                                  std::int32_t& count)
 {
+    const DiaryAccessLock changing(base_path_, DiaryAccessLock::Mode::Exclusive);
     OpenFile file(Files(), PathOf(kind), options_.readOnly);
     std::string error;
     if (!OpenTable(kind, file, count)) {
@@ -342,6 +349,7 @@ bool CDiaryDatabase::AppendTable(const TableKind& kind, const std::uint8_t* buff
 bool CDiaryDatabase::WriteTable(const TableKind& kind, std::int32_t pos, const std::uint8_t* buffer,
                                 std::int32_t& count)
 {
+    const DiaryAccessLock changing(base_path_, DiaryAccessLock::Mode::Exclusive);
     OpenFile file(Files(), PathOf(kind), options_.readOnly);
     std::string error;
     if (!OpenTable(kind, file, count)) {
@@ -392,6 +400,7 @@ bool CDiaryDatabase::ReplaceTable(const TableKind& kind, const std::uint8_t* rec
         ReportFileError(path, "The diary is open for reading only.");
         return false;
     }
+    const DiaryAccessLock changing(base_path_, DiaryAccessLock::Mode::Exclusive);
     if (!ReplaceFileContents(Files(), path, kind.tempPrefix, records, n, error)) {
         ReportFileError(path, error);
         return false;
@@ -409,6 +418,7 @@ bool CDiaryDatabase::RemoveTableFile(const TableKind& kind, std::int32_t& count)
         ReportFileError(path, "The diary is open for reading only.");
         return false;
     }
+    const DiaryAccessLock changing(base_path_, DiaryAccessLock::Mode::Exclusive);
     if (!Files().Remove(path, error)) {
         ReportFileError(path, error);
         return false;
@@ -528,6 +538,7 @@ bool CDiaryDatabase::ReadSingle(char letter, Record& record, Defaults applyDefau
         return true;
     }
     file.Close(error);
+    const DiaryAccessLock changing(base_path_, DiaryAccessLock::Mode::Exclusive);
     if (!ReplaceFileContents(Files(), CompanionPath(letter), TempPrefixFor(letter), read.data(),
                              Record::kSize, error)) {
         ReportFileError(CompanionPath(letter), error);
@@ -544,6 +555,7 @@ template <typename Record> bool CDiaryDatabase::WriteSingle(char letter, const R
         ReportFileError(path, "The diary is open for reading only.");
         return false;
     }
+    const DiaryAccessLock changing(base_path_, DiaryAccessLock::Mode::Exclusive);
     OpenFile file(Files(), path, false);
     std::string error;
     if (!file.Open(error)) {

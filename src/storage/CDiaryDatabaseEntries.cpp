@@ -2,6 +2,7 @@
 
 #include "storage/CDiaryDatabase.h"
 #include "storage/Cp1252.h"
+#include "storage/DiaryAccessLock.h"
 #include "storage/FileSystem.h"
 #include "storage/OpenFile.h"
 #include "storage/TableKind.h"
@@ -231,6 +232,7 @@ bool CDiaryDatabase::AddEntry()
         ReportFileError(index_path_, "The diary is open for reading only.");
         return false;
     }
+    const DiaryAccessLock changing(base_path_, DiaryAccessLock::Mode::Exclusive);
     OpenFile index(Files(), index_path_, false);
     OpenFile text(Files(), CompanionPath('d'), false);
     if (!OpenEntryFiles(index, text)) {
@@ -326,6 +328,7 @@ bool CDiaryDatabase::AddEntry()
 
 bool CDiaryDatabase::DeleteEntry(std::int32_t i)
 {
+    const DiaryAccessLock changing(base_path_, DiaryAccessLock::Mode::Exclusive);
     if (!EntryCount() || i < 0 || i >= entry_count) {
         return false;
     }
@@ -356,6 +359,7 @@ bool CDiaryDatabase::DeleteEntry(std::int32_t i)
 
 bool CDiaryDatabase::SortEntries()
 {
+    const DiaryAccessLock changing(base_path_, DiaryAccessLock::Mode::Exclusive);
     // Usually the newest entry was added last and the index is already in order: find that out
     // from the dates alone, reading through a small window, before touching anything.
     std::vector<std::int64_t> dates;

@@ -4,6 +4,7 @@
 
 #include "storage/CDiaryDatabase.h"
 #include "storage/Cp1252.h"
+#include "storage/DiaryAccessLock.h"
 #include "storage/FileSystem.h"
 #include "storage/OpenFile.h"
 #include "storage/PairSwitch.h"
@@ -84,6 +85,7 @@ bool CDiaryDatabase::RewriteTextFile(
     const std::string textPath = CompanionPath('d');
     Files(); // a switch cut short earlier is dealt with first, leftovers included
     const PairRewriteScope running;
+    const DiaryAccessLock changing(base_path_, DiaryAccessLock::Mode::Exclusive);
     if (options_.readOnly) {
         ReportFileError(textPath, "The diary is open for reading only.");
         return false;

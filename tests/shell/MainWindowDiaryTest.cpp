@@ -379,6 +379,7 @@ TEST_F(MainWindowDiary, FileThatIsNoDiary_OneMessageSaysSoAndNothingChanges)
     EXPECT_EQ(ReadBytes(noise.toStdString()), bytes);
 }
 
+#include "tools/AutoBackup.h"
 #include "tools/BackupPlaces.h"
 
 // The note of an automatic backup that failed at the last closing is told when the diary
@@ -390,8 +391,9 @@ TEST_F(MainWindowDiary, LastDiaryAtStart_TellsOfTheAutomaticBackupThatFailedAtCl
     std::string error;
     ASSERT_TRUE(quilla::backup::DiarySet::Describe(indexPath, diary, error)) << error;
     const auto shelf = BackupPlaces::ShelfOf(diary);
-    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(shelf.Folder())));
-    shelf.NoteAttempt(shelf.Folder() + "/auto-failed", false);
+    AutoBackup::NoteFailure(QString::fromStdString(indexPath),
+                            QString::fromStdString(shelf.Folder() + "/auto-failed"),
+                            QStringLiteral("the program could not be started"));
     RememberAsLastDiary();
     SettingsStore::WriteSettingInt("OpenLastDiary", 1);
     bool toldBeforePassword = false;
