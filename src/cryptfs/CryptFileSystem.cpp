@@ -1,0 +1,757 @@
+#include "cryptfs/CryptFileSystem.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+namespace quilla::cryptfs {
+
+using storage::FileSystem;
+
+struct CryptFileSystem::Handle
+{
+    std::string path;
+    bool writable = false;
+    bool journaled = false;
+    bool hasHeader = false;
+    FileHeader header;
+    // A read-only view of a file whose interrupted write is still in its journal.
+    std::unique_ptr<CipherOverlay> overlay;
+    BlockJournal* journal = nullptr;
+
+    // Files made here: the plaintext of the last block, not yet sealed while `heldDirty`.
+    bool held = false;
+    bool heldDirty = false;
+    std::uint64_t heldIndex = 0;
+    std::uint64_t plainSize = 0;
+    std::vector<std::uint8_t> heldBlock;
+};
+
+namespace {
+
+// Reads and decrypts up to this many blocks with one read.
+constexpr std::uint64_t kReadGroup = 256;
+
+std::string HeaderProblem(const std::string& path, FileHeader::Check check)
+{
+    switch (check) {
+    case FileHeader::Check::NotEncrypted:
+        return path + " is not an encrypted file of this diary (it has no encryption header).";
+    case FileHeader::Check::TooNew:
+        return path + " was encrypted by a newer version of Quilla and cannot be read here.";
+    case FileHeader::Check::Damaged:
+    case FileHeader::Check::Valid:
+        break;
+    }
+    return path + " is damaged: the header of the encrypted file is not whole.";
+}
+
+} // namespace
+
+CryptFileSystem::CryptFileSystem(FileSystem& inner, const SecretBytes& masterKey,
+                                 DiaryFileScope scope)
+    : inner_(inner), cipher_(masterKey), scope_(std::move(scope))
+{
+}
+
+CryptFileSystem::~CryptFileSystem()
+{
+    std::vector<int> open;
+    for (const auto& [fd, handle] : handles_) {
+        open.push_back(fd);
+    }
+    std::string ignored;
+    for (int fd : open) {
+        Close(fd, ignored);
+    }
+}
+
+CryptFileSystem::Handle* CryptFileSystem::Find(int fd)
+{
+    const auto it = handles_.find(fd);
+    return it == handles_.end() ? nullptr : it->second.get();
+}
+
+std::string CryptFileSystem::DamagedAt(const Handle& h, std::uint64_t plainOffset) const
+{
+    return h.path + " is damaged at byte " + std::to_string(plainOffset) +
+           ": that part does not open with the diary's key (it was changed or lost outside "
+           "Quilla), so it was not read.";
+}
+
+bool CryptFileSystem::LiveJournal(const std::string& path) const
+{
+    return journals_.count(path) != 0;
+}
+
+// ---- Opening, journals left by interrupted runs -------------------------------------------
+
+bool CryptFileSystem::PendingRecords(const std::string& path, std::vector<JournalRecord>& records,
+                                     std::string& error)
+{
+    records.clear();
+    const std::string journal = JournalPathFor(path);
+    if (LiveJournal(path) || !inner_.Exists(journal)) {
+        return true;
+    }
+    if (!LoadJournal(inner_, journal, records, error)) {
+        error = "The journal " + journal + " of an interrupted write cannot be read: " + error;
+        return false;
+    }
+    if (records.empty() || !inner_.Exists(path)) {
+        records.clear();
+        return true;
+    }
+    // A journal counts only for the file it was written for; one that was left behind by a
+    // file since replaced is dropped.
+    const int fd = inner_.Open(path, OpenMode::ReadOnly, error);
+    if (fd < 0) {
+        return false;
+    }
+    std::uint8_t bytes[kHeaderSize] = {};
+    std::size_t got = 0;
+    const bool read = inner_.ReadAt(fd, 0, bytes, sizeof bytes, got, error);
+    std::string ignored;
+    inner_.Close(fd, ignored);
+    if (!read) {
+        return false;
+    }
+    const JournalRecord& first = records.front();
+    bool belongs = false;
+    if (FileHeader::Inspect(bytes, got) == FileHeader::Check::Valid) {
+        belongs = std::equal(first.fileId.begin(), first.fileId.end(), bytes + 8);
+    } else if (!first.extents.empty() && first.extents.front().offset == 0 &&
+               first.extents.front().bytes.size() >= kHeaderSize) {
+        // The file's first write, cut short before its header was whole.
+        const std::uint8_t* header = first.extents.front().bytes.data();
+        belongs = FileHeader::Inspect(header, kHeaderSize) == FileHeader::Check::Valid &&
+                  std::equal(first.fileId.begin(), first.fileId.end(), header + 8);
+    }
+    if (!belongs) {
+        records.clear();
+    }
+    return true;
+}
+
+bool CryptFileSystem::Settle(const std::string& path, std::string& error)
+{
+    if (LiveJournal(path)) {
+        return true;
+    }
+    const std::string journal = JournalPathFor(path);
+    if (!inner_.Exists(journal)) {
+        return true;
+    }
+    std::vector<JournalRecord> records;
+    if (!PendingRecords(path, records, error)) {
+        return false;
+    }
+    if (!records.empty()) {
+        const int fd = inner_.Open(path, OpenMode::ReadWriteCreate, error);
+        if (fd < 0) {
+            return false;
+        }
+        const bool replayed = ReplayJournal(inner_, fd, records, error);
+        std::string ignored;
+        inner_.Close(fd, ignored);
+        if (!replayed) {
+            error = "The write that was cut short in " + path + " cannot be finished: " + error;
+            return false;
+        }
+    }
+    // The journal goes only once the file it finishes is on disk.
+    if (!inner_.Remove(journal, error) && inner_.Exists(journal)) {
+        return false;
+    }
+    std::string ignored;
+    inner_.SyncDirectory(storage::DirectoryOf(path), ignored);
+    return true;
+}
+
+bool CryptFileSystem::ReadHeader(Handle& h, int fd, std::string& error)
+{
+    std::uint64_t size = 0;
+    if (!CipherSize(h, fd, size, error)) {
+        return false;
+    }
+    h.hasHeader = false;
+    if (size == 0) {
+        return true;
+    }
+    std::uint8_t bytes[kHeaderSize] = {};
+    const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(size, kHeaderSize));
+    if (!ReadCipher(h, fd, 0, bytes, n, error)) {
+        return false;
+    }
+    const FileHeader::Check check = FileHeader::Inspect(bytes, n);
+    if (check != FileHeader::Check::Valid) {
+        error = HeaderProblem(h.path, check);
+        return false;
+    }
+    std::copy_n(bytes, kHeaderSize, h.header.bytes.begin());
+    h.hasHeader = true;
+    return true;
+}
+
+int CryptFileSystem::Open(const std::string& path, OpenMode mode, std::string& error)
+{
+    if (!scope_.Encrypts(path)) {
+        return inner_.Open(path, mode, error);
+    }
+    const bool writable = mode != OpenMode::ReadOnly;
+    std::vector<JournalRecord> pending;
+    if (writable ? !Settle(path, error) : !PendingRecords(path, pending, error)) {
+        return -1;
+    }
+    const int fd = inner_.Open(path, mode, error);
+    if (fd < 0) {
+        return fd;
+    }
+    auto handle = std::make_unique<Handle>();
+    handle->path = path;
+    handle->writable = writable;
+    handle->journaled = writable;
+    if (!pending.empty()) {
+        std::uint64_t size = 0;
+        if (!inner_.Size(fd, size, error)) {
+            std::string ignored;
+            inner_.Close(fd, ignored);
+            return -1;
+        }
+        handle->overlay = std::make_unique<CipherOverlay>(size, pending);
+    }
+    if (!ReadHeader(*handle, fd, error)) {
+        std::string ignored;
+        inner_.Close(fd, ignored);
+        return -1;
+    }
+    if (writable) {
+        SharedJournal& shared = journals_[path];
+        if (!shared.journal) {
+            shared.journal = std::make_unique<BlockJournal>(inner_, path);
+        }
+        ++shared.users;
+        handle->journal = shared.journal.get();
+    }
+    handles_[fd] = std::move(handle);
+    return fd;
+}
+
+int CryptFileSystem::CreateUnique(const std::string& dir, const std::string& prefix,
+                                  const std::string& suffix, std::string& path, std::string& error)
+{
+    const int fd = inner_.CreateUnique(dir, prefix, suffix, path, error);
+    if (fd < 0 || !scope_.EncryptsNew(dir, prefix, suffix)) {
+        return fd;
+    }
+    auto handle = std::make_unique<Handle>();
+    handle->path = path;
+    handle->writable = true;
+    handle->held = true;
+    handles_[fd] = std::move(handle);
+    return fd;
+}
+
+bool CryptFileSystem::Close(int fd, std::string& error)
+{
+    Handle* h = Find(fd);
+    if (h == nullptr) {
+        return inner_.Close(fd, error);
+    }
+    bool ok = FlushHeld(*h, fd, error);
+    if (h->journal != nullptr) {
+        // The journal may go once what it protects is on disk.
+        if (ok && !h->journal->Empty()) {
+            ok = inner_.Sync(fd, error) && h->journal->Clear(error);
+        }
+        auto it = journals_.find(h->path);
+        if (it != journals_.end() && --it->second.users == 0) {
+            it->second.journal->Remove();
+            journals_.erase(it);
+        }
+    }
+    handles_.erase(fd);
+    std::string closeError;
+    if (!inner_.Close(fd, closeError) && ok) {
+        error = closeError;
+        ok = false;
+    }
+    return ok;
+}
+
+// ---- Reading -----------------------------------------------------------------------------
+
+bool CryptFileSystem::CipherSize(Handle& h, int fd, std::uint64_t& size, std::string& error)
+{
+    if (h.overlay) {
+        size = h.overlay->Size();
+        return true;
+    }
+    return inner_.Size(fd, size, error);
+}
+
+bool CryptFileSystem::ReadCipher(Handle& h, int fd, std::uint64_t offset, std::uint8_t* out,
+                                 std::size_t n, std::string& error)
+{
+    std::size_t got = 0;
+    if (!inner_.ReadAt(fd, offset, out, n, got, error)) {
+        return false;
+    }
+    if (h.overlay) {
+        got = h.overlay->Patch(offset, out, n, got);
+    }
+    if (got != n) {
+        error = h.path + " changed while it was read.";
+        return false;
+    }
+    return true;
+}
+
+bool CryptFileSystem::Layout(Handle& h, int fd, CipherLayout& layout, std::string& error)
+{
+    std::uint64_t size = 0;
+    if (!CipherSize(h, fd, size, error)) {
+        return false;
+    }
+    layout = CipherLayout::Of(size);
+    if (size > 0 && !h.hasHeader && !ReadHeader(h, fd, error)) {
+        return false;
+    }
+    if (layout.ragged && layout.blocks == 0) {
+        error = DamagedAt(h, 0);
+        return false;
+    }
+    return true;
+}
+
+bool CryptFileSystem::OpenBlock(Handle& h, int fd, const CipherLayout& layout, std::uint64_t index,
+                                std::uint8_t* plain, std::string& error)
+{
+    const std::size_t sealed = kBlockOverhead + BlockLength(layout.plainSize, index);
+    std::vector<std::uint8_t> bytes(sealed);
+    if (!ReadCipher(h, fd, BlockOffset(index), bytes.data(), sealed, error)) {
+        return false;
+    }
+    if (!cipher_.Open(h.header, index, index + 1 == layout.blocks, bytes.data(), sealed, plain)) {
+        error = DamagedAt(h, index * kBlockSize);
+        return false;
+    }
+    return true;
+}
+
+bool CryptFileSystem::Size(int fd, std::uint64_t& size, std::string& error)
+{
+    Handle* h = Find(fd);
+    if (h == nullptr) {
+        return inner_.Size(fd, size, error);
+    }
+    if (h->held) {
+        size = h->plainSize;
+        return true;
+    }
+    CipherLayout layout;
+    if (!Layout(*h, fd, layout, error)) {
+        return false;
+    }
+    size = layout.plainSize;
+    return true;
+}
+
+bool CryptFileSystem::ReadAt(int fd, std::uint64_t offset, void* buffer, std::size_t n,
+                             std::size_t& got, std::string& error)
+{
+    got = 0;
+    Handle* h = Find(fd);
+    if (h == nullptr) {
+        return inner_.ReadAt(fd, offset, buffer, n, got, error);
+    }
+    CipherLayout layout;
+    if (!FlushHeld(*h, fd, error) || !Layout(*h, fd, layout, error)) {
+        return false;
+    }
+    if (n == 0 || offset >= layout.plainSize) {
+        return true;
+    }
+    auto* out = static_cast<std::uint8_t*>(buffer);
+    const std::uint64_t end = std::min<std::uint64_t>(offset + n, layout.plainSize);
+    const std::uint64_t first = offset / kBlockSize;
+    const std::uint64_t last = (end - 1) / kBlockSize;
+    std::vector<std::uint8_t> sealed;
+    std::vector<std::uint8_t> plain(kBlockSize);
+    for (std::uint64_t group = first; group <= last; group += kReadGroup) {
+        const std::uint64_t groupLast = std::min(last, group + kReadGroup - 1);
+        const std::uint64_t from = BlockOffset(group);
+        const std::uint64_t to =
+            BlockOffset(groupLast) + kBlockOverhead + BlockLength(layout.plainSize, groupLast);
+        sealed.resize(static_cast<std::size_t>(to - from));
+        if (!ReadCipher(*h, fd, from, sealed.data(), sealed.size(), error)) {
+            std::memset(buffer, 0, n);
+            return false;
+        }
+        for (std::uint64_t i = group; i <= groupLast; ++i) {
+            const std::size_t length = BlockLength(layout.plainSize, i);
+            const std::uint64_t start = i * kBlockSize;
+            const std::uint64_t copyFrom = std::max(start, offset);
+            const std::uint64_t copyTo = std::min(start + length, end);
+            // A block wanted whole is opened straight into the caller's buffer.
+            const bool whole = copyFrom == start && copyTo == start + length;
+            std::uint8_t* target = whole ? out + (start - offset) : plain.data();
+            if (!cipher_.Open(h->header, i, i + 1 == layout.blocks,
+                              sealed.data() + (BlockOffset(i) - from), length + kBlockOverhead,
+                              target)) {
+                std::memset(buffer, 0, n);
+                error = DamagedAt(*h, start);
+                return false;
+            }
+            if (!whole) {
+                std::copy_n(plain.data() + (copyFrom - start), copyTo - copyFrom,
+                            out + (copyFrom - offset));
+            }
+        }
+    }
+    got = static_cast<std::size_t>(end - offset);
+    return true;
+}
+
+// ---- Writing -----------------------------------------------------------------------------
+
+bool CryptFileSystem::WriteAt(int fd, std::uint64_t offset, const void* buffer, std::size_t n,
+                              std::string& error)
+{
+    Handle* h = Find(fd);
+    if (h == nullptr) {
+        return inner_.WriteAt(fd, offset, buffer, n, error);
+    }
+    if (!h->writable) {
+        error = std::strerror(EBADF);
+        return false;
+    }
+    const auto* data = static_cast<const std::uint8_t*>(buffer);
+    if (h->held && offset == h->plainSize) {
+        return AppendHeld(*h, fd, data, n, error);
+    }
+    if (!FlushHeld(*h, fd, error)) {
+        return false;
+    }
+    h->held = false;
+    CipherLayout layout;
+    if (!Layout(*h, fd, layout, error)) {
+        return false;
+    }
+    // A gap before the write reads as zeros: the file grows to the write's start first.
+    if (n > 0 && offset > layout.plainSize &&
+        !Change(*h, fd, offset, layout.plainSize, nullptr, 0, error)) {
+        return false;
+    }
+    return n == 0 || Change(*h, fd, std::max<std::uint64_t>(layout.plainSize, offset + n), offset,
+                            data, n, error);
+}
+
+bool CryptFileSystem::Truncate(int fd, std::uint64_t size, std::string& error)
+{
+    Handle* h = Find(fd);
+    if (h == nullptr) {
+        return inner_.Truncate(fd, size, error);
+    }
+    if (!h->writable) {
+        error = std::strerror(EBADF);
+        return false;
+    }
+    if (!FlushHeld(*h, fd, error)) {
+        return false;
+    }
+    h->held = false;
+    return Change(*h, fd, size, 0, nullptr, 0, error);
+}
+
+bool CryptFileSystem::Sync(int fd, std::string& error)
+{
+    Handle* h = Find(fd);
+    if (h == nullptr) {
+        return inner_.Sync(fd, error);
+    }
+    if (!FlushHeld(*h, fd, error) || !inner_.Sync(fd, error)) {
+        return false;
+    }
+    return h->journal == nullptr || h->journal->Clear(error);
+}
+
+bool CryptFileSystem::AppendHeld(Handle& h, int fd, const std::uint8_t* data, std::size_t n,
+                                 std::string& error)
+{
+    if (n == 0) {
+        return true;
+    }
+    std::vector<std::uint8_t> out;
+    std::uint64_t outOffset = BlockOffset(h.heldIndex);
+    if (!h.hasHeader) {
+        h.header = FileHeader::Fresh();
+        out.assign(h.header.bytes.begin(), h.header.bytes.end());
+        outOffset = 0;
+    }
+    std::uint64_t index = h.heldIndex;
+    std::vector<std::uint8_t> block = h.heldBlock;
+    std::size_t done = 0;
+    while (done < n) {
+        if (block.size() == kBlockSize) {
+            // More follows, so the full block is not the last one: it can be sealed for good.
+            const std::size_t at = out.size();
+            out.resize(at + kSealedBlockSize);
+            cipher_.Seal(h.header, index, false, block.data(), block.size(), out.data() + at);
+            ++index;
+            block.clear();
+        }
+        const std::size_t take = std::min(n - done, kBlockSize - block.size());
+        block.insert(block.end(), data + done, data + done + take);
+        done += take;
+    }
+    if (!out.empty() && !inner_.WriteAt(fd, outOffset, out.data(), out.size(), error)) {
+        return false;
+    }
+    h.hasHeader = true;
+    h.heldIndex = index;
+    h.heldBlock = std::move(block);
+    h.plainSize += n;
+    h.heldDirty = true;
+    return true;
+}
+
+bool CryptFileSystem::FlushHeld(Handle& h, int fd, std::string& error)
+{
+    if (!h.held || !h.heldDirty) {
+        return true;
+    }
+    std::vector<std::uint8_t> sealed(h.heldBlock.size() + kBlockOverhead);
+    cipher_.Seal(h.header, h.heldIndex, true, h.heldBlock.data(), h.heldBlock.size(),
+                 sealed.data());
+    if (!inner_.WriteAt(fd, BlockOffset(h.heldIndex), sealed.data(), sealed.size(), error)) {
+        return false;
+    }
+    h.heldDirty = false;
+    return true;
+}
+
+bool CryptFileSystem::Change(Handle& h, int fd, std::uint64_t newSize, std::uint64_t offset,
+                             const std::uint8_t* data, std::size_t n, std::string& error)
+{
+    // Large changes go in steps, so that no journal record grows beyond a few megabytes.
+    constexpr std::uint64_t kStep = kMaxRecordPayload / 2;
+    CipherLayout layout;
+    if (!Layout(h, fd, layout, error)) {
+        return false;
+    }
+    std::uint64_t size = layout.plainSize;
+    while (n == 0 && newSize > size + kStep) {
+        size += kStep;
+        if (!ChangeOnce(h, fd, size, 0, nullptr, 0, error)) {
+            return false;
+        }
+    }
+    if (n == 0) {
+        return ChangeOnce(h, fd, newSize, 0, nullptr, 0, error);
+    }
+    for (std::size_t done = 0; done < n;) {
+        const std::size_t take = static_cast<std::size_t>(std::min<std::uint64_t>(kStep, n - done));
+        const std::uint64_t at = offset + done;
+        size = std::max(size, at + take);
+        if (!ChangeOnce(h, fd, done + take == n ? newSize : size, at, data + done, take, error)) {
+            return false;
+        }
+        done += take;
+    }
+    return true;
+}
+
+bool CryptFileSystem::ChangeOnce(Handle& h, int fd, std::uint64_t newSize, std::uint64_t offset,
+                                 const std::uint8_t* data, std::size_t n, std::string& error)
+{
+    CipherLayout old;
+    if (!Layout(h, fd, old, error)) {
+        return false;
+    }
+    const std::uint64_t oldSize = old.plainSize;
+    if (newSize == oldSize && n == 0 && !old.ragged) {
+        return true;
+    }
+    const bool newHeader = !h.hasHeader;
+    if (newHeader && newSize == 0) {
+        return true; // an empty file stays empty, without a header
+    }
+
+    // The blocks to seal anew: those written, and those whose length or last-block mark changes.
+    std::uint64_t first = UINT64_MAX;
+    std::uint64_t last = 0;
+    const auto cover = [&](std::uint64_t a, std::uint64_t b) {
+        first = std::min(first, a);
+        last = std::max(last, b);
+    };
+    if (n > 0) {
+        cover(offset / kBlockSize, (offset + n - 1) / kBlockSize);
+    }
+    const std::uint64_t newLast = LastBlock(newSize);
+    if (newSize > oldSize || old.blocks == 0) {
+        cover(old.blocks == 0 ? 0 : LastBlock(oldSize), newLast);
+    } else if (newSize < oldSize || old.ragged) {
+        cover(newLast, newLast);
+    }
+
+    const FileHeader header = newHeader ? FileHeader::Fresh() : h.header;
+    const std::uint64_t imageStart = newHeader ? 0 : BlockOffset(first);
+    std::vector<std::uint8_t> image(static_cast<std::size_t>(
+        BlockOffset(last) + kBlockOverhead + BlockLength(newSize, last) - imageStart));
+    if (newHeader) {
+        std::copy(header.bytes.begin(), header.bytes.end(), image.begin());
+    }
+    std::vector<std::uint8_t> plain(kBlockSize);
+    for (std::uint64_t i = first; i <= last; ++i) {
+        const std::uint64_t start = i * kBlockSize;
+        const std::size_t newLength = BlockLength(newSize, i);
+        const std::size_t oldLength = i < old.blocks ? BlockLength(oldSize, i) : 0;
+        const std::size_t keep = std::min(oldLength, newLength);
+        std::fill(plain.begin(), plain.end(), std::uint8_t{0});
+        // The written bytes of this block, relative to its start.
+        std::size_t writeFrom = 0;
+        std::size_t writeTo = 0;
+        if (n > 0 && offset < start + newLength && offset + n > start) {
+            writeFrom = static_cast<std::size_t>(std::max(offset, start) - start);
+            writeTo = static_cast<std::size_t>(std::min(offset + n, start + newLength) - start);
+        }
+        if (keep > 0 && !(writeFrom == 0 && writeTo >= keep)) {
+            if (!OpenBlock(h, fd, old, i, plain.data(), error)) {
+                return false;
+            }
+            std::fill(plain.begin() + static_cast<std::ptrdiff_t>(keep), plain.end(),
+                      std::uint8_t{0});
+        }
+        if (writeTo > writeFrom) {
+            std::copy_n(data + (start + writeFrom - offset), writeTo - writeFrom,
+                        plain.data() + writeFrom);
+        }
+        cipher_.Seal(header, i, i == newLast, plain.data(), newLength,
+                     image.data() + (BlockOffset(i) - imageStart));
+    }
+
+    if (!WriteImage(h, fd, imageStart, image, CipherSizeFor(newSize), error)) {
+        return false;
+    }
+    if (newHeader) {
+        h.header = header;
+        h.hasHeader = true;
+    }
+    return true;
+}
+
+bool CryptFileSystem::WriteImage(Handle& h, int fd, std::uint64_t imageOffset,
+                                 const std::vector<std::uint8_t>& image,
+                                 std::uint64_t newCipherSize, std::string& error)
+{
+    std::uint64_t oldCipherSize = 0;
+    if (!inner_.Size(fd, oldCipherSize, error)) {
+        return false;
+    }
+    if (h.journal != nullptr) {
+        JournalRecord record;
+        const std::uint8_t* id = imageOffset == 0 ? image.data() + 8 : h.header.Id();
+        std::copy_n(id, kFileIdSize, record.fileId.begin());
+        record.cipherSize = newCipherSize;
+        record.extents.push_back({imageOffset, image});
+        if (!h.journal->Append(record, error)) {
+            return false;
+        }
+    }
+    // The bytes about to be overwritten, to put back if the write fails half-way.
+    std::vector<std::uint8_t> before;
+    if (oldCipherSize > imageOffset) {
+        before.resize(static_cast<std::size_t>(
+            std::min<std::uint64_t>(oldCipherSize - imageOffset, image.size())));
+        std::size_t got = 0;
+        if (!inner_.ReadAt(fd, imageOffset, before.data(), before.size(), got, error)) {
+            std::string ignored;
+            if (h.journal != nullptr) {
+                h.journal->DropLast(ignored);
+            }
+            return false;
+        }
+        before.resize(got);
+    }
+    const std::uint64_t sizeAfterWrite =
+        std::max<std::uint64_t>(oldCipherSize, imageOffset + image.size());
+    if (inner_.WriteAt(fd, imageOffset, image.data(), image.size(), error) &&
+        (sizeAfterWrite == newCipherSize || inner_.Truncate(fd, newCipherSize, error))) {
+        return true;
+    }
+    std::string ignored;
+    const bool undone = inner_.WriteAt(fd, imageOffset, before.data(), before.size(), ignored) &&
+                        inner_.Truncate(fd, oldCipherSize, ignored);
+    if (undone && h.journal != nullptr) {
+        // Left in the journal, the failed write would be finished by the next opening.
+        h.journal->DropLast(ignored);
+    }
+    return false;
+}
+
+// ---- Names -------------------------------------------------------------------------------
+
+bool CryptFileSystem::Rename(const std::string& from, const std::string& to, std::string& error)
+{
+    // Both files are made whole first: the one replaced must be as it was should the rename not
+    // happen, and no journal may outlive its file to be replayed onto another.
+    if ((scope_.Encrypts(to) && !Settle(to, error)) ||
+        (scope_.Encrypts(from) && !Settle(from, error))) {
+        return false;
+    }
+    return inner_.Rename(from, to, error);
+}
+
+bool CryptFileSystem::Remove(const std::string& path, std::string& error)
+{
+    if (scope_.Encrypts(path) && !Settle(path, error)) {
+        return false;
+    }
+    return inner_.Remove(path, error);
+}
+
+bool CryptFileSystem::Link(const std::string& from, const std::string& to, std::string& error)
+{
+    if (scope_.Encrypts(from) && !Settle(from, error)) {
+        return false;
+    }
+    return inner_.Link(from, to, error);
+}
+
+bool CryptFileSystem::MakeDirectory(const std::string& path, std::string& error)
+{
+    return inner_.MakeDirectory(path, error);
+}
+
+bool CryptFileSystem::SyncDirectory(const std::string& dir, std::string& error)
+{
+    return inner_.SyncDirectory(dir, error);
+}
+
+bool CryptFileSystem::Exists(const std::string& path)
+{
+    return inner_.Exists(path);
+}
+
+bool CryptFileSystem::Mode(const std::string& path, std::uint32_t& mode)
+{
+    return inner_.Mode(path, mode);
+}
+
+bool CryptFileSystem::SetMode(int fd, std::uint32_t mode, std::string& error)
+{
+    return inner_.SetMode(fd, mode, error);
+}
+
+bool CryptFileSystem::List(const std::string& dir, std::vector<std::string>& names,
+                           std::string& error)
+{
+    if (!inner_.List(dir, names, error)) {
+        return false;
+    }
+    std::erase_if(names, [&](const std::string& name) { return scope_.IsLayerName(dir, name); });
+    return true;
+}
+
+} // namespace quilla::cryptfs
