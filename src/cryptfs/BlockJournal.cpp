@@ -271,7 +271,9 @@ bool BlockJournal::Clear(std::string& error)
     if (fd_ < 0 || length_ == 0) {
         return true;
     }
-    if (!fs_.Truncate(fd_, 0, error) || !fs_.Sync(fd_, error)) {
+    // Not synced: should the old records outlive a power cut, replaying them writes the bytes
+    // that the synced file holds already, and the next record's sync makes the cut durable.
+    if (!fs_.Truncate(fd_, 0, error)) {
         return false;
     }
     length_ = 0;

@@ -86,7 +86,7 @@ public:
     bool Append(const JournalRecord& record, std::string& error);
     // Takes the last record back (its change to the file was undone).
     bool DropLast(std::string& error);
-    // Empties the journal after the file was synced.
+    // Empties the journal once the file was synced.
     bool Clear(std::string& error);
     // Closes and removes the journal file; it must be empty.
     void Remove();

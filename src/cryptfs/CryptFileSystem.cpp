@@ -438,8 +438,9 @@ bool CryptFileSystem::WriteAt(int fd, std::uint64_t offset, const void* buffer, 
     if (!Layout(*h, fd, layout, error)) {
         return false;
     }
-    // A gap before the write reads as zeros: the file grows to the write's start first.
-    if (n > 0 && offset > layout.plainSize &&
+    // A gap before the write reads as zeros. A wide one is filled first, in steps of its own;
+    // a narrow one is sealed with the write, in one step.
+    if (n > 0 && offset > layout.plainSize + kMaxRecordPayload / 2 &&
         !Change(*h, fd, offset, layout.plainSize, nullptr, 0, error)) {
         return false;
     }
