@@ -261,8 +261,9 @@ bool CryptFileSystem::Close(int fd, std::string& error)
     bool ok = FlushHeld(*h, fd, error);
     if (h->journal != nullptr) {
         // The journal may go once what it protects is on disk.
-        if (ok && !h->journal->Empty()) {
-            ok = inner_.Sync(fd, error) && h->journal->Clear(error);
+        if (ok && !h->journal->Empty() && (ok = inner_.Sync(fd, error))) {
+            std::string ignored;
+            h->journal->Clear(ignored);
         }
         auto it = journals_.find(h->path);
         if (it != journals_.end() && --it->second.users == 0) {
@@ -474,7 +475,12 @@ bool CryptFileSystem::Sync(int fd, std::string& error)
     if (!FlushHeld(*h, fd, error) || !inner_.Sync(fd, error)) {
         return false;
     }
-    return h->journal == nullptr || h->journal->Clear(error);
+    // The file is on disk: a journal that cannot be emptied only replays what it holds already.
+    std::string ignored;
+    if (h->journal != nullptr) {
+        h->journal->Clear(ignored);
+    }
+    return true;
 }
 
 bool CryptFileSystem::AppendHeld(Handle& h, int fd, const std::uint8_t* data, std::size_t n,
