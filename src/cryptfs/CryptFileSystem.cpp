@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <future>
+#include <thread>
 
 namespace quilla::cryptfs {
 
@@ -14,6 +16,57 @@ namespace {
 
 // Reads and decrypts up to this many blocks with one read.
 constexpr std::uint64_t kReadGroup = 256;
+// A read of at least this many blocks is opened on two threads.
+constexpr std::uint64_t kParallelBlocks = 32;
+constexpr std::uint64_t kNoBlock = UINT64_MAX;
+
+bool UseHelperThread()
+{
+    static const bool twoCores = std::thread::hardware_concurrency() > 1;
+    return twoCores;
+}
+
+// The sealed blocks of one read, and where their plaintext goes.
+struct BlockRun
+{
+    const FileHeader& header;
+    const CipherLayout& layout;
+    const std::uint8_t* sealed; // from the start of block `firstBlock`
+    std::uint64_t firstBlock;
+    std::uint64_t offset; // plaintext range wanted, and the buffer it goes to
+    std::uint64_t end;
+    std::uint8_t* out;
+};
+
+// Opens blocks `from` to `to` of the run into its buffer; returns the first that does not open,
+// or kNoBlock.
+std::uint64_t OpenBlocks(const BlockCipher& cipher, const BlockRun& run, std::uint64_t from,
+                         std::uint64_t to)
+{
+    std::vector<std::uint8_t> plain;
+    for (std::uint64_t i = from; i <= to; ++i) {
+        const std::size_t length = BlockLength(run.layout.plainSize, i);
+        const std::uint64_t start = i * kBlockSize;
+        const std::uint64_t copyFrom = std::max(start, run.offset);
+        const std::uint64_t copyTo = std::min(start + length, run.end);
+        // A block wanted whole is opened straight into the caller's buffer.
+        const bool whole = copyFrom == start && copyTo == start + length;
+        if (!whole) {
+            plain.resize(kBlockSize);
+        }
+        std::uint8_t* target = whole ? run.out + (start - run.offset) : plain.data();
+        const std::uint8_t* sealed = run.sealed + (BlockOffset(i) - BlockOffset(run.firstBlock));
+        if (!cipher.Open(run.header, i, i + 1 == run.layout.blocks, sealed, length + kBlockOverhead,
+                         target)) {
+            return i;
+        }
+        if (!whole) {
+            std::copy_n(plain.data() + (copyFrom - start), copyTo - copyFrom,
+                        run.out + (copyFrom - run.offset));
+        }
+    }
+    return kNoBlock;
+}
 
 std::string HeaderProblem(const std::string& path, FileHeader::Check check)
 {
@@ -355,12 +408,10 @@ bool CryptFileSystem::ReadAt(int fd, std::uint64_t offset, void* buffer, std::si
     if (n == 0 || offset >= layout.plainSize) {
         return true;
     }
-    auto* out = static_cast<std::uint8_t*>(buffer);
     const std::uint64_t end = std::min<std::uint64_t>(offset + n, layout.plainSize);
     const std::uint64_t first = offset / kBlockSize;
     const std::uint64_t last = (end - 1) / kBlockSize;
     std::vector<std::uint8_t> sealed;
-    std::vector<std::uint8_t> plain(kBlockSize);
     for (std::uint64_t group = first; group <= last; group += kReadGroup) {
         const std::uint64_t groupLast = std::min(last, group + kReadGroup - 1);
         const std::uint64_t from = BlockOffset(group);
@@ -371,25 +422,29 @@ bool CryptFileSystem::ReadAt(int fd, std::uint64_t offset, void* buffer, std::si
             std::memset(buffer, 0, n);
             return false;
         }
-        for (std::uint64_t i = group; i <= groupLast; ++i) {
-            const std::size_t length = BlockLength(layout.plainSize, i);
-            const std::uint64_t start = i * kBlockSize;
-            const std::uint64_t copyFrom = std::max(start, offset);
-            const std::uint64_t copyTo = std::min(start + length, end);
-            // A block wanted whole is opened straight into the caller's buffer.
-            const bool whole = copyFrom == start && copyTo == start + length;
-            std::uint8_t* target = whole ? out + (start - offset) : plain.data();
-            if (!cipher_.Open(h->header, i, i + 1 == layout.blocks,
-                              sealed.data() + (BlockOffset(i) - from), length + kBlockOverhead,
-                              target)) {
-                std::memset(buffer, 0, n);
-                error = DamagedAt(*h, start);
-                return false;
-            }
-            if (!whole) {
-                std::copy_n(plain.data() + (copyFrom - start), copyTo - copyFrom,
-                            out + (copyFrom - offset));
-            }
+        const BlockRun run{h->header,
+                           layout,
+                           sealed.data(),
+                           group,
+                           offset,
+                           end,
+                           static_cast<std::uint8_t*>(buffer)};
+        std::uint64_t bad = kNoBlock;
+        const std::uint64_t count = groupLast - group + 1;
+        if (count >= kParallelBlocks && UseHelperThread()) {
+            // The engine runs on one thread; a second core opens half of a long read.
+            const std::uint64_t middle = group + count / 2;
+            auto other = std::async(std::launch::async,
+                                    [&] { return OpenBlocks(cipher_, run, middle, groupLast); });
+            bad = OpenBlocks(cipher_, run, group, middle - 1);
+            bad = std::min(bad, other.get());
+        } else {
+            bad = OpenBlocks(cipher_, run, group, groupLast);
+        }
+        if (bad != kNoBlock) {
+            std::memset(buffer, 0, n);
+            error = DamagedAt(*h, bad * kBlockSize);
+            return false;
         }
     }
     got = static_cast<std::size_t>(end - offset);

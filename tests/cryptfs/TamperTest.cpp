@@ -185,3 +185,27 @@ TEST_F(TamperTest, AWriteThatNeedsADamagedBlockFails)
     ASSERT_TRUE(layer->Close(fd, error)) << error;
     EXPECT_EQ(RawBytes(path), raw);
 }
+
+// Long reads open their blocks on two threads: the damage reported is still the first one.
+TEST_F(TamperTest, ALongReadNamesTheFirstDamagedBlock)
+{
+    const std::string content = Pattern(100 * kBlockSize + 5);
+    ASSERT_TRUE(PutFile(*layer, path, content));
+    const std::string raw = RawBytes(path);
+    std::string back;
+    std::string error;
+    ASSERT_TRUE(GetFile(*layer, path, back, error)) << error;
+    EXPECT_EQ(back, content);
+    for (const std::vector<std::uint64_t>& damaged :
+         {std::vector<std::uint64_t>{70}, {10, 70}, {60, 99}, {0}}) {
+        std::string changed = raw;
+        for (std::uint64_t block : damaged) {
+            changed[BlockOffset(block) + 100] ^= 0x20;
+        }
+        PutRawBytes(path, changed);
+        ASSERT_FALSE(GetFile(*layer, path, back, error));
+        EXPECT_NE(error.find("at byte " + std::to_string(damaged.front() * kBlockSize) + ":"),
+                  std::string::npos)
+            << error;
+    }
+}
