@@ -14,7 +14,7 @@ constexpr std::uint64_t kMaxMemory = std::uint64_t{1} << 30;
 
 KdfCost KdfCost::Default()
 {
-    return {4, std::uint64_t{64} << 20};
+    return {3, std::uint64_t{64} << 20};
 }
 
 KdfCost KdfCost::Fastest()

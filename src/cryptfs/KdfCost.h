@@ -19,8 +19,9 @@ struct KdfCost
     std::uint32_t opslimit = 0;
     std::uint64_t memlimit = 0; // bytes
 
-    // Four passes over 64 MiB: above libsodium's interactive limits (two passes over 64 MiB),
-    // and about 0.2 s on our two-core test machines (bench_cryptfs prints the figure).
+    // Three passes over 64 MiB: above libsodium's interactive limits (two passes over 64 MiB);
+    // measured 0.13 s on our two-core machines when idle and 0.3 s with both cores busy, within
+    // the 0.5 s an opening may take (bench_cryptfs prints the figure).
     static KdfCost Default();
     // libsodium's minimum, for tests that open many diaries; never for a user's diary.
     static KdfCost Fastest();
