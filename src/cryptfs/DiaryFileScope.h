@@ -4,7 +4,9 @@
 // passes every other path (recordings and clips in the temporary folder, scratch pads the user
 // keeps elsewhere) through unchanged. A diary's files are its index file, everything in its
 // folder except the key file and the layer's own journals, and the engine's temporary files
-// beside the index (".QLI123456.tmp"), which become the index when renamed.
+// beside the index (".QLI123456.tmp"), which become the index when renamed. Paths are compared
+// however they are spelled ("a/./b", "a//b", relative, through a link), so that no spelling
+// lets a file of the diary through unencrypted.
 
 #include <string>
 
@@ -30,10 +32,15 @@ public:
     bool IsLayerName(const std::string& dir, const std::string& name) const;
 
 private:
+    bool NormalIsLayerName(const std::string& normalDir, const std::string& name) const;
+
     std::string index_;
-    std::string indexDir_;
     std::string folder_;
     std::string name_;
+    // The same places spelled one way (absolute, links resolved), for comparisons.
+    std::string normalIndex_;
+    std::string normalIndexDir_;
+    std::string normalFolder_;
 };
 
 // True for the names of the key file's temporary copies: ".qlkey123456.tmp".

@@ -4,6 +4,7 @@
 #include "CryptFixture.h"
 #include "cryptfs/BlockFormat.h"
 
+#include <filesystem>
 #include <random>
 
 using quilla::cryptfs::CipherSizeFor;
@@ -166,7 +167,15 @@ TEST_F(BlockLayerTest, OnlyTheDiarysFilesAreEncrypted)
         ASSERT_TRUE(PutFile(*layer, mine, "secret"));
         EXPECT_EQ(RawBytes(mine).find("secret"), std::string::npos) << mine;
     }
-    const int index = layer->CreateUnique(folder, ".QLI", ".tmp", path, error);
+    // However a path is spelled, a file of the diary is encrypted.
+    std::filesystem::create_directory_symlink(diaryDir, folder + "/link");
+    for (const std::string& spelled :
+         {folder + "/./Travel//Travel.qlc", folder + "/Travel/../Travel/Travel.qlm",
+          folder + "/link/Travel.qlx", folder + "/./Travel.qli"}) {
+        ASSERT_TRUE(PutFile(*layer, spelled, "secret"));
+        EXPECT_EQ(RawBytes(spelled).find("secret"), std::string::npos) << spelled;
+    }
+    const int index = layer->CreateUnique(folder + "/", ".QLI", ".tmp", path, error);
     ASSERT_TRUE(layer->WriteAt(index, 0, "secret", 6, error) && layer->Close(index, error));
     EXPECT_EQ(RawBytes(path).find("secret"), std::string::npos);
 
@@ -175,5 +184,6 @@ TEST_F(BlockLayerTest, OnlyTheDiarysFilesAreEncrypted)
     std::vector<std::string> names;
     ASSERT_TRUE(layer->List(diaryDir, names, error));
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"Travel.ql0", "Travel.qla"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"Travel.ql0", "Travel.qla", "Travel.qlc",
+                                               "Travel.qlm", "Travel.qlx"}));
 }
