@@ -37,19 +37,27 @@ std::optional<RtfEmbedded::Found> RtfEmbedded::end(std::size_t depth, QStringVie
         const QSizeF shown = data_->shownSize();
         const bool tooLarge = data_->tooLarge();
         data_.reset();
+        if (shape_.depth == 0) {
+            if (tooLarge) {
+                refused = true;
+                return std::nullopt;
+            }
+            if (read) {
+                return Found{std::move(*read), group.format};
+            }
+            return kept(group, input, end, shown, refused);
+        }
         if (tooLarge) {
             refused = true;
-            shapeRefused_ = shape_.depth != 0;
-            return std::nullopt;
-        }
-        if (shape_.depth != 0) {
+            shapeRefused_ = true;
+        } else {
             shapeResult_ = std::move(read);
+        }
+        // A \pict written straight in the shape's own group closes with it: the shape must end
+        // here too, or it would stay open and keep the text that follows as part of it.
+        if (shape_.depth != depth) {
             return std::nullopt;
         }
-        if (read) {
-            return Found{std::move(*read), group.format};
-        }
-        return kept(group, input, end, shown, refused);
     }
     if (shape_.depth == depth) {
         const Group group = shape_;
