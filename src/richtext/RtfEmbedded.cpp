@@ -43,7 +43,7 @@ std::optional<RtfEmbedded::Found> RtfEmbedded::end(std::size_t depth, QStringVie
                 return std::nullopt;
             }
             if (read) {
-                return Found{std::move(*read), group.format};
+                return Found{std::move(*read), group.format, group.start};
             }
             return kept(group, input, end, shown, refused);
         }
@@ -67,7 +67,7 @@ std::optional<RtfEmbedded::Found> RtfEmbedded::end(std::size_t depth, QStringVie
         const bool wasRefused = shapeRefused_;
         shapeRefused_ = false;
         if (read) {
-            return Found{std::move(*read), group.format};
+            return Found{std::move(*read), group.format, group.start};
         }
         return wasRefused ? std::nullopt : kept(group, input, end, QSizeF(), refused);
     }
@@ -92,7 +92,7 @@ std::optional<RtfEmbedded::Found> RtfEmbedded::kept(const Group& group, QStringV
     picture.kind = EmbeddedPicture::Kind::Opaque;
     picture.bytes = CodePage::windows1252Bytes(input.sliced(group.start, length));
     picture.shown = shown;
-    return Found{std::move(picture), group.format};
+    return Found{std::move(picture), group.format, group.start};
 }
 
 } // namespace quilla::richtext
