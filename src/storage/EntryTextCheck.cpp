@@ -24,40 +24,14 @@ bool StartsAsRtf(std::string_view text)
     return start != std::string_view::npos && text.substr(start).starts_with("{\\rtf");
 }
 
-// Words of the rich text's header close to the start of a text that does not begin as rich
-// text: its first bytes were damaged.
+// Control words that rich text writers put at the start of a document, close to the start
+// of a text that does not begin as rich text: its first bytes were damaged.
 bool LooksLikeRtfHeader(std::string_view text)
 {
-    const std::string_view head = text.substr(0, 256);
-    for (const std::string_view word : {"\\rtf", "\\ansi", "{\\fonttbl"}) {
+    const std::string_view head = text.substr(0, 512);
+    for (const std::string_view word :
+         {"\\rtf", "\\ansi", "\\deff", "\\fonttbl", "\\colortbl", "\\viewkind", "\\pard"}) {
         if (head.find(word) != std::string_view::npos) {
-            return true;
-        }
-    }
-    return false;
-}
-
-// True when the text starts as rich text read with a key other than its own: each of the
-// first bytes is the start "{\rtf" XORed with one and the same value. Protection leaves a byte
-// equal to the key alone, so one of the five may differ in the two ways that rule allows.
-bool RtfUnderAnotherKey(std::string_view text)
-{
-    static constexpr std::string_view kStart = "{\\rtf";
-    if (text.size() < kStart.size()) {
-        return false;
-    }
-    for (int d = 1; d < 256; ++d) {
-        int exceptions = 0;
-        bool fits = true;
-        for (std::size_t i = 0; fits && i < kStart.size(); ++i) {
-            const auto c = static_cast<unsigned char>(text[i]);
-            const auto s = static_cast<unsigned char>(kStart[i]);
-            if (c == (s ^ d)) {
-                continue;
-            }
-            fits = (c == d || s == d) && ++exceptions <= 1;
-        }
-        if (fits) {
             return true;
         }
     }
@@ -80,6 +54,33 @@ std::string EntryTextName(int i)
     return i == 0 ? "main text" : "diary-type text " + std::to_string(i);
 }
 
+// Each of the first bytes is the start "{\\rtf" XORed with one and the same value. Protection
+// leaves a byte equal to the key alone, so one of the five may differ in the two ways that rule
+// allows.
+std::uint8_t OtherKeyDifference(std::string_view clear)
+{
+    static constexpr std::string_view kStart = "{\\rtf";
+    if (clear.size() < kStart.size()) {
+        return 0;
+    }
+    for (int d = 1; d < 256; ++d) {
+        int exceptions = 0;
+        bool fits = true;
+        for (std::size_t i = 0; fits && i < kStart.size(); ++i) {
+            const auto c = static_cast<unsigned char>(clear[i]);
+            const auto s = static_cast<unsigned char>(kStart[i]);
+            if (c == (s ^ d)) {
+                continue;
+            }
+            fits = (c == d || s == d) && ++exceptions <= 1;
+        }
+        if (fits) {
+            return static_cast<std::uint8_t>(d);
+        }
+    }
+    return 0;
+}
+
 std::optional<TextDamage> FindTextDamage(std::string_view clear)
 {
     if (clear.empty()) {
@@ -88,31 +89,35 @@ std::optional<TextDamage> FindTextDamage(std::string_view clear)
     // Stored texts never hold a zero byte, protected or not: zeros mean lost bytes.
     if (const std::size_t zero = clear.find('\0'); zero != std::string_view::npos) {
         const auto zeros = std::count(clear.begin(), clear.end(), '\0');
-        return TextDamage{"holds " + std::to_string(zeros) + " zero bytes (damaged text)", zero};
+        return TextDamage{TextDamage::Kind::ZeroBytes,
+                          "holds " + std::to_string(zeros) + " zero bytes (damaged text)", zero};
     }
     if (StartsAsRtf(clear)) {
         return std::nullopt;
     }
-    if (RtfUnderAnotherKey(clear)) {
-        return TextDamage{"does not read with the password stored in its entry (that password "
+    if (OtherKeyDifference(clear) != 0) {
+        return TextDamage{TextDamage::Kind::OtherKey,
+                          "does not read with the password stored in its entry (that password "
                           "is damaged)",
                           0};
     }
     if (LooksLikeRtfHeader(clear)) {
-        return TextDamage{"does not start as rich text (its first bytes are damaged)", 0};
+        return TextDamage{TextDamage::Kind::DamagedStart,
+                          "does not start as rich text (its first bytes are damaged)", 0};
     }
     const auto stray = std::find_if(clear.begin(), clear.end(), [](char c) {
         return NoTextHasIt(static_cast<unsigned char>(c));
     });
     if (stray != clear.end()) {
-        return TextDamage{kNotText, static_cast<std::size_t>(stray - clear.begin())};
+        return TextDamage{TextDamage::Kind::NotText, kNotText,
+                          static_cast<std::size_t>(stray - clear.begin())};
     }
     // Diary texts are Western European: mostly ASCII. A text mostly of other bytes is one read
     // with another key than it was written with.
     const auto high = std::count_if(clear.begin(), clear.end(),
                                     [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
     if (clear.size() >= 16 && static_cast<std::size_t>(high) * 2 > clear.size()) {
-        return TextDamage{kNotText, 0};
+        return TextDamage{TextDamage::Kind::NotText, kNotText, 0};
     }
     return std::nullopt;
 }

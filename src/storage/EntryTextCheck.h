@@ -20,12 +20,24 @@ namespace quilla::storage {
 
 struct TextDamage
 {
+    enum class Kind {
+        ZeroBytes,
+        OtherKey,     // rich text read with the key of another password than its own
+        DamagedStart, // rich text whose first bytes are damaged
+        NotText,      // bytes no text holds
+    };
+    Kind kind = Kind::NotText;
     std::string what;   // "does not read as text (...)", to follow the text's name
     std::size_t at = 0; // byte of the text where the damage begins
 };
 
 // "main text", "diary-type text 3".
 std::string EntryTextName(int i);
+
+// For a text of the kind OtherKey: the value its bytes were XORed with on top of their own
+// key, 0 when it is no such text. XORing again gives back the text, but for the few bytes the
+// protection left alone.
+std::uint8_t OtherKeyDifference(std::string_view clear);
 
 // Looks at the Windows-1252 bytes of a text after unprotecting: nothing when it is sound.
 // Only the bytes are judged here; the rich-text reader looks deeper.
