@@ -360,6 +360,30 @@ TEST_F(MainWindowDiary, WrongPassword_OffersThePromptAgainForTheSameDiary)
     EXPECT_EQ(FileDialog::Requests()[1].request.initialFolder, QString::fromStdString(folder));
 }
 
+// A first record whose password is damaged refuses the right password: that is told as the
+// damage it is, in quillactl check's words, not as a wrong password, and the prompt is not
+// offered again.
+TEST_F(MainWindowDiary, DamagedFirstRecord_IsToldAsDamagedNotAsAWrongPassword)
+{
+    AddEntry(1'700'000'000, "Secret", "{\\rtf1\\ansi A day.\\par}");
+    std::string index = ReadBytes(indexPath);
+    index[5] = static_cast<char>(index[5] ^ 0x21);
+    WriteBytes(indexPath, index);
+    const auto files = Snapshot(folder);
+    MakeWindow();
+    AnswerPrompt("Secret");
+    OpenThroughTheWindow(IndexPath());
+
+    EXPECT_EQ(Messages(), QStringList{FirstEntryProbe::DamagedMessage(QStringLiteral(
+                              "entry 1 (Travel/Travel.qld, offset 0): main text does not read "
+                              "with the password stored in its entry (that password is "
+                              "damaged)"))});
+    EXPECT_EQ(ModalRunner::Ran().size(), 1) << "the prompt is not offered again";
+    EXPECT_FALSE(app::DiaryLoaded);
+    EXPECT_TRUE(app::CurrentDiaryPath.isEmpty());
+    EXPECT_EQ(Snapshot(folder), files);
+}
+
 TEST_F(MainWindowDiary, FileThatIsNoDiary_OneMessageSaysSoAndNothingChanges)
 {
     const QString noise = QString::fromStdString(folder) + "/Noise.qli";

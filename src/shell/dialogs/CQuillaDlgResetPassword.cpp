@@ -1,14 +1,14 @@
 #include "shell/dialogs/CQuillaDlgResetPassword.h"
 
-#include "storage/CDiaryDatabase.h"
+#include "dialogkit/MessageBoxStorageReporter.h"
+#include "dialogkit/ModalRunner.h"
+#include "dialogkit/TitledMessage.h"
+#include "platform/OpeningAnimation.h"
 #include "shell/dialogs/CQuillaDlgChangePassword.h"
 #include "shell/dialogs/ChangeDiaryPassword.h"
 #include "shell/dialogs/FirstEntryProbe.h"
-#include "dialogkit/MessageBoxStorageReporter.h"
-#include "dialogkit/ModalRunner.h"
 #include "shell/dialogs/PasswordRules.h"
-#include "dialogkit/TitledMessage.h"
-#include "platform/OpeningAnimation.h"
+#include "storage/CDiaryDatabase.h"
 
 #include <QLineEdit>
 
@@ -72,6 +72,14 @@ bool CQuillaDlgResetPassword::AnswersMatch()
 
 void CQuillaDlgResetPassword::OnOK()
 {
+    // A damaged first entry is never reset: its texts, protected anew, would be lost for good.
+    MessageBoxStorageReporter reporter(this);
+    if (const FirstEntryProbe::Result first = FirstEntryProbe::ReadCurrent(&reporter);
+        first.state == FirstEntryProbe::State::Ok && !first.damage.isEmpty()) {
+        TitledMessage::Warn(this, FirstEntryProbe::DamagedMessage(first.damage));
+        reject();
+        return;
+    }
     if (!AnswersMatch()) {
         TitledMessage::Warn(this, QStringLiteral("The answers do not match!"));
         return;
