@@ -18,7 +18,9 @@ PadFile::Contents PadFile::Load(const QString& path)
     Contents contents;
     QFile file(path);
     if (!file.exists()) {
-        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        // A new pad is private, as the diary is.
+        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly,
+                       QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
             contents.error = file.errorString();
             return contents;
         }

@@ -192,4 +192,5 @@ TEST(PadFile, FilesLoadAndSaveBackByteForByte)
     const PadFile::Contents made = PadFile::Load(fresh);
     EXPECT_TRUE(made.opened && made.editable && made.text.isEmpty());
     EXPECT_TRUE(QFile::exists(fresh));
+    EXPECT_EQ(FileMode(fresh.toStdString()), 0600u); // private, whatever the umask
 }
