@@ -3,6 +3,7 @@
 #include "storage/Cp1252.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
 
@@ -17,6 +18,11 @@ PadFile::Contents PadFile::Load(const QString& path)
 {
     Contents contents;
     QFile file(path);
+    if (file.exists() && !QFileInfo(path).isFile()) {
+        // A device or a pipe named in the pad table would never end, or never answer.
+        contents.error = QStringLiteral("It is not a regular file.");
+        return contents;
+    }
     if (!file.exists()) {
         // A new pad is private, as the diary is.
         if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly,

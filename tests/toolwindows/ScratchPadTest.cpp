@@ -15,6 +15,8 @@
 #include <QPlainTextEdit>
 #include <QTest>
 #include <gmock/gmock.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace quilla::platform;
 
@@ -193,4 +195,12 @@ TEST(PadFile, FilesLoadAndSaveBackByteForByte)
     EXPECT_TRUE(made.opened && made.editable && made.text.isEmpty());
     EXPECT_TRUE(QFile::exists(fresh));
     EXPECT_EQ(FileMode(fresh.toStdString()), 0600u); // private, whatever the umask
+
+    // A pipe in place of a pad file is not opened (it would wait for a writer for ever).
+    const std::string pipe = dir + "/pipe.txt";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const PadFile::Contents piped = PadFile::Load(QString::fromStdString(pipe));
+    EXPECT_FALSE(piped.opened);
+    EXPECT_EQ(piped.error, "It is not a regular file.");
+    ::unlink(pipe.c_str());
 }
