@@ -18,7 +18,8 @@ bool NamesQuotedPrintable(const QByteArray& line)
 QByteArray FromUtf16(const QByteArray& file)
 {
     const bool little = static_cast<unsigned char>(file.at(0)) == 0xFF;
-    QStringDecoder decoder(little ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE);
+    QStringDecoder decoder(little ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE,
+                           QStringDecoder::Flag::Stateless);
     return QString(decoder(file.mid(2))).toUtf8();
 }
 
@@ -123,7 +124,8 @@ QString VCardLines::Decode(const QByteArray& bytes, const QString& charset)
         }
     } else if (set.startsWith(QLatin1String("UTF-16"))) {
         QStringDecoder decoder(set.endsWith(QLatin1String("LE")) ? QStringDecoder::Utf16LE
-                                                                 : QStringDecoder::Utf16BE);
+                                                                 : QStringDecoder::Utf16BE,
+                               QStringDecoder::Flag::Stateless);
         return decoder(bytes);
     }
     return QString::fromStdString(

@@ -45,7 +45,21 @@ PadFile::Contents PadFile::Load(const QString& path)
     contents.opened = true;
     const bool readWhole = size <= kReadCap;
     contents.crlf = bytes.contains("\r\n");
-    QStringDecoder utf8(QStringDecoder::Utf8);
+    // A file read in part may end inside a UTF-8 character: the part of it is left out.
+    if (!readWhole) {
+        qsizetype cut = bytes.size();
+        while (cut > bytes.size() - 4 && cut > 0 &&
+               (static_cast<unsigned char>(bytes.at(cut - 1)) & 0xC0) == 0x80) {
+            --cut;
+        }
+        const auto lead = cut > 0 ? static_cast<unsigned char>(bytes.at(cut - 1)) : 0;
+        const qsizetype needs = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+        if (needs > bytes.size() - (cut - 1)) {
+            bytes.truncate(cut - 1);
+        }
+    }
+    // Stateless: a sequence cut by the end of the bytes is an error, not a character held back.
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = utf8.decode(bytes);
     if (utf8.hasError()) {
         contents.encoding = Encoding::Cp1252;

@@ -168,6 +168,7 @@ TEST(PadFile, FilesLoadAndSaveBackByteForByte)
         {"plain", "one\ntwo", true},
         {"utf-8", "caf\xc3\xa9 \xe2\x82\xac", true},
         {"windows-1252", "caf\xe9 \x80", true},
+        {"windows-1252 ending in what UTF-8 would begin a sequence with", "caf\xe9", true},
         {"CR LF lines", "one\r\ntwo\r\n", true},
         {"a zero byte", std::string("a\0b", 3), false},
         {"a lone CR", "one\rtwo", false},

@@ -61,7 +61,8 @@ bool TipsFile::ReadPiece(QByteArray& piece, bool& lineEnded)
 
 QString TipsFile::Decode(const QByteArray& bytes)
 {
-    QStringDecoder utf8(QStringDecoder::Utf8);
+    // Stateless: a sequence cut by the end of the bytes is an error, not a character held back.
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = utf8(bytes);
     if (!utf8.hasError()) {
         return text;

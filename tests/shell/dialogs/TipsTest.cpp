@@ -115,6 +115,11 @@ TEST_F(TipsTest, File_Windows1252Text_IsReadAsSuch)
     ASSERT_TRUE(file.Open(TipsPath()));
     ASSERT_TRUE(file.Seek(0));
     EXPECT_EQ(ReadAll(file, 1), QStringList{QStringLiteral("Café € 5")});
+    // The last character of a line keeps its place, though UTF-8 would begin a sequence with it.
+    WriteTips("Caf\xE9\n");
+    ASSERT_TRUE(file.Open(TipsPath()));
+    ASSERT_TRUE(file.Seek(0));
+    EXPECT_EQ(ReadAll(file, 1), QStringList{QStringLiteral("Café")});
 
     // Bytes that UTF-8 would take as continuations count as characters of their own: a long
     // Windows-1252 line is read in pieces too, not whole into memory.
