@@ -80,6 +80,11 @@ PadFile::Contents PadFile::Load(const QString& path)
         contents.editable = false;
         contents.note = QStringLiteral("This file holds characters a scratch pad cannot keep: it "
                                        "is shown read-only and stays as it is.");
+    } else if (contents.crlf && bytes.count('\n') != bytes.count("\r\n")) {
+        // Saved, every line would end the same way: the file would change unedited.
+        contents.editable = false;
+        contents.note = QStringLiteral("This file ends its lines in two different ways: it is "
+                                       "shown read-only and stays as it is.");
     }
     contents.text = text;
     return contents;

@@ -172,6 +172,7 @@ TEST(PadFile, FilesLoadAndSaveBackByteForByte)
         {"CR LF lines", "one\r\ntwo\r\n", true},
         {"a zero byte", std::string("a\0b", 3), false},
         {"a lone CR", "one\rtwo", false},
+        {"LF and CR LF lines", "\none\r\ntwo\r\n", false},
         {"just fits", std::string(PadFile::kEditorLimit, 'x'), true},
         {"one too many", std::string(PadFile::kEditorLimit + 1, 'x'), false},
         {"much too long", std::string(200000, 'y'), false},
