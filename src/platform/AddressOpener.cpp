@@ -42,7 +42,8 @@ QUrl MailOnly(const QUrl& url)
 {
     QUrl mail;
     mail.setScheme(QStringLiteral("mailto"));
-    mail.setPath(url.path(QUrl::FullyDecoded), QUrl::DecodedMode);
+    // The recipients as they were encoded: an encoded "," or "&" stays part of one address.
+    mail.setPath(url.path(QUrl::FullyEncoded), QUrl::StrictMode);
     const QUrlQuery asked(url);
     QUrlQuery kept;
     for (const char* header : {"subject", "body"}) {
@@ -71,11 +72,11 @@ QUrl Checked(const QString& address)
         return url.host().isEmpty() ? QUrl() : url;
     }
     if (scheme == QStringLiteral("mailto")) {
-        // Recipients only: an encoded line break or "?" in them would start headers of its
-        // own in some mail programs.
+        // Recipients only: an encoded line break in them would start a header of its own in
+        // some mail programs. (An encoded "?" stays part of the address it is in.)
         const QString recipients = url.path(QUrl::FullyDecoded);
         const bool plain = std::none_of(recipients.begin(), recipients.end(), [](QChar c) {
-            return c.category() == QChar::Other_Control || c == QLatin1Char('?');
+            return c.category() == QChar::Other_Control;
         });
         return plain && !recipients.trimmed().isEmpty() ? MailOnly(url) : QUrl();
     }

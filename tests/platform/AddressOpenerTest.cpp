@@ -76,6 +76,11 @@ TEST(AddressOpenerTest, MailAddresses_KeepOnlyRecipientsSubjectAndBody)
          QStringLiteral("mailto:ann@example.com,bob@example.com?subject=a")},
         {QStringLiteral("MAILTO:ann@example.com?to=eve@example.com"),
          QStringLiteral("mailto:ann@example.com")},
+        // Encoded delimiters stay part of the one (odd) address they are in.
+        {QStringLiteral("mailto:ann%3Fattach=/etc/passwd@example.com"),
+         QStringLiteral("mailto:ann%3Fattach=/etc/passwd@example.com")},
+        {QStringLiteral("mailto:a@b.example%2Ceve@x.example%26cc=1?attach=x"),
+         QStringLiteral("mailto:a@b.example%2Ceve@x.example%26cc=1")},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(AddressOpener::Sanitised(c.address), c.opened) << c.address.toStdString();
@@ -90,17 +95,16 @@ TEST(AddressOpenerTest, MailAddresses_KeepOnlyRecipientsSubjectAndBody)
     const QString longWeb = QStringLiteral("https://example.com/") + QString(2100, 'y');
     for (const QString& address :
          {QStringLiteral("mailto:ann@example.com%0Aattach=/etc/passwd"),
-          QStringLiteral("mailto:ann%3Fattach=/etc/passwd@example.com"),
           QStringLiteral("mailto:?attach=/etc/passwd"), longMail, longWeb}) {
         EXPECT_FALSE(AddressOpener::Open(nullptr, address)) << address.left(80).toStdString();
     }
-    ASSERT_EQ(MessageBox::Shown().size(), 5u);
+    ASSERT_EQ(MessageBox::Shown().size(), 4u);
     const QString tooLong = MessageBox::Shown().back().text;
     EXPECT_TRUE(tooLong.endsWith(QStringLiteral("...\" was not opened: it is longer than 2048 "
                                                 "characters.")))
         << tooLong.toStdString();
     EXPECT_LT(tooLong.size(), 300);
-    EXPECT_EQ(AddressOpener::Opened().size(), 4);
+    EXPECT_EQ(AddressOpener::Opened().size(), 6);
 }
 
 TEST(ProgramLauncherTest, Seam_RecordsStartsWithoutStartingAnything)
