@@ -1,6 +1,7 @@
 #include "graph/GraphCanvas.h"
 
 #include "graph/GraphEntryRows.h"
+#include "platform/PrivateFile.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -223,7 +224,9 @@ void GraphCanvas::BuildAxes(const GraphPlot& plot)
 
 bool GraphCanvas::SavePicture(const QString& path)
 {
-    return savePng(path, kPictureWidth, kPictureHeight, 1.0, -1, 300, QCP::ruDotsPerInch);
+    // A picture of the diary's figures is as private as the diary.
+    return quilla::platform::PrivateFile::Prepare(path) &&
+           savePng(path, kPictureWidth, kPictureHeight, 1.0, -1, 300, QCP::ruDotsPerInch);
 }
 
 bool GraphCanvas::PrintOn(QPrinter& printer)

@@ -166,6 +166,8 @@ TEST_F(GraphPageTest, PictureIsEightHundredBySixHundredInTheSeriesColours)
     EXPECT_TRUE(Holds(image, QColor(0, 255, 0)));     // dream bars
     EXPECT_TRUE(Holds(image, QColor(0, 0, 255)));     // fatigue bars
     EXPECT_TRUE(Messages().isEmpty());
+    EXPECT_EQ(QFile::permissions(path) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner); // private, like the diary
 }
 
 TEST_F(GraphPageTest, PictureThatCannotBeWrittenIsReported)
