@@ -14,6 +14,7 @@ packages=(
   libqcustomplot-dev
   fonts-dejavu-core fonts-dejavu-extra fonts-liberation2
   poppler-utils
+  python3-icalendar
   clang libclang-rt-14-dev
   xvfb xauth
   desktop-file-utils appstream shared-mime-info file

@@ -5,7 +5,7 @@
 
 #include "FuzzFolder.h"
 #include "contacts/ContactImport.h"
-#include "contacts/VCard.h"
+#include "vcard/VCard.h"
 
 #include <cstdint>
 

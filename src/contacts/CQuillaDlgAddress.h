@@ -5,9 +5,9 @@
 // over a form of ten fields. Add, New, Modify, Delete; an e-mail or the web site of the first
 // selected contact handed to the desktop; the record printout; vCard export and import.
 
-#include "contacts/ContactFields.h"
 #include "controls/CCustomDialog.h"
 #include "modulekit/ModulePage.h"
+#include "vcard/ContactFields.h"
 
 #include <array>
 #include <cstdint>

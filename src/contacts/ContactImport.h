@@ -6,7 +6,7 @@
 // any "?" is stored, and the cards that repeat a contact by name and e-mail (already in the
 // book or earlier in the same file) set apart, so the user can choose to skip them.
 
-#include "contacts/ContactFields.h"
+#include "vcard/ContactFields.h"
 
 #include <QStringList>
 #include <vector>

@@ -2,11 +2,11 @@
 
 #include "contacts/ContactImport.h"
 #include "contacts/ContactTable.h"
-#include "contacts/VCard.h"
 #include "dialogkit/TitledMessage.h"
 #include "platform/FileDialog.h"
 #include "platform/FileErrorMessage.h"
 #include "platform/PrivateFile.h"
+#include "vcard/VCard.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -37,12 +37,16 @@ Commands:
 Options:
   --output FILE          export: write to FILE instead of standard output; FILE is
                          replaced in one step and readable by its owner only
-  --format FORMAT        export: json (everything, the default), markdown, html or text
-                         (the entries in date order, readable anywhere). Pictures in
+  --format FORMAT        export: json (everything, the default), markdown, html, text,
+                         ics or vcard. markdown, html and text: the entries in date
+                         order, readable anywhere, and the tables. Pictures in
                          entries: markdown and html link them as files in the folder
                          FILE-pictures beside the output (entry-N-K.png or .jpg: entry N
                          in file order, its K-th picture); json lists each picture's
-                         kind, size and bytes count; text leaves them out
+                         kind, size and bytes count; text leaves them out.
+                         ics: the reminders (repeating events, with an alarm where
+                         Quilla rings) and planned items (to-dos) for a calendar
+                         program; vcard: the contacts for an address book
   --inline-pictures      export: put pictures into the markdown or html document as
                          data: URIs instead of files (always so on standard output)
   --password-file FILE   take the password (or passphrase) from the first line of FILE
@@ -165,7 +169,7 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args)
             continue;
         }
         if (!TakeValue(args, i, "--format", value, matched)) {
-            cl.error_ = "--format needs one of json, markdown, html, text";
+            cl.error_ = "--format needs one of json, markdown, html, text, ics, vcard";
             return cl;
         }
         if (matched) {
@@ -173,8 +177,9 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args)
                 cl.error_ = "--format given twice";
                 return cl;
             }
-            if (value != "json" && value != "markdown" && value != "html" && value != "text") {
-                cl.error_ = "--format needs one of json, markdown, html, text";
+            if (value != "json" && value != "markdown" && value != "html" && value != "text" &&
+                value != "ics" && value != "vcard") {
+                cl.error_ = "--format needs one of json, markdown, html, text, ics, vcard";
                 return cl;
             }
             cl.hasFormat_ = true;

@@ -246,12 +246,14 @@ int ExportCommand::Run(const DiaryLocation& diary, const Options& options,
         }
     }
     std::string document;
+    bool made = false; // an address book without contacts is an empty document
     bool gaveUp = false;
     std::ostringstream unused;
     const int status = ConsistentRead::Run(
         diary, unused, err,
         [&](quilla::storage::FileSystem& fs, std::ostream&, std::ostream& e) {
             document.clear();
+            made = false;
             CtlReporter reporter(e);
             auto db = diary.Open(reporter, &fs);
             if (const int s = CheckPassword(*db, diary, options, once, e); s != kExitOk) {
@@ -262,6 +264,7 @@ int ExportCommand::Run(const DiaryLocation& diary, const Options& options,
             pictures.files.clear();
             document =
                 pictureFiles ? writer->WriteLinkingPictures(model, pictures) : writer->Write(model);
+            made = true;
             for (const std::string& problem : model.problems) {
                 e << "quillactl: not exported: " << problem << '\n';
             }
@@ -273,7 +276,7 @@ int ExportCommand::Run(const DiaryLocation& diary, const Options& options,
                        : static_cast<int>(kExitProblems);
         },
         &gaveUp);
-    if (gaveUp || document.empty()) {
+    if (gaveUp || !made) {
         return status;
     }
 

@@ -5,8 +5,8 @@
 
 #include "DiaryFixture.h"
 #include "contacts/CQuillaDlgAddress.h"
-#include "contacts/ContactFields.h"
 #include "platform/PlatformTestMode.h"
+#include "vcard/ContactFields.h"
 
 #include <QStringList>
 #include <memory>

@@ -2,10 +2,10 @@
 // the file checked on disk and the table after an import.
 
 #include "ContactsFixture.h"
-#include "contacts/VCard.h"
 #include "controls/CCustomListCtrl.h"
 #include "platform/FileDialog.h"
 #include "platform/MessageBox.h"
+#include "vcard/VCard.h"
 
 #include <QFile>
 #include <gmock/gmock.h>

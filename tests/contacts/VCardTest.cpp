@@ -1,7 +1,7 @@
 // vCards written and read back, and cards written by other programs (versions 4.0, 3.0 and
 // 2.1, folded, escaped, with several phones and addresses).
 
-#include "contacts/VCard.h"
+#include "vcard/VCard.h"
 
 #include "ContactsFixture.h"
 #include "contacts/ContactImport.h"

@@ -14,7 +14,7 @@
 // bytes: quoted-printable first, then the CHARSET the line names (UTF-8 when none). Web sites
 // are written as URIs (with a scheme, never backslash-escaped), e-mail addresses as one line.
 
-#include "contacts/ContactFields.h"
+#include "vcard/ContactFields.h"
 
 #include <QByteArray>
 #include <QStringList>

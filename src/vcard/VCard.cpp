@@ -1,6 +1,6 @@
-#include "contacts/VCard.h"
+#include "vcard/VCard.h"
 
-#include "contacts/VCardLines.h"
+#include "vcard/VCardLines.h"
 
 #include <QStringList>
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "contacts/VCardLines.h"
+#include "vcard/VCardLines.h"
 
 #include "storage/Cp1252.h"
 
