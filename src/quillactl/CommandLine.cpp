@@ -49,6 +49,12 @@ Options:
                          program; vcard: the contacts for an address book
   --inline-pictures      export: put pictures into the markdown or html document as
                          data: URIs instead of files (always so on standard output)
+  --with-voice           export: each entry's voice clip as a PCM WAVE file in the
+                         folder FILE-voice beside the output (entry-N.wav, N the entry
+                         in file order), linked from the document; json names the file
+  --inline-voice         export: the voice clips inside the document instead (json:
+                         base64; markdown and html: data: URIs); always so on
+                         standard output
   --password-file FILE   take the password (or passphrase) from the first line of FILE
   --encrypt              backup: seal the copy with a passphrase
   --partial              restore: restore a backup with damaged files without them
@@ -133,6 +139,14 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args)
         }
         if (arg == "--inline-pictures") {
             cl.inlinePictures_ = true;
+            continue;
+        }
+        if (arg == "--with-voice") {
+            cl.withVoice_ = true;
+            continue;
+        }
+        if (arg == "--inline-voice") {
+            cl.inlineVoice_ = true;
             continue;
         }
         if (arg == "--partial") {
@@ -247,6 +261,11 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args)
     }
     if (cl.inlinePictures_ && cl.command_ != Command::Export) {
         cl.error_ = "--inline-pictures belongs to the export command";
+        return cl;
+    }
+    if ((cl.withVoice_ || cl.inlineVoice_) && cl.command_ != Command::Export) {
+        cl.error_ = std::string(cl.withVoice_ ? "--with-voice" : "--inline-voice") +
+                    " belongs to the export command";
         return cl;
     }
     return cl;
