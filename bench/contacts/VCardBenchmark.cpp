@@ -5,7 +5,7 @@
 // Usage: bench_vcard
 
 #include "contacts/ContactTransfer.h"
-#include "contacts/VCard.h"
+#include "vcard/VCard.h"
 
 #include <chrono>
 #include <cstdio>
