@@ -9,10 +9,14 @@ namespace quilla::journalimport {
 
 namespace {
 
-bool Storable(const QString& character)
+// True when the character has a byte of its own in Windows-1252.
+bool Storable(char32_t code)
 {
+    if (code < 0x20 || QChar::isSurrogate(code) || code > QChar::LastValidCodePoint) {
+        return false;
+    }
     std::string unused;
-    return quilla::storage::Cp1252FromUtf8Exact(character.toStdString(), unused);
+    return quilla::storage::Cp1252FromUtf8Exact(QString::fromUcs4(&code, 1).toStdString(), unused);
 }
 
 QString FirstLine(const QString& plain)
@@ -37,15 +41,15 @@ std::string EntryComposer::Description(const QString& line, bool& altered)
             kept << QStringLiteral(" ");
             continue;
         }
-        if (code >= 0x20 && Storable(character)) {
+        if (Storable(code)) {
             kept << character;
             continue;
         }
         altered = true;
-        for (const QChar part : character.normalized(QString::NormalizationForm_KD)) {
-            if (part.category() != QChar::Mark_NonSpacing && part.unicode() >= 0x20 &&
-                Storable(QString(part))) {
-                kept << QString(part);
+        // Without its accents, a letter may have a byte ("ő" as "o"); anything else goes.
+        for (const char32_t part : character.normalized(QString::NormalizationForm_KD).toUcs4()) {
+            if (QChar::category(part) != QChar::Mark_NonSpacing && Storable(part)) {
+                kept << QString::fromUcs4(&part, 1);
             }
         }
     }

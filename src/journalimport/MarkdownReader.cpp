@@ -101,7 +101,11 @@ MarkdownReader::Result MarkdownReader::Read(const QString& markdown, const Pictu
 {
     Result result;
     QTextDocument qt;
-    qt.setMarkdown(KeepLineBreaks(markdown), QTextDocument::MarkdownDialectGitHub);
+    // Qt's reader drops an image without a description ("![](x)", as Day One and our own
+    // export write them); any description keeps it, and none is shown.
+    QString text = KeepLineBreaks(markdown);
+    text.replace(QStringLiteral("![]("), QStringLiteral("![picture]("));
+    qt.setMarkdown(text, QTextDocument::MarkdownDialectGitHub);
 
     richtext::RichDocument& doc = result.document;
     bool first = true;

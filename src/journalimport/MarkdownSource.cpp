@@ -75,9 +75,16 @@ QString ScalarText(const YAML::Node& node)
 QString ObsidianEmbeds(const QString& text)
 {
     static const QRegularExpression embed(QStringLiteral("!\\[\\[([^\\]|]+)(?:\\|[^\\]]*)?\\]\\]"));
-    QString out = text;
-    out.replace(embed, QStringLiteral("![](<\\1>)"));
-    return out;
+    QString out;
+    qsizetype last = 0;
+    for (auto it = embed.globalMatch(text); it.hasNext();) {
+        const auto m = it.next();
+        out += text.mid(last, m.capturedStart() - last);
+        out += QStringLiteral("![](") +
+               QString::fromUtf8(QUrl::toPercentEncoding(m.captured(1), "/")) + u')';
+        last = m.capturedEnd();
+    }
+    return out + text.mid(last);
 }
 
 PictureLoader::Resolver NoteResolver(const QString& folder, const QString& root)

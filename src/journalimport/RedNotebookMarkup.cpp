@@ -21,12 +21,19 @@ QString Escaped(QStringView text)
     return out;
 }
 
-// An address inside "<...>" of a Markdown link.
+// An address as a Markdown link destination: the characters that would end it are
+// percent-encoded (the readers of addresses decode them).
 QString Destination(const QString& target)
 {
-    QString out = target;
-    out.replace(u'<', QStringLiteral("%3C")).replace(u'>', QStringLiteral("%3E"));
-    return u'<' + out + u'>';
+    QString out;
+    for (const QChar c : target) {
+        if (c.isSpace() || c == u'(' || c == u')' || c == u'<' || c == u'>' || c == u'\\') {
+            out += u'%' + QString::number(c.unicode(), 16).rightJustified(2, u'0').toUpper();
+        } else {
+            out += c;
+        }
+    }
+    return out;
 }
 
 bool StartsAddress(QStringView text)
@@ -57,8 +64,10 @@ qsizetype Closing(QStringView text, qsizetype from, QStringView marker)
 
 QString RedNotebookMarkup::ToMarkdown(const QString& text)
 {
+    static const QRegularExpression item(QStringLiteral("^\\s*[-+]\\s"));
     QStringList out;
     bool verbatim = false;
+    bool inList = false;
     for (QString line : text.split(u'\n')) {
         if (line.endsWith(u'\r')) {
             line.chop(1);
@@ -68,6 +77,12 @@ QString RedNotebookMarkup::ToMarkdown(const QString& text)
             out << QStringLiteral("```");
             continue;
         }
+        const bool isItem = !verbatim && item.match(line).hasMatch();
+        // A line after a list is no part of its last item, as RedNotebook shows it.
+        if (inList && !isItem && !line.trimmed().isEmpty()) {
+            out << QString();
+        }
+        inList = isItem;
         out << (verbatim ? line : Line(line));
     }
     if (verbatim) {

@@ -2,7 +2,7 @@
 
 #include "quillaimport/ImportApp.h"
 
-#include <QGuiApplication>
+#include <QCoreApplication>
 #include <csignal>
 #include <cstdio>
 #include <exception>
@@ -13,6 +13,14 @@
 namespace {
 
 std::atomic<bool> g_cancel{false};
+
+// Qt's own notes (font sizes of headings it lays out for nobody) are no news to the user.
+void QuietQt(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (type == QtFatalMsg || type == QtCriticalMsg) {
+        std::fprintf(stderr, "quilla-import: %s\n", message.toLocal8Bit().constData());
+    }
+}
 
 void OnInterrupt(int)
 {
@@ -43,11 +51,10 @@ bool AskPassword(std::string& password)
 
 int RunProgram(int argc, char** argv)
 {
-    // The rich-text engine measures pictures with Qt Gui; no display is needed for that.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QGuiApplication app(argc, argv);
+    // Qt Gui's Markdown reader and image decoders need no display and no GUI application;
+    // the core application finds the image plugins.
+    qInstallMessageHandler(QuietQt);
+    QCoreApplication app(argc, argv);
     std::signal(SIGINT, OnInterrupt);
     std::signal(SIGTERM, OnInterrupt);
     quilla::import::ImportApp importer(std::cout, std::cerr, AskPassword, &g_cancel);
