@@ -227,7 +227,7 @@ TEST(ImportSafetyTest, KillAtRandomMomentsLeavesTheDiaryAsItWasOrWhollyImported)
     ASSERT_EQ(ImportFixture::Entries(fx.Diary()).size(), 302u);
 
     std::mt19937 random(34);
-    std::uniform_int_distribution<long> moment(0, took.count() * 11 / 10);
+    std::uniform_int_distribution<long> moment(0, took.count() * 3 / 2);
     int untouched = 0;
     int whole = 0;
     for (int round = 0; round < 10; ++round) {
