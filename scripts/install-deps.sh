@@ -9,6 +9,7 @@ packages=(
   libsndfile1-dev
   pulseaudio pulseaudio-utils
   libsodium-dev libzxcvbn-dev
+  libyaml-cpp-dev libzip-dev
   qt6-base-dev qt6-multimedia-dev qt6-tools-dev libqt6opengl6-dev libxkbcommon-dev
   libhunspell-dev hunspell-en-us
   libqcustomplot-dev
