@@ -196,10 +196,12 @@ TEST(KitchenUnitsTest, MaintenanceCaloriesBySexAndActivity)
         S sex;
         A activity;
         const char* shown;
-    } cases[] = {{S::Male, A::Active, "1470.00"},
-                 {S::Female, A::Active, "1260.00"},
-                 {S::Male, A::Sedentary, "1120.00"},
-                 {S::Female, A::Sedentary, "980.00"}};
+        // The factors are per pound: 70 kg is 154.32 lb. Read per kilogram they gave 980 kcal
+        // for a woman at rest, far below what keeps a body at that weight.
+    } cases[] = {{S::Male, A::Active, "3240.80"},
+                 {S::Female, A::Active, "2777.82"},
+                 {S::Male, A::Sedentary, "2469.18"},
+                 {S::Female, A::Sedentary, "2160.53"}};
     for (const auto& c : cases) {
         EXPECT_EQ(QString::asprintf("%0.2f", static_cast<double>(KitchenUnits::MaintenanceCalories(
                                                  70, c.sex, c.activity))),
