@@ -48,15 +48,17 @@ std::vector<std::pair<std::string, std::string>> NamedParameters(const EntryReco
         }
     }
     const std::pair<G, float> reals[] = {{G::Real1, r.Get(EntryRecord::kFloat1)}, {G::Real2, r.Get(EntryRecord::kFloat2)}};
+    // A number the user never entered is stored as 0; "Weight: 0" would read as a
+    // measurement, so such a value is left out.
     for (const auto& [group, value] : reals) {
-        if (config.Enabled(group)) {
+        if (config.Enabled(group) && value != 0) {
             out.emplace_back(CaptionOr(config, group, "Number"), Number(value));
         }
     }
     const std::pair<G, int> integers[] = {{G::Integer1, r.Get(EntryRecord::kInteger1)},
                                           {G::Integer2, r.Get(EntryRecord::kInteger2)}};
     for (const auto& [group, value] : integers) {
-        if (config.Enabled(group)) {
+        if (config.Enabled(group) && value != 0) {
             out.emplace_back(CaptionOr(config, group, "Number"), std::to_string(value));
         }
     }
