@@ -140,6 +140,16 @@ void GraphCanvas::Draw(const GraphPlot& plot)
     BuildSeries(plot);
     BuildAxes(plot);
     m_notes->Set(plot.annotations, backdrop);
+    // The rows of texts have no curve; an empty graph in their colour names them in the
+    // legend, so the picture says what each row of texts is.
+    for (const GraphNoteRow& row : plot.noteRows) {
+        auto* key = new QCPGraph(xAxis, yAxis);
+        key->setName(row.name);
+        key->setPen(Qt::NoPen);
+        key->setLineStyle(QCPGraph::lsNone);
+        const QColor colour = ColourOf(row.colour);
+        key->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssSquare, colour, colour, 8));
+    }
     legend->setVisible(plot.SeriesCount() > 0);
     replot();
 }
