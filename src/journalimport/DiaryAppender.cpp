@@ -4,6 +4,7 @@
 #include "backup/DiaryPlacement.h"
 #include "backup/DiarySet.h"
 #include "storage/CDiaryDatabase.h"
+#include "storage/NewEntryValues.h"
 
 #include <cstring>
 #include <filesystem>
@@ -201,6 +202,7 @@ DiaryAppender::Outcome DiaryAppender::Append(const std::vector<ComposedEntry>& e
             }
             db.ClearEntry();
             std::memcpy(db.entry.data(), head.data(), 224);
+            quilla::storage::ApplyNewEntryValues(db.config, db.entry);
             db.entry.SetDateTime(e.when);
             db.entry.SetDescription(e.description);
             db.SetEntryText(0, e.rtf);

@@ -5,6 +5,7 @@
 #include "backup/DiarySet.h"
 #include "storage/CDiaryDatabase.h"
 #include "storage/Cp1252.h"
+#include "storage/NewEntryValues.h"
 #include "storage/TextProtection.h"
 #include "tools/V2ImportDuplicates.h"
 
@@ -247,7 +248,8 @@ bool V2Import::Run(const std::string& diaryIndex, const std::string& oldIndex,
         options.reporter = &collector;
         CDiaryDatabase db(0, staged, static_cast<std::uint16_t>(staged.size() - 3), options);
         V2ImportDuplicates present;
-        ok = present.Load(db);
+        // Old entries carry no ratings or spins: they start as the editor starts a new entry.
+        ok = present.Load(db) && db.ReadConfig();
         EntryRecord first;
         if (ok && !entries.empty()) {
             if (db.entry_count > 0) {
@@ -265,6 +267,7 @@ bool V2Import::Run(const std::string& diaryIndex, const std::string& oldIndex,
             }
             db.ClearEntry();
             db.entry = e.fields;
+            quilla::storage::ApplyNewEntryValues(db.config, db.entry);
             // Password, version and reset questions are the open diary's.
             std::memcpy(db.entry.data(), first.data(), 224);
             db.entry_text[0] = e.text;

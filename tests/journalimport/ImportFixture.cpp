@@ -45,6 +45,9 @@ std::vector<StoredEntry> ImportFixture::Entries(const std::string& diaryIndex)
         e.description = db.entry.Description();
         e.rtf = db.EntryText(0);
         e.plainText = richtext::PlainText(QString::fromStdString(e.rtf));
+        for (int r = 0; r < EntryRecord::kRatingCount; ++r) {
+            e.ratingsSet += db.entry.Rating(r) != -1 ? 1 : 0;
+        }
         out.push_back(e);
         return true;
     });

@@ -15,8 +15,9 @@ struct StoredEntry
 {
     std::int64_t when = 0;
     std::string description;
-    std::string rtf;   // the stored main text
-    QString plainText; // what a user sees of it
+    std::string rtf;    // the stored main text
+    QString plainText;  // what a user sees of it
+    int ratingsSet = 0; // fibromyalgia ratings that are not "no choice"
 };
 
 class ImportFixture

@@ -51,6 +51,10 @@ TEST(ImportSafetyTest, SecondImportAddsNothingAndChangesNoByte)
     }
     const auto before = ImportFixture::Snapshot(fx.Diary());
     ASSERT_EQ(ImportFixture::Entries(fx.Diary()).size(), 8u);
+    // Other programs record no fibromyalgia ratings: an imported entry claims none.
+    for (const StoredEntry& e : ImportFixture::Entries(fx.Diary())) {
+        EXPECT_EQ(e.ratingsSet, 0) << e.description;
+    }
 
     JournalImport again(SourceFormat::DayOne, ImportFixture::Data("dayone"), fx.Diary());
     ImportPreview preview;

@@ -126,6 +126,13 @@ TEST_F(V2ImportTest, EntriesRemindersAndPlannedItemsJoinTheDiaryInDateOrder)
     EXPECT_EQ(db->entry.Get(EntryRecord::kMood), -1);
     EXPECT_EQ(db->entry.Get(EntryRecord::kCheckMark2), 1);
     EXPECT_EQ(db->entry.Get(EntryRecord::kInteger1), 70);
+    // An old entry has no ratings: none may read as the button "1", and spins start at
+    // their lower bound as in the editor.
+    for (int r = 0; r < EntryRecord::kRatingCount; ++r) {
+        EXPECT_EQ(db->entry.Rating(r), -1) << "rating " << r;
+    }
+    ASSERT_TRUE(db->ReadConfig());
+    EXPECT_EQ(db->entry.Spin(0), db->config.SpinLow(0));
     std::vector<ReminderRecord> reminders;
     ASSERT_TRUE(db->LoadReminders(reminders));
     ASSERT_EQ(reminders.size(), 2U);
