@@ -1,0 +1,44 @@
+#pragma once
+
+// One value per calendar day of a diary quantity (the mood, a parameter, a rating, ...), over
+// the days of a SeriesSet. A day without a value holds NaN: unset is never a number.
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace quilla::insights {
+
+struct DailySeries
+{
+    static constexpr double kMissing = std::numeric_limits<double>::quiet_NaN();
+
+    std::string name;           // as the user sees it: the configured name, UTF-8
+    std::vector<double> values; // index = day - SeriesSet::firstDay; NaN when missing
+
+    static bool Has(double v) { return !std::isnan(v); }
+
+    struct Summary
+    {
+        int days = 0; // days with a value
+        double mean = kMissing;
+        double min = kMissing;
+        double max = kMissing;
+    };
+    Summary Summarise() const;
+    // True when every value present is the same (or there is none).
+    bool Constant() const;
+};
+
+// The series of a diary over consecutive days from `firstDay` (days since 1970-01-01 of the
+// local calendar); every series has `dayCount` values.
+struct SeriesSet
+{
+    std::int64_t firstDay = 0;
+    std::size_t dayCount = 0;
+    std::vector<DailySeries> series;
+};
+
+} // namespace quilla::insights
