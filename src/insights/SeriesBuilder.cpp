@@ -19,6 +19,8 @@ struct Definition
 {
     std::string name;
     std::function<double(const EntryRecord&)> value; // NaN when unset
+    // Said after the name when another series has taken it.
+    std::string qualifier = {};
 };
 
 double InRange(double v, double low, double high)
@@ -83,10 +85,12 @@ void AddParameters(const DiaryConfig& config, std::vector<Definition>& out)
 void AddHealth(std::vector<Definition>& out)
 {
     for (int i = 0; i < E::kRatingCount; ++i) {
-        out.push_back({std::string(E::kRatingNames[static_cast<std::size_t>(i)]), [i](const E& r) {
+        out.push_back({std::string(E::kRatingNames[static_cast<std::size_t>(i)]),
+                       [i](const E& r) {
                            const double v = InRange(r.Rating(i), 0, 9);
                            return v + 1.0; // the button's number; NaN stays NaN
-                       }});
+                       },
+                       "fibromyalgia"});
     }
     const auto temperature = [](float v) {
         return std::isfinite(v) && v != 0.0F ? static_cast<double>(v) : DailySeries::kMissing;
@@ -113,12 +117,16 @@ void AddHealth(std::vector<Definition>& out)
 }
 
 // Configured names may repeat each other or the fixed ones (the default fatigue scale and the
-// fatigue rating are both "Fatigue"): a later one gets a number so every series has its own.
+// fatigue rating are both "Fatigue"): a later one says which it is, or gets a number, so that
+// every series has a name of its own.
 void MakeNamesUnique(std::vector<Definition>& definitions)
 {
     std::set<std::string> taken;
     for (Definition& d : definitions) {
         std::string name = d.name;
+        if (taken.count(name) != 0 && !d.qualifier.empty()) {
+            name = d.name + " (" + d.qualifier + ")";
+        }
         for (int n = 2; taken.count(name) != 0; ++n) {
             name = d.name + " (" + std::to_string(n) + ")";
         }
