@@ -5,62 +5,72 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace quilla::insights {
 
 namespace {
 
-// A series' days with a value, in the order of their values: sorted once, then the ranks over
-// any subset of days come from one walk along it, with no sort per pairing.
+// A series' days with a value, in the order of their values, with where each run of equal
+// values ends: sorted once, then the ranks over any subset of days come from one walk along
+// it, with no sort and no comparison of values per pairing.
 struct Ordered
 {
-    const DailySeries* series = nullptr;
-    std::vector<std::size_t> days;
+    std::vector<std::uint32_t> days;
+    std::vector<std::uint32_t> tieEnd; // for each position, one past the last equal value
 };
 
 Ordered Order(const DailySeries& s)
 {
     Ordered o;
-    o.series = &s;
     for (std::size_t d = 0; d < s.values.size(); ++d) {
         if (DailySeries::Has(s.values[d])) {
-            o.days.push_back(d);
+            o.days.push_back(static_cast<std::uint32_t>(d));
         }
     }
     std::stable_sort(o.days.begin(), o.days.end(),
-                     [&](std::size_t x, std::size_t y) { return s.values[x] < s.values[y]; });
+                     [&](std::uint32_t x, std::uint32_t y) { return s.values[x] < s.values[y]; });
+    o.tieEnd.resize(o.days.size());
+    for (std::size_t k = o.days.size(); k-- > 0;) {
+        const bool tiedWithNext =
+            k + 1 < o.days.size() && s.values[o.days[k]] == s.values[o.days[k + 1]];
+        o.tieEnd[k] = tiedWithNext ? o.tieEnd[k + 1] : static_cast<std::uint32_t>(k + 1);
+    }
     return o;
 }
 
-// Average ranks of the series' values on the days where `included(day)` holds, written to
-// ranks[slot(day)]. Returns false when they are all equal (nothing to rank).
-template <typename Included, typename Slot>
-bool RankSubset(const Ordered& o, Included included, Slot slot, std::vector<double>& ranks)
+// Average ranks, less their mean (n + 1) / 2, of the days d + shift of `o` for which
+// paired[d] holds, written to centred[d]. Returns the sum of their squares: 0 when they are
+// all equal (nothing to rank).
+double RankSubset(const Ordered& o, std::size_t shift, const std::vector<char>& paired, int n,
+                  std::vector<double>& centred)
 {
-    const std::vector<double>& v = o.series->values;
+    const double mean = (n + 1.0) / 2.0;
+    double squares = 0.0;
     std::size_t rank = 0;
-    std::size_t groups = 0;
-    for (std::size_t start = 0; start < o.days.size();) {
-        std::size_t end = start;
+    const std::size_t size = o.days.size();
+    for (std::size_t start = 0; start < size;) {
+        const std::size_t end = o.tieEnd[start];
         std::size_t members = 0;
-        while (end < o.days.size() && v[o.days[end]] == v[o.days[start]]) {
-            members += included(o.days[end]) ? 1 : 0;
-            ++end;
+        for (std::size_t k = start; k < end; ++k) {
+            const std::size_t e = o.days[k];
+            members += e >= shift && paired[e - shift] ? 1 : 0;
         }
         if (members > 0) {
             const double average =
-                static_cast<double>(rank) + (static_cast<double>(members) + 1.0) / 2.0;
+                static_cast<double>(rank) + (static_cast<double>(members) + 1.0) / 2.0 - mean;
             for (std::size_t k = start; k < end; ++k) {
-                if (included(o.days[k])) {
-                    ranks[slot(o.days[k])] = average;
+                const std::size_t e = o.days[k];
+                if (e >= shift && paired[e - shift]) {
+                    centred[e - shift] = average;
                 }
             }
+            squares += static_cast<double>(members) * average * average;
             rank += members;
-            ++groups;
         }
         start = end;
     }
-    return groups > 1;
+    return squares;
 }
 
 class Tester
@@ -72,46 +82,36 @@ public:
     }
 
     // a on day d against b on day d + lag.
-    void Test(const Ordered& a, std::size_t ia, const Ordered& b, std::size_t ib, int lag,
-              std::vector<Finding>& out)
+    void Test(const DailySeries& sa, const Ordered& a, std::size_t ia, const DailySeries& sb,
+              const Ordered& b, std::size_t ib, int lag, std::vector<Finding>& out)
     {
-        const std::vector<double>& va = a.series->values;
-        const std::vector<double>& vb = b.series->values;
+        const std::vector<double>& va = sa.values;
+        const std::vector<double>& vb = sb.values;
         const auto shift = static_cast<std::size_t>(lag);
         const std::size_t days = va.size();
         if (days <= shift) {
             return;
         }
+        const std::size_t span = days - shift;
         int n = 0;
-        for (std::size_t d = 0; d + shift < days; ++d) {
-            paired_[d] = DailySeries::Has(va[d]) && DailySeries::Has(vb[d + shift]);
-            n += paired_[d] ? 1 : 0;
+        for (std::size_t d = 0; d < span; ++d) {
+            const bool both = DailySeries::Has(va[d]) && DailySeries::Has(vb[d + shift]);
+            paired_[d] = both ? 1 : 0;
+            n += both ? 1 : 0;
         }
-        for (std::size_t d = days - shift; d < days; ++d) {
-            paired_[d] = false;
-        }
+        std::fill(paired_.begin() + static_cast<std::ptrdiff_t>(span), paired_.end(), 0);
         if (n < options_.minPairs) {
             return;
         }
-        const bool variesA = RankSubset(
-            a, [&](std::size_t d) { return static_cast<bool>(paired_[d]); },
-            [](std::size_t d) { return d; }, rankA_);
-        const bool variesB = RankSubset(
-            b, [&](std::size_t e) { return e >= shift && static_cast<bool>(paired_[e - shift]); },
-            [&](std::size_t e) { return e - shift; }, rankB_);
-        if (!variesA || !variesB) {
+        const double saa = RankSubset(a, 0, paired_, n, rankA_);
+        const double sbb = RankSubset(b, shift, paired_, n, rankB_);
+        if (saa <= 0.0 || sbb <= 0.0) {
             return;
         }
-        // Both rank lists run over 1..n, so they share the mean (n + 1) / 2.
-        const double mean = (n + 1.0) / 2.0;
-        double sab = 0.0, saa = 0.0, sbb = 0.0;
-        for (std::size_t d = 0; d + shift < days; ++d) {
+        double sab = 0.0;
+        for (std::size_t d = 0; d < span; ++d) {
             if (paired_[d]) {
-                const double x = rankA_[d] - mean;
-                const double y = rankB_[d] - mean;
-                sab += x * y;
-                saa += x * x;
-                sbb += y * y;
+                sab += rankA_[d] * rankB_[d];
             }
         }
         Finding f;
@@ -151,11 +151,13 @@ std::vector<Finding> CorrelationSearch::TestAll(const SeriesSet& set, const Opti
     std::vector<Finding> tests;
     Tester tester(set, options);
     for (std::size_t x = 0; x < usable.size(); ++x) {
+        const DailySeries& sx = set.series[index[x]];
         for (std::size_t y = x + 1; y < usable.size(); ++y) {
-            tester.Test(usable[x], index[x], usable[y], index[y], 0, tests);
+            const DailySeries& sy = set.series[index[y]];
+            tester.Test(sx, usable[x], index[x], sy, usable[y], index[y], 0, tests);
             for (int lag = 1; lag <= options.maxLag; ++lag) {
-                tester.Test(usable[x], index[x], usable[y], index[y], lag, tests);
-                tester.Test(usable[y], index[y], usable[x], index[x], lag, tests);
+                tester.Test(sx, usable[x], index[x], sy, usable[y], index[y], lag, tests);
+                tester.Test(sy, usable[y], index[y], sx, usable[x], index[x], lag, tests);
             }
         }
     }
