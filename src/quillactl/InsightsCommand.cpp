@@ -103,7 +103,7 @@ void WriteJson(const InsightsReport& report, std::ostream& out)
              {std::pair{"mean", sum.mean}, std::pair{"min", sum.min}, std::pair{"max", sum.max}}) {
             json.Key(key);
             if (DailySeries::Has(value)) {
-                json.Float(static_cast<float>(value));
+                json.Double(value);
             } else {
                 json.Null();
             }
@@ -117,9 +117,9 @@ void WriteJson(const InsightsReport& report, std::ostream& out)
         json.Member("a", report.series.series[f.a].name);
         json.Member("b", report.series.series[f.b].name);
         json.Member("lag", f.lag);
-        json.Key("rho").Float(static_cast<float>(f.rho));
+        json.Key("rho").Double(f.rho);
         json.Member("n", f.n);
-        json.Key("q").Float(static_cast<float>(f.q));
+        json.Key("q").Double(f.q);
         json.EndObject();
     }
     json.EndArray();
