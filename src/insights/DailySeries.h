@@ -16,7 +16,7 @@ struct DailySeries
     static constexpr double kMissing = std::numeric_limits<double>::quiet_NaN();
 
     std::string name;           // as the user sees it: the configured name, UTF-8
-    std::vector<double> values; // index = day - SeriesSet::firstDay; NaN when missing
+    std::vector<double> values; // one per day of the SeriesSet; NaN when missing
 
     static bool Has(double v) { return !std::isnan(v); }
 
@@ -32,13 +32,24 @@ struct DailySeries
     bool Constant() const;
 };
 
-// The series of a diary over consecutive days from `firstDay` (days since 1970-01-01 of the
-// local calendar); every series has `dayCount` values.
+// The series of a diary over its days (days since 1970-01-01 of the local calendar); every
+// series has `dayCount` values. The days run one by one from `firstDay`, except that a pause
+// of more than kLongPause days between entries is shortened to kLongPause empty days: a
+// damaged date in the year 9999 costs no memory, and still nothing pairs across the pause.
+// `days` names the day of each position (empty: firstDay + position throughout).
 struct SeriesSet
 {
+    static constexpr std::int64_t kLongPause = 31;
+
     std::int64_t firstDay = 0;
     std::size_t dayCount = 0;
+    std::vector<std::int64_t> days;
     std::vector<DailySeries> series;
+
+    std::int64_t DayAt(std::size_t position) const
+    {
+        return days.empty() ? firstDay + static_cast<std::int64_t>(position) : days[position];
+    }
 };
 
 } // namespace quilla::insights

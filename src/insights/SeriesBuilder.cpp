@@ -162,28 +162,38 @@ SeriesSet SeriesBuilder::Build(const std::vector<EntryRecord>& entries, const Di
             dated.emplace_back(*day, &e);
         }
     }
-    // The days from the first to the last entry within the range: a range wider than the
-    // diary (from year 1 to 9999) costs nothing.
-    SeriesSet set;
-    std::int64_t first = 0;
-    std::int64_t last = -1;
-    if (!dated.empty()) {
-        const auto [lo, hi] =
-            std::minmax_element(dated.begin(), dated.end(),
-                                [](const auto& a, const auto& b) { return a.first < b.first; });
-        first = lo->first;
-        last = hi->first;
+    // The days from the first to the last entry within the range (a range wider than the
+    // diary costs nothing), long pauses shortened.
+    std::vector<std::int64_t> entryDays;
+    for (const auto& [day, record] : dated) {
+        entryDays.push_back(day);
     }
-    set.firstDay = first;
-    set.dayCount = last >= first ? static_cast<std::size_t>(last - first + 1) : 0;
+    std::sort(entryDays.begin(), entryDays.end());
+    entryDays.erase(std::unique(entryDays.begin(), entryDays.end()), entryDays.end());
+    SeriesSet set;
+    for (std::size_t k = 0; k < entryDays.size(); ++k) {
+        if (k > 0) {
+            const std::int64_t gap = entryDays[k] - entryDays[k - 1] - 1;
+            for (std::int64_t g = 1; g <= std::min(gap, SeriesSet::kLongPause); ++g) {
+                set.days.push_back(entryDays[k - 1] + g);
+            }
+        }
+        set.days.push_back(entryDays[k]);
+    }
+    set.firstDay = set.days.empty() ? 0 : set.days.front();
+    set.dayCount = set.days.size();
+    const auto positionOf = [&](std::int64_t day) {
+        return static_cast<std::size_t>(std::lower_bound(set.days.begin(), set.days.end(), day) -
+                                        set.days.begin());
+    };
 
     const std::size_t width = definitions.size();
     std::vector<double> sums(width * set.dayCount, 0.0);
     std::vector<int> counts(width * set.dayCount, 0);
-    std::vector<bool> entryDays(set.dayCount, false);
+    std::vector<bool> written(set.dayCount, false);
     for (const auto& [day, record] : dated) {
-        const auto d = static_cast<std::size_t>(day - first);
-        entryDays[d] = true;
+        const std::size_t d = positionOf(day);
+        written[d] = true;
         for (std::size_t k = 0; k < width; ++k) {
             const double v = definitions[k].value(*record);
             if (DailySeries::Has(v)) {
@@ -218,8 +228,8 @@ SeriesSet SeriesBuilder::Build(const std::vector<EntryRecord>& entries, const Di
         s.name = "Medications";
         s.values.assign(set.dayCount, DailySeries::kMissing);
         for (std::size_t d = 0; d < set.dayCount; ++d) {
-            if (entryDays[d]) {
-                const std::int64_t day = first + static_cast<std::int64_t>(d);
+            if (written[d]) {
+                const std::int64_t day = set.DayAt(d);
                 s.values[d] = static_cast<double>(
                     std::upper_bound(issued.begin(), issued.end(), day) - issued.begin());
             }

@@ -134,7 +134,7 @@ void WriteText(const InsightsReport& report, std::ostream& out)
         out << "No entries in the chosen days.\n";
     } else {
         out << "Series from " << DateText(set.firstDay) << " to "
-            << DateText(set.firstDay + static_cast<std::int64_t>(set.dayCount) - 1) << ":\n";
+            << DateText(set.DayAt(set.dayCount - 1)) << ":\n";
     }
     out << "name\tdays\tmean\tmin\tmax\n";
     for (const DailySeries& s : set.series) {

@@ -168,6 +168,26 @@ TEST_F(SeriesBuilderTest, RangeKeepsItsEdgeDaysAndDropsTheRest)
     EXPECT_EQ(Named(none, "Mood").Summarise().days, 0);
 }
 
+TEST_F(SeriesBuilderTest, LongPauseIsShortenedNotFilled)
+{
+    // Twenty days, then one entry whose date was damaged into the year 9999: the days between
+    // are not laid out one by one (millions of them), yet both ends keep their dates.
+    const std::int64_t d = Day(1990, 1, 1);
+    std::vector<EntryRecord> entries;
+    for (int i = 0; i < 20; ++i) {
+        entries.push_back(NewEntry(d + i));
+    }
+    entries.push_back(NewEntry(Day(9999, 6, 1)));
+    const SeriesSet set = SeriesBuilder::Build(entries, Defaults(), {});
+    ASSERT_EQ(set.dayCount, 20U + static_cast<std::size_t>(SeriesSet::kLongPause) + 1U);
+    EXPECT_EQ(set.DayAt(0), d);
+    EXPECT_EQ(set.DayAt(19), d + 19);
+    EXPECT_EQ(set.DayAt(20), d + 20);
+    EXPECT_EQ(set.DayAt(set.dayCount - 1), Day(9999, 6, 1));
+    EXPECT_EQ(Named(set, "Mood").Summarise().days, 21);
+    EXPECT_FALSE(DailySeries::Has(Named(set, "Mood").values[20]));
+}
+
 TEST_F(SeriesBuilderTest, MedicationsCountThoseIssuedByEachDiaryDay)
 {
     const std::int64_t d = Day(2024, 2, 1);
