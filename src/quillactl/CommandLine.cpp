@@ -22,6 +22,8 @@ Commands:
   export   writes the whole diary as one document (JSON unless --format says otherwise);
            needs the diary's password
   due      the reminders due today and in the next days (see quillactl due --help)
+  insights the diary's daily series and what goes with what among them (see quillactl
+           insights --help)
   backup   copies every file of the diary into the folder DEST (DEST/NAME.qli beside
            DEST/NAME/); the copy is written whole beside an older backup there and only
            then takes its place. With --encrypt the copy is one archive sealed with a
@@ -221,8 +223,8 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args)
     } else if (command == "restore") {
         cl.command_ = Command::Restore;
     } else {
-        cl.error_ = "unknown command (the commands are info, check, export, due, backup and "
-                    "restore)";
+        cl.error_ = "unknown command (the commands are info, check, export, due, insights, backup "
+                    "and restore)";
         return cl;
     }
     if (positional.size() < 2 || positional[1].empty()) {

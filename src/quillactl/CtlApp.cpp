@@ -9,6 +9,7 @@
 #include "quillactl/ExitCode.h"
 #include "quillactl/ExportCommand.h"
 #include "quillactl/InfoCommand.h"
+#include "quillactl/InsightsCommand.h"
 
 namespace quilla::ctl {
 
@@ -16,6 +17,9 @@ int CtlApp::Run(const std::vector<std::string>& args)
 {
     if (!args.empty() && args.front() == "due") {
         return DueCommand::Run(args, out_, err_);
+    }
+    if (!args.empty() && args.front() == "insights") {
+        return InsightsCommand::Run(args, out_, err_);
     }
     const CommandLine cl = CommandLine::Parse(args);
     if (cl.Help()) {

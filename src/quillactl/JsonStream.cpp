@@ -107,6 +107,18 @@ void JsonStream::Float(float value)
     out_.append(buffer, result.ptr);
 }
 
+void JsonStream::Double(double value)
+{
+    if (!std::isfinite(value)) {
+        Null();
+        return;
+    }
+    BeforeValue();
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    out_.append(buffer, result.ptr);
+}
+
 void JsonStream::Bool(bool value)
 {
     BeforeValue();

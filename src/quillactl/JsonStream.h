@@ -29,6 +29,8 @@ public:
     void Int(std::int64_t value);
     // The shortest text that reads back as the same float; null when it is not finite.
     void Float(float value);
+    // The same for a double: figures worked out rather than stored (a q of 1e-50).
+    void Double(double value);
     void Bool(bool value);
     void Null();
 

@@ -31,7 +31,8 @@ TEST_F(CommandLineTest, UsageErrorsExitWithTwo)
     } cases[] = {
         {{}, "no command given"},
         {{"show", indexPath},
-         "unknown command (the commands are info, check, export, due, backup and restore)"},
+         "unknown command (the commands are info, check, export, due, insights, backup and "
+         "restore)"},
         {{"info"}, "no diary given"},
         {{"info", indexPath, "--verbose"}, "unknown option --verbose"},
         {{"check", indexPath, "--output", scratch + "/x"},
