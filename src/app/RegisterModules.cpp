@@ -21,11 +21,15 @@ namespace {
 // The shell's windows that modules use without knowing the shell.
 void InstallShellServices()
 {
+    // Asked for the main window's diary, whichever of its windows asks.
     ShellServices::SetNewPasswordPrompt([](QWidget* parent) -> std::optional<NewDiaryPassword> {
-        CQuillaDlgSec prompt(parent);
+        auto* main = parent != nullptr ? qobject_cast<CQuillaDlg*>(parent->window()) : nullptr;
+        if (main == nullptr) {
+            return std::nullopt;
+        }
+        CQuillaDlgSec prompt(main->Session(), parent);
         prompt.SetNewPasswordMode(true);
-        prompt.SetDiaryName(
-            quilla::platform::SettingsStore::ReadSettingString(QStringLiteral("shortFile")));
+        prompt.SetDiaryName(main->Session().ShortName());
         if (ModalRunner::Exec(prompt) != QDialog::Accepted) {
             return std::nullopt;
         }

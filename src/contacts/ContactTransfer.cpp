@@ -6,6 +6,7 @@
 #include "dialogkit/TitledMessage.h"
 #include "platform/FileDialog.h"
 #include "platform/FileErrorMessage.h"
+#include "session/DiarySession.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -63,7 +64,7 @@ bool ContactTransfer::Export(QWidget* parent, const std::vector<ContactFields>& 
     return true;
 }
 
-bool ContactTransfer::Import(QWidget* parent)
+bool ContactTransfer::Import(QWidget* parent, DiarySession& session)
 {
     FileDialogRequest request;
     request.title = QStringLiteral("Import contacts from vCards");
@@ -100,7 +101,7 @@ bool ContactTransfer::Import(QWidget* parent)
         return false;
     }
 
-    CDiaryDatabase db = ContactTable::OpenDiary();
+    CDiaryDatabase db = session.Storage();
     ContactImport::Plan plan = ContactImport::Prepare(cards, ContactTable::Load(db));
     std::vector<ContactFields> adding = plan.fresh;
     QStringList notes = plan.notes;

@@ -5,6 +5,7 @@
 #include "platform/FileDialog.h"
 #include "platform/MessageBox.h"
 #include "platform/OpeningAnimation.h"
+#include "session/DiarySession.h"
 #include "tools/V2Import.h"
 
 #include <QCoreApplication>
@@ -12,8 +13,8 @@
 #include <QLineEdit>
 #include <QProgressBar>
 
-CQuillaDlgImportV2::CQuillaDlgImportV2(QWidget* parent)
-    : CCustomDialog(IDD, SkinBackground::kBackAll, parent)
+CQuillaDlgImportV2::CQuillaDlgImportV2(DiarySession& session, QWidget* parent)
+    : CCustomDialog(IDD, SkinBackground::kBackAll, parent), m_session(session)
 {
     if (QWidget* start = Item(kStart)) {
         start->setEnabled(false);
@@ -34,7 +35,7 @@ void CQuillaDlgImportV2::SetSource(const QString& path)
 
 void CQuillaDlgImportV2::ChooseSource()
 {
-    if (app::CurrentDiaryPath.isEmpty()) {
+    if (!m_session.IsSelected() || m_session.IsReadOnly()) {
         return;
     }
     quilla::platform::FileDialogRequest request;
@@ -50,7 +51,8 @@ void CQuillaDlgImportV2::ChooseSource()
 bool CQuillaDlgImportV2::Start()
 {
     auto* password = Control<QLineEdit>(kPassword);
-    if (m_source.isEmpty() || password == nullptr || app::CurrentDiaryPath.isEmpty()) {
+    if (m_source.isEmpty() || password == nullptr || !m_session.IsSelected() ||
+        m_session.IsReadOnly()) {
         return false;
     }
     SetItemText(kStatus, QStringLiteral("Converting diary entries..."));
@@ -59,7 +61,7 @@ bool CQuillaDlgImportV2::Start()
     bool ok = false;
     {
         BusyCursor busy;
-        ok = V2Import::Run(app::CurrentDiaryPath.toStdString(), m_source.toStdString(),
+        ok = V2Import::Run(m_session.Path().toStdString(), m_source.toStdString(),
                            password->text().toStdString(), result);
     }
     if (!ok) {
@@ -90,6 +92,7 @@ bool CQuillaDlgImportV2::Start()
     if (QWidget* start = Item(kStart)) {
         start->setEnabled(false);
     }
-    app::EntryListRefreshPending = true;
+    // Written through storage objects of the import's own: every window reads its table again.
+    m_session.NoteAllChanged();
     return true;
 }

@@ -13,6 +13,8 @@
 #include <optional>
 #include <vector>
 
+class DiarySession;
+
 class CQuillaDlgRestore : public CCustomDialog
 {
     Q_OBJECT
@@ -29,7 +31,7 @@ public:
         kExit = 2,
     };
 
-    explicit CQuillaDlgRestore(QWidget* parent = nullptr);
+    explicit CQuillaDlgRestore(DiarySession& session, QWidget* parent = nullptr);
 
     int BackupCount() const { return static_cast<int>(m_entries.size()); }
     void Select(int row);
@@ -56,6 +58,7 @@ private:
     bool RestoreInto(const std::string& folder, const std::string& name);
 
     app::ShortcutSuspension m_suspension;
+    DiarySession& m_session;
     std::optional<quilla::backup::DiarySet> m_diary;
     std::vector<quilla::backup::ShelfEntry> m_entries;
     QString m_restored;

@@ -13,10 +13,15 @@ constexpr qint64 kReadCap = 4 * (PadFile::kEditorLimit + 1);
 
 } // namespace
 
-PadFile::Contents PadFile::Load(const QString& path)
+PadFile::Contents PadFile::Load(const QString& path, bool readOnly)
 {
     Contents contents;
     QFile file(path);
+    if (!file.exists() && readOnly) {
+        contents.opened = true;
+        contents.editable = false;
+        return contents;
+    }
     if (!file.exists()) {
         if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
             contents.error = file.errorString();

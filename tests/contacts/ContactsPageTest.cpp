@@ -374,8 +374,8 @@ TEST_F(ContactsPageTest, EveryControlIsNamedAndReachedWithTab)
 TEST_F(ContactsPageTest, KeysPasteShortcutTextsAddAndDelete)
 {
     auto page = ShownPage();
-    app::ShortcutTexts[0] = QStringLiteral("Dr. ");
-    app::ShortcutTexts[1] = QStringLiteral("See notes");
+    SetShortcutText(1, "Dr. ");
+    SetShortcutText(2, "See notes");
     QApplication::setActiveWindow(page.get());
     ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
     page->Item(Page::kName)->setFocus();
@@ -392,8 +392,6 @@ TEST_F(ContactsPageTest, KeysPasteShortcutTextsAddAndDelete)
     page->List()->SelectRow(0);
     QTest::keyClick(page->List(), Qt::Key_Delete, Qt::ControlModifier);
     EXPECT_TRUE(Table().empty());
-    app::ShortcutTexts[0].clear();
-    app::ShortcutTexts[1].clear();
 }
 
 TEST_F(ContactsPageTest, ClosingTheDiaryEmptiesThePage)

@@ -43,7 +43,7 @@ protected:
     }
     std::unique_ptr<Page> ShownPage()
     {
-        auto page = std::make_unique<Page>();
+        auto page = std::make_unique<Page>(session);
         page->resize(600, 471);
         page->show();
         page->Refill();

@@ -210,8 +210,9 @@ TEST_F(MainWindowSize, ReminderTimer_ShowsTheCurrentRemindersOnceAfterStartThenE
     int computed = 0;
     int checked = 0;
     int shown = 0;
-    ModuleRegistry::SetReminderHooks(
-        {[&] { ++computed; }, [&] { ++checked; }, [&](QWidget*) { ++shown; }});
+    ModuleRegistry::SetReminderHooks({[&](DiarySession&) { ++computed; },
+                                      [&](DiarySession&) { ++checked; },
+                                      [&](QWidget*, DiarySession&) { ++shown; }});
     CQuillaDlg& window = MakeWindow();
     ReminderTicker& timer = window.Reminders();
     EXPECT_TRUE(timer.IsActive());
@@ -223,7 +224,7 @@ TEST_F(MainWindowSize, ReminderTimer_ShowsTheCurrentRemindersOnceAfterStartThenE
     EXPECT_EQ(shown, 0);
     EXPECT_EQ(timer.Interval(), 100);
 
-    app::DiaryLoaded = true;
+    window.Session().MarkOpened();
     timer.Tick();
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(Attention::Flashes(), 1);
@@ -244,11 +245,12 @@ TEST_F(MainWindowSize, ReminderTimer_TakesTheRegisteredStepsAndNoticesShowOnStar
 {
     Set("ShowReminderOnStart", 0);
     int shown = 0;
-    ModuleRegistry::SetReminderHooks({[] {}, [] {}, [&](QWidget*) { ++shown; }});
+    ModuleRegistry::SetReminderHooks(
+        {[](DiarySession&) {}, [](DiarySession&) {}, [&](QWidget*, DiarySession&) { ++shown; }});
     CQuillaDlg& window = MakeWindow();
     ReminderTicker& timer = window.Reminders();
     EXPECT_EQ(timer.Interval(), 60000);
-    app::DiaryLoaded = true;
+    window.Session().MarkOpened();
     timer.Tick();
     EXPECT_EQ(shown, 0);
     Set("ShowReminderOnStart", 1);

@@ -46,7 +46,7 @@ protected:
     // Registers a fake page for the slot; the pointer follows the page the window makes.
     static void RegisterFake(PageSlot slot, QPointer<FakePage>& made)
     {
-        ModuleRegistry::RegisterPage(slot, [&made](QWidget* host) {
+        ModuleRegistry::RegisterPage(slot, [&made](QWidget* host, DiarySession&) {
             made = new FakePage(host);
             return made.data();
         });
@@ -116,7 +116,7 @@ TEST_F(Modules, RegisteredPage_IsMadeShownAndHearsOfDiariesOpeningAndClosing)
 TEST_F(Modules, RegisteredDrawerContents_FillTheDrawerInsteadOfTheNote)
 {
     QPointer<QLabel> made;
-    ModuleRegistry::RegisterDrawer(DrawerKind::Calculator, [&made](QWidget* area) {
+    ModuleRegistry::RegisterDrawer(DrawerKind::Calculator, [&made](QWidget* area, DiarySession&) {
         made = new QLabel(QStringLiteral("2 + 3 = 5"), area);
         return made.data();
     });

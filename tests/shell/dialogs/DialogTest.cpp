@@ -14,12 +14,13 @@ void DialogTest::SetUp()
     StorageReporter::SetDefault(&reporter);
     app::CurrentDiaryPath = QString::fromStdString(indexPath);
     app::CurrentDiaryExtLoc = static_cast<std::uint16_t>(indexPath.size() - 3);
-    app::DiaryLoaded = false;
+    session.Close();
     app::NewDiaryNeedsPassword = true;
     app::FirstPromptClosed = false;
     app::MainShortcutsEnabled = true;
     app::SplashShown = false;
     app::ProgramFolder = QString::fromStdString(folder);
+    session.Select(app::CurrentDiaryPath, app::CurrentDiaryExtLoc, QStringLiteral("Travel"));
     CCustomHHCtrl::SetHelpFolder(QStringLiteral(QUILLA_HELP_SOURCE_DIR));
 }
 
@@ -30,6 +31,7 @@ void DialogTest::TearDown()
     ModalRunner::ClearSeam();
     StorageReporter::SetDefault(nullptr);
     app::CurrentDiaryPath.clear();
+    session.Deselect();
     app::ProgramFolder.clear();
     platform.reset();
     DiaryTest::TearDown();
