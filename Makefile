@@ -7,7 +7,7 @@ JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
 PREFIX     ?= /usr/local
 
-.PHONY: all deps configure build run test unit-tests fuzz-smoke bench screenshots format clean \
+.PHONY: all deps configure build run test unit-tests fuzz-build fuzz-smoke fuzz-long bench screenshots format clean \
         install package
 
 all: build
@@ -27,11 +27,19 @@ run: build
 unit-tests: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
-fuzz-smoke: deps
+fuzz-build: deps
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	    -DQUILLA_FUZZ=ON -DQUILLA_GUI=OFF -DQUILLA_BENCH=OFF -DQUILLA_TESTS=OFF
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)
+
+fuzz-smoke: fuzz-build
 	./fuzz/run-all.sh $(FUZZ_BUILD)
+
+# Every fuzz target for SECONDS seconds, for long runs outside CI. What the runs find is kept
+# in $(FUZZ_BUILD)/fuzz-corpus/<target> and read again by the next long run.
+SECONDS ?= 600
+fuzz-long: fuzz-build
+	QUILLA_FUZZ_KEEP=$(abspath $(FUZZ_BUILD))/fuzz-corpus ./fuzz/run-all.sh $(FUZZ_BUILD) $(SECONDS)
 
 test: unit-tests fuzz-smoke
 

@@ -8,7 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsndfile1-dev
   pulseaudio pulseaudio-utils
-  libsodium-dev
+  libsodium-dev libzxcvbn-dev
   qt6-base-dev qt6-multimedia-dev qt6-tools-dev libqt6opengl6-dev libxkbcommon-dev
   libhunspell-dev hunspell-en-us
   libqcustomplot-dev

@@ -7,11 +7,13 @@
 #include "richtext/HtmlWriter.h"
 #include "richtext/MarkdownWriter.h"
 #include "richtext/RichText.h"
+#include "richtext/TextCheck.h"
 
 #include <QString>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -69,5 +71,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     MarkdownWriter::write(document);
     HtmlWriter::write(document);
+
+    // The damage check reads any text, and what it finds readable is read like any text.
+    if (const std::optional<TextDamage> damage = TextCheck::Find(text)) {
+        Check(damage->at >= 0 && damage->at <= text.size(), "damage placed outside the text");
+    }
+    PlainText(TextCheck::Readable(text));
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "backup/BackupArchive.h"
 
+#include "backup/ArchiveSealing.h"
 #include "storage/ByteLayout.h"
 #include "storage/TempFile.h"
 
@@ -7,8 +8,11 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <fcntl.h>
 #include <memory>
 #include <sodium.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace quilla::backup {
@@ -27,7 +31,8 @@ constexpr std::size_t kHeaderSize = kStreamAt + crypto_secretstream_xchacha20pol
 constexpr std::size_t kChunk = std::size_t{1} << 20;
 constexpr std::size_t kMaxSealed = kChunk + 1 + crypto_secretstream_xchacha20poly1305_ABYTES;
 
-static_assert(crypto_pwhash_SALTBYTES == 16);
+static_assert(crypto_pwhash_SALTBYTES == ArchiveKey::kSaltSize);
+static_assert(crypto_secretstream_xchacha20poly1305_KEYBYTES == ArchiveKey::kKeySize);
 
 void PutU64(unsigned char* at, std::uint64_t v)
 {
@@ -45,24 +50,66 @@ std::uint64_t GetU64(const unsigned char* at)
     return v;
 }
 
-// A key that is wiped when it goes.
-struct Key
-{
-    unsigned char bytes[crypto_secretstream_xchacha20poly1305_KEYBYTES];
-    Key() { sodium_mlock(bytes, sizeof bytes); }
-    ~Key() { sodium_munlock(bytes, sizeof bytes); }
-};
-
-bool DeriveKey(Key& key, const std::string& passphrase, const unsigned char* salt, KeyCost cost)
-{
-    return crypto_pwhash(key.bytes, sizeof key.bytes, passphrase.data(), passphrase.size(), salt,
-                         cost.opslimit, static_cast<std::size_t>(cost.memlimit),
-                         crypto_pwhash_ALG_ARGON2ID13) == 0;
-}
-
-bool Ready()
+bool SodiumReady()
 {
     return sodium_init() >= 0;
+}
+
+bool CostInRange(KeyCost cost)
+{
+    return cost.opslimit >= crypto_pwhash_OPSLIMIT_MIN &&
+           cost.opslimit <= crypto_pwhash_OPSLIMIT_SENSITIVE &&
+           cost.memlimit >= crypto_pwhash_MEMLIMIT_MIN &&
+           cost.memlimit <= crypto_pwhash_MEMLIMIT_SENSITIVE;
+}
+
+// The secret stream's state holds key material: wiped when it goes.
+struct StreamState
+{
+    crypto_secretstream_xchacha20poly1305_state state;
+    StreamState() { sodium_memzero(&state, sizeof state); }
+    ~StreamState() { sodium_memzero(&state, sizeof state); }
+    StreamState(const StreamState&) = delete;
+    StreamState& operator=(const StreamState&) = delete;
+};
+
+// A descriptor that is closed when it goes.
+struct Fd
+{
+    int fd;
+    explicit Fd(int f) : fd(f) {}
+    ~Fd()
+    {
+        if (fd >= 0) {
+            ::close(fd);
+        }
+    }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+};
+
+// Opens a regular file for reading only, never waiting on a pipe or a device.
+std::FILE* OpenRegular(const std::string& path, std::string& error)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        error = std::strerror(errno);
+        return nullptr;
+    }
+    struct stat st
+    {
+    };
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        error = "it is not a regular file";
+        ::close(fd);
+        return nullptr;
+    }
+    std::FILE* f = ::fdopen(fd, "rb");
+    if (f == nullptr) {
+        error = std::strerror(errno);
+        ::close(fd);
+    }
+    return f;
 }
 
 // What a reader does with each piece of the archive.
@@ -79,42 +126,51 @@ struct FileCloser
     void operator()(std::FILE* f) const { std::fclose(f); }
 };
 
+// Reads and checks the fixed header.
+BackupArchive::Outcome ReadHeader(std::FILE* in, unsigned char (&header)[kHeaderSize],
+                                  std::string& error)
+{
+    if (std::fread(header, 1, sizeof header, in) != sizeof header ||
+        std::memcmp(header, kMagic, sizeof kMagic) != 0) {
+        error = "this is not a sealed Quilla backup";
+        return BackupArchive::Outcome::NotAnArchive;
+    }
+    if (!CostInRange({GetU64(header + kOpsAt), GetU64(header + kMemAt)})) {
+        error = "the archive's key settings are out of range";
+        return BackupArchive::Outcome::NotAnArchive;
+    }
+    return BackupArchive::Outcome::Ok;
+}
+
 // Opens every chunk in order and hands the pieces to `sink`; checks sizes and digests of every
 // file and that the manifest agrees.
-BackupArchive::Outcome ReadArchive(const std::string& path, const std::string& passphrase,
-                                   Sink& sink, BackupManifest& manifest, std::string& error)
+BackupArchive::Outcome ReadArchive(const std::string& path, const ArchiveKey& key, Sink& sink,
+                                   BackupManifest& manifest, std::string& error)
 {
     using Outcome = BackupArchive::Outcome;
-    if (!Ready()) {
+    if (!SodiumReady()) {
         error = "the cryptography library cannot start";
         return Outcome::CannotRead;
     }
-    std::unique_ptr<std::FILE, FileCloser> in(std::fopen(path.c_str(), "rbe"));
+    std::unique_ptr<std::FILE, FileCloser> in(OpenRegular(path, error));
     if (!in) {
-        error = std::strerror(errno);
         return Outcome::CannotRead;
     }
     unsigned char header[kHeaderSize];
-    if (std::fread(header, 1, sizeof header, in.get()) != sizeof header ||
-        std::memcmp(header, kMagic, sizeof kMagic) != 0) {
-        error = "this is not a sealed Quilla backup";
-        return Outcome::NotAnArchive;
+    if (const Outcome o = ReadHeader(in.get(), header, error); o != Outcome::Ok) {
+        return o;
     }
-    const KeyCost cost{GetU64(header + kOpsAt), GetU64(header + kMemAt)};
-    if (cost.opslimit < crypto_pwhash_OPSLIMIT_MIN ||
-        cost.opslimit > crypto_pwhash_OPSLIMIT_SENSITIVE ||
-        cost.memlimit < crypto_pwhash_MEMLIMIT_MIN ||
-        cost.memlimit > crypto_pwhash_MEMLIMIT_SENSITIVE) {
-        error = "the archive's key settings are out of range";
-        return Outcome::NotAnArchive;
+    // The key belongs to this salt and cost; another archive (or a changed header) needs
+    // its own.
+    if (!key.Ready() || std::memcmp(key.Salt(), header + kSaltAt, ArchiveKey::kSaltSize) != 0 ||
+        key.Cost().opslimit != GetU64(header + kOpsAt) ||
+        key.Cost().memlimit != GetU64(header + kMemAt)) {
+        error = "the passphrase is wrong, or the archive's beginning was changed";
+        return Outcome::WrongPassphrase;
     }
-    Key key;
-    if (!DeriveKey(key, passphrase, header + kSaltAt, cost)) {
-        error = "not enough memory to derive the key";
-        return Outcome::CannotRead;
-    }
-    crypto_secretstream_xchacha20poly1305_state state;
-    if (crypto_secretstream_xchacha20poly1305_init_pull(&state, header + kStreamAt, key.bytes) !=
+    StreamState stream;
+    crypto_secretstream_xchacha20poly1305_state& state = stream.state;
+    if (crypto_secretstream_xchacha20poly1305_init_pull(&state, header + kStreamAt, key.Bytes()) !=
         0) {
         error = "the archive's header is damaged";
         return Outcome::Damaged;
@@ -122,6 +178,12 @@ BackupArchive::Outcome ReadArchive(const std::string& path, const std::string& p
 
     std::vector<unsigned char> sealed(kMaxSealed);
     std::vector<unsigned char> plain(kMaxSealed);
+    // The plain bytes are the diary's own: wiped however the reading ends.
+    struct Wipe
+    {
+        std::vector<unsigned char>& v;
+        ~Wipe() { sodium_memzero(v.data(), v.size()); }
+    } wipePlain{plain};
     bool first = true;
     bool final = false;
     std::string current; // the file being read
@@ -286,18 +348,18 @@ class Sealer
 public:
     explicit Sealer(quilla::storage::TempFile& out) : out_(out) {}
 
-    bool Start(const std::string& passphrase, KeyCost cost, std::string& error)
+    ~Sealer() { sodium_memzero(&state_, sizeof state_); }
+    Sealer(const Sealer&) = delete;
+    Sealer& operator=(const Sealer&) = delete;
+
+    bool Start(const ArchiveKey& key, std::string& error)
     {
         std::memcpy(header_, kMagic, sizeof kMagic);
-        randombytes_buf(header_ + kSaltAt, crypto_pwhash_SALTBYTES);
-        PutU64(header_ + kOpsAt, cost.opslimit);
-        PutU64(header_ + kMemAt, cost.memlimit);
-        Key key;
-        if (!DeriveKey(key, passphrase, header_ + kSaltAt, cost)) {
-            error = "not enough memory to derive the key";
-            return false;
-        }
-        crypto_secretstream_xchacha20poly1305_init_push(&state_, header_ + kStreamAt, key.bytes);
+        std::memcpy(header_ + kSaltAt, key.Salt(), ArchiveKey::kSaltSize);
+        PutU64(header_ + kOpsAt, key.Cost().opslimit);
+        PutU64(header_ + kMemAt, key.Cost().memlimit);
+        // A fresh stream header (its nonce) for every archive sealed with the key.
+        crypto_secretstream_xchacha20poly1305_init_push(&state_, header_ + kStreamAt, key.Bytes());
         return out_.Append(header_, sizeof header_, error);
     }
 
@@ -342,11 +404,59 @@ KeyCost KeyCost::Minimal()
     return {crypto_pwhash_OPSLIMIT_MIN, crypto_pwhash_MEMLIMIT_MIN};
 }
 
+ArchiveKey::ArchiveKey()
+{
+    sodium_mlock(bytes_, sizeof bytes_);
+}
+
+ArchiveKey::~ArchiveKey()
+{
+    sodium_munlock(bytes_, sizeof bytes_); // wipes too
+}
+
+bool ArchiveKey::Derive(const std::string& passphrase, const unsigned char* salt, KeyCost cost,
+                        ArchiveKey& out, std::string& error)
+{
+    out.ready_ = false;
+    if (!SodiumReady()) {
+        error = "the cryptography library cannot start";
+        return false;
+    }
+    if (!CostInRange(cost)) {
+        error = "the key settings are out of range";
+        return false;
+    }
+    std::memcpy(out.salt_, salt, kSaltSize);
+    out.cost_ = cost;
+    if (crypto_pwhash(out.bytes_, sizeof out.bytes_, passphrase.data(), passphrase.size(), salt,
+                      cost.opslimit, static_cast<std::size_t>(cost.memlimit),
+                      crypto_pwhash_ALG_ARGON2ID13) != 0) {
+        error = "not enough memory to derive the key";
+        return false;
+    }
+    out.ready_ = true;
+    return true;
+}
+
+bool ArchiveKey::ForSealing(const std::string& passphrase, KeyCost cost, ArchiveKey& out,
+                            std::string& error)
+{
+    if (!SodiumReady()) {
+        error = "the cryptography library cannot start";
+        return false;
+    }
+    unsigned char salt[kSaltSize];
+    randombytes_buf(salt, sizeof salt);
+    return Derive(passphrase, salt, cost, out, error);
+}
+
 std::string RenamedRelative(const std::string& relative, const std::string& from,
                             const std::string& to)
 {
     const std::string inFolder = from + "/" + from + ".ql";
-    if (relative.starts_with(inFolder) && relative.size() == inFolder.size() + 1) {
+    // Only the letters of a diary's companion files: "S/S.qli" is no file of a diary "S".
+    if (relative.starts_with(inFolder) && relative.size() == inFolder.size() + 1 &&
+        std::strchr(DiarySet::kLetters, relative.back()) != nullptr) {
         return to + "/" + to + ".ql" + relative.back();
     }
     if (relative == from + ".qli") {
@@ -357,7 +467,8 @@ std::string RenamedRelative(const std::string& relative, const std::string& from
 
 bool BackupArchive::LooksLikeArchive(const std::string& path)
 {
-    std::unique_ptr<std::FILE, FileCloser> in(std::fopen(path.c_str(), "rbe"));
+    std::string ignored;
+    std::unique_ptr<std::FILE, FileCloser> in(OpenRegular(path, ignored));
     char magic[sizeof kMagic];
     return in && std::fread(magic, 1, sizeof magic, in.get()) == sizeof magic &&
            std::memcmp(magic, kMagic, sizeof magic) == 0;
@@ -388,22 +499,41 @@ BackupArchive::Outcome BackupArchive::Write(const DiarySet& diary, const std::st
                                             FileSystem& readFs, FileSystem& writeFs,
                                             BackupManifest& manifest, std::string& error)
 {
-    if (!Ready()) {
+    ArchiveKey key;
+    if (!ArchiveKey::ForSealing(passphrase, cost, key, error)) {
+        return Outcome::CannotWrite;
+    }
+    ArchiveSealing sealing(writeFs, archivePath);
+    if (!sealing.Begin(error)) {
+        return Outcome::CannotWrite;
+    }
+    if (const Outcome o = sealing.Seal(diary, key, readFs, manifest, error); o != Outcome::Ok) {
+        return o;
+    }
+    return sealing.Commit(key, manifest, error);
+}
+
+BackupArchive::Outcome BackupArchive::Seal(const DiarySet& diary, const ArchiveKey& key,
+                                           FileSystem& readFs, quilla::storage::TempFile& out,
+                                           BackupManifest& manifest, std::string& error)
+{
+    if (!SodiumReady() || !key.Ready()) {
         error = "the cryptography library cannot start";
         return Outcome::CannotWrite;
     }
-    quilla::storage::TempFile out(writeFs, archivePath, "QLB");
-    if (!out.Create(error)) {
-        return Outcome::CannotWrite;
-    }
     Sealer sealer(out);
-    if (!sealer.Start(passphrase, cost, error)) {
+    if (!sealer.Start(key, error)) {
         return Outcome::CannotWrite;
     }
     manifest = BackupManifest{};
     manifest.name = diary.Name();
     manifest.created = static_cast<std::int64_t>(std::time(nullptr));
     std::vector<unsigned char> buffer(kChunk);
+    struct Wipe
+    {
+        std::vector<unsigned char>& v;
+        ~Wipe() { sodium_memzero(v.data(), v.size()); }
+    } wipeBuffer{buffer};
     for (const DiaryFile& file : diary.Files()) {
         if (!readFs.Exists(file.path)) {
             continue;
@@ -449,31 +579,58 @@ BackupArchive::Outcome BackupArchive::Write(const DiarySet& diary, const std::st
         manifest.files.push_back({file.relative, size, hex});
     }
     const std::string text = manifest.Serialize();
-    if (!sealer.Put('M', text.data(), text.size(), true, error) || !out.Finish(error) ||
-        !out.Commit(error)) {
+    if (!sealer.Put('M', text.data(), text.size(), true, error) || !out.Finish(error)) {
         return Outcome::CannotWrite;
     }
-    std::string ignored;
-    writeFs.SyncDirectory(quilla::storage::DirectoryOf(archivePath), ignored);
     return Outcome::Ok;
+}
+
+BackupArchive::Outcome BackupArchive::Unlock(const std::string& archivePath,
+                                             const std::string& passphrase, ArchiveKey& key,
+                                             std::string& error)
+{
+    std::unique_ptr<std::FILE, FileCloser> in(OpenRegular(archivePath, error));
+    if (!in) {
+        return Outcome::CannotRead;
+    }
+    unsigned char header[kHeaderSize];
+    if (const Outcome o = ReadHeader(in.get(), header, error); o != Outcome::Ok) {
+        return o;
+    }
+    if (!ArchiveKey::Derive(passphrase, header + kSaltAt,
+                            {GetU64(header + kOpsAt), GetU64(header + kMemAt)}, key, error)) {
+        return Outcome::CannotRead;
+    }
+    return Outcome::Ok;
+}
+
+BackupArchive::Outcome BackupArchive::Verify(const std::string& archivePath, const ArchiveKey& key,
+                                             BackupManifest& manifest, std::string& error)
+{
+    CheckOnly sink;
+    return ReadArchive(archivePath, key, sink, manifest, error);
 }
 
 BackupArchive::Outcome BackupArchive::Verify(const std::string& archivePath,
                                              const std::string& passphrase,
                                              BackupManifest& manifest, std::string& error)
 {
-    CheckOnly sink;
-    return ReadArchive(archivePath, passphrase, sink, manifest, error);
+    ArchiveKey key;
+    if (const Outcome o = Unlock(archivePath, passphrase, key, error); o != Outcome::Ok) {
+        return o;
+    }
+    return Verify(archivePath, key, manifest, error);
 }
 
-BackupArchive::Outcome
-BackupArchive::Extract(const std::string& archivePath, const std::string& passphrase,
-                       const BackupManifest& verified, const std::string& staging,
-                       const std::string& targetName, FileSystem& writeFs, std::string& error)
+BackupArchive::Outcome BackupArchive::Extract(const std::string& archivePath, const ArchiveKey& key,
+                                              const BackupManifest& verified,
+                                              const std::string& staging,
+                                              const std::string& targetName, FileSystem& writeFs,
+                                              std::string& error)
 {
     Writer writer(writeFs, staging, verified.name, targetName);
     BackupManifest again;
-    const Outcome o = ReadArchive(archivePath, passphrase, writer, again, error);
+    const Outcome o = ReadArchive(archivePath, key, writer, again, error);
     if (o == Outcome::Ok && again.Serialize() != verified.Serialize()) {
         error = "the archive changed while it was restored";
         return Outcome::Damaged;

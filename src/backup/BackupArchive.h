@@ -13,6 +13,7 @@
 #include "backup/BackupManifest.h"
 #include "backup/DiarySet.h"
 #include "storage/FileSystem.h"
+#include "storage/TempFile.h"
 
 #include <cstdint>
 #include <functional>
@@ -26,6 +27,39 @@ struct KeyCost
     std::uint64_t memlimit;
     static KeyCost Moderate(); // what the program uses
     static KeyCost Minimal();  // for tests only
+};
+
+// The key of one archive, derived once from the passphrase and the archive's salt (the one
+// slow step: seconds and up to a gigabyte at the largest accepted cost) and then used for
+// every pass through the archive. Kept out of swap, and wiped when it goes.
+class ArchiveKey
+{
+public:
+    static constexpr std::size_t kSaltSize = 16;
+    static constexpr std::size_t kKeySize = 32;
+
+    ArchiveKey();
+    ~ArchiveKey();
+    ArchiveKey(const ArchiveKey&) = delete;
+    ArchiveKey& operator=(const ArchiveKey&) = delete;
+
+    // A key for a new archive: a fresh random salt.
+    static bool ForSealing(const std::string& passphrase, KeyCost cost, ArchiveKey& out,
+                           std::string& error);
+    // The key for an archive with this salt and cost.
+    static bool Derive(const std::string& passphrase, const unsigned char* salt, KeyCost cost,
+                       ArchiveKey& out, std::string& error);
+
+    bool Ready() const { return ready_; }
+    const unsigned char* Salt() const { return salt_; }
+    KeyCost Cost() const { return cost_; }
+    const unsigned char* Bytes() const { return bytes_; }
+
+private:
+    unsigned char salt_[kSaltSize] = {};
+    KeyCost cost_{0, 0};
+    unsigned char bytes_[kKeySize] = {};
+    bool ready_ = false;
 };
 
 class BackupArchive
@@ -42,25 +76,38 @@ public:
         CannotWrite,
     };
 
-    // Seals the diary into `archivePath` (replaced in one step when whole). `readFs` reads the
-    // diary; `writeFs` writes the archive.
+    // Seals the diary into `archivePath` (ArchiveSealing: under the folder's lock, through a
+    // temporary file of its own, checked to open with the passphrase before it replaces
+    // anything). `readFs` reads the diary; `writeFs` writes the archive.
     static Outcome Write(const DiarySet& diary, const std::string& archivePath,
                          const std::string& passphrase, KeyCost cost,
                          quilla::storage::FileSystem& readFs, quilla::storage::FileSystem& writeFs,
                          BackupManifest& manifest, std::string& error);
 
+    // Seals the diary's files into `out` (created, not yet finished) with `key`.
+    static Outcome Seal(const DiarySet& diary, const ArchiveKey& key,
+                        quilla::storage::FileSystem& readFs, quilla::storage::TempFile& out,
+                        BackupManifest& manifest, std::string& error);
+
+    // Reads the archive's header and derives its key from the passphrase.
+    static Outcome Unlock(const std::string& archivePath, const std::string& passphrase,
+                          ArchiveKey& key, std::string& error);
+
     // Opens every chunk and checks every file against the manifest, writing nothing.
+    static Outcome Verify(const std::string& archivePath, const ArchiveKey& key,
+                          BackupManifest& manifest, std::string& error);
     static Outcome Verify(const std::string& archivePath, const std::string& passphrase,
                           BackupManifest& manifest, std::string& error);
 
     // After a successful Verify (its manifest given): writes the files into `staging` as diary
     // `targetName` ("staging/T.qli", "staging/T/T.qlX"), checking everything again on the way.
-    static Outcome Extract(const std::string& archivePath, const std::string& passphrase,
+    static Outcome Extract(const std::string& archivePath, const ArchiveKey& key,
                            const BackupManifest& verified, const std::string& staging,
                            const std::string& targetName, quilla::storage::FileSystem& writeFs,
                            std::string& error);
 
-    // True when the file starts like an archive.
+    // True when the path names a regular file that starts like an archive (never waits on a
+    // pipe or a device).
     static bool LooksLikeArchive(const std::string& path);
 
     // The words for an outcome, for a message.

@@ -1,7 +1,10 @@
 #include "backup/BackupMaker.h"
 
 #include "backup/BackupArchive.h"
+#include "backup/DiaryCheck.h"
+#include "backup/DiaryName.h"
 #include "backup/DiaryPlacement.h"
+#include "storage/CDiaryDatabase.h"
 
 #include <algorithm>
 #include <ctime>
@@ -125,7 +128,7 @@ bool BackupMaker::BackupToFolder(const DiarySet& diary, const std::string& folde
         failedFile = folder;
         return false;
     }
-    if (!Stage(diary, place.StagingFolder(), true, manifest, failedFile, error)) {
+    if (!Stage(diary, place.StagingFolder(), true, manifest, failedFile, error, {}, folder)) {
         place.Abandon();
         return false;
     }
@@ -134,9 +137,18 @@ bool BackupMaker::BackupToFolder(const DiarySet& diary, const std::string& folde
 
 bool BackupMaker::Stage(const DiarySet& diary, const std::string& staging, bool withManifest,
                         BackupManifest& manifest, std::string& failedFile, std::string& error,
-                        const std::string& targetName)
+                        const std::string& targetName, const std::string& finalFolder)
 {
     const std::string target = targetName.empty() ? diary.Name() : targetName;
+    warnings_.clear();
+    // What a restore refuses as a name is refused here, before anything is copied.
+    if (std::string why; !AcceptableDiaryName(target, why)) {
+        failedFile.clear();
+        error = "The diary's name " + why +
+                "; a backup of it could not be restored. Please "
+                "rename the diary (its .qli file and its folder) first.";
+        return false;
+    }
     manifest = BackupManifest{};
     manifest.name = diary.Name();
     manifest.created = static_cast<std::int64_t>(std::time(nullptr));
@@ -148,7 +160,8 @@ bool BackupMaker::Stage(const DiarySet& diary, const std::string& staging, bool 
         }
         ++done;
         // A file the diary never needed yet (no contacts, no voice clips) is not there.
-        if (!read_.Exists(file.path)) {
+        if (!read_.Exists(file.path) ||
+            std::find(leaveOut_.begin(), leaveOut_.end(), file.relative) != leaveOut_.end()) {
             continue;
         }
         ManifestFile copied;
@@ -163,12 +176,106 @@ bool BackupMaker::Stage(const DiarySet& diary, const std::string& staging, bool 
         }
         manifest.files.push_back(copied);
     }
+    const std::string stagedIndex = JoinPath(staging, target + ".qli");
+    if (!finalFolder.empty()) {
+        if (!RepointPads(stagedIndex, diary.Name(), JoinPath(finalFolder, target), target, write_,
+                         error)) {
+            failedFile = JoinPath(JoinPath(staging, target), target + ".qlt");
+            return false;
+        }
+        // The list holds the copy's own table, as a restore will find it.
+        for (ManifestFile& f : manifest.files) {
+            if (f.relative == diary.Name() + "/" + diary.Name() + ".qlt") {
+                std::string bytes;
+                if (!ReadWholeFile(
+                        write_,
+                        JoinPath(staging, RenamedRelative(f.relative, diary.Name(), target)), bytes,
+                        error)) {
+                    failedFile = f.relative;
+                    return false;
+                }
+                Digest digest;
+                digest.Add(bytes.data(), bytes.size());
+                f.size = bytes.size();
+                f.digest = digest.Hex();
+            }
+        }
+    }
     if (withManifest) {
+        // What a restore will check, told now: the copy holds damaged files as they are.
+        for (const std::string& p : CheckDiary(stagedIndex).problems) {
+            warnings_.push_back(p);
+        }
         const std::string listPath = JoinPath(JoinPath(staging, target), BackupManifest::kFileName);
         if (!WriteManifest(listPath, manifest, error)) {
             failedFile = listPath;
             return false;
         }
+    }
+    return true;
+}
+
+namespace {
+
+class QuietReporter : public StorageReporter
+{
+public:
+    void Report(const StorageReport& r) override { said = r.text; }
+    std::string said;
+};
+
+} // namespace
+
+bool BackupMaker::RepointPads(const std::string& stagedIndex, const std::string& sourceName,
+                              const std::string& home, const std::string& name, FileSystem& fs,
+                              std::string& error)
+{
+    DiarySet staged;
+    if (!DiarySet::Describe(stagedIndex, staged, error)) {
+        return false;
+    }
+    const std::string table = JoinPath(staged.CompanionFolder(), name + ".qlt");
+    if (!fs.Exists(table)) {
+        return true; // no table: the pads are the diary's own by default
+    }
+    QuietReporter quiet;
+    DiaryOptions options;
+    options.reporter = &quiet;
+    options.fileSystem = &fs;
+    options.readOnly = true; // a short table is read with its defaults, not rewritten here
+    ScratchPadTable pads;
+    {
+        CDiaryDatabase reader(0, stagedIndex, staged.ExtensionOffset(), options);
+        if (!reader.ReadScratchPads()) {
+            error = quiet.said.empty() ? "the scratch pad table cannot be read" : quiet.said;
+            return false;
+        }
+        pads = reader.scratch_pads;
+    }
+    bool changed = false;
+    for (int slot = 0; slot < ScratchPadTable::kSlotCount; ++slot) {
+        if (pads.IsUnset(slot)) {
+            continue;
+        }
+        const std::string path = pads.Path(slot);
+        for (char k = '0'; k <= '4'; ++k) {
+            const std::string own = "/" + sourceName + "/" + sourceName + ".ql" + k;
+            const std::string moved = JoinPath(home, name + ".ql" + k);
+            if (path.ends_with(own) && path != moved) {
+                pads.SetPath(slot, moved);
+                changed = true;
+            }
+        }
+    }
+    if (!changed) {
+        return true;
+    }
+    options.readOnly = false;
+    CDiaryDatabase writer(0, stagedIndex, staged.ExtensionOffset(), options);
+    writer.scratch_pads = pads;
+    if (!writer.WriteScratchPads()) {
+        error = quiet.said.empty() ? "the scratch pad table cannot be written" : quiet.said;
+        return false;
     }
     return true;
 }

@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace quilla::backup {
 
@@ -26,6 +27,12 @@ public:
     BackupMaker(quilla::storage::FileSystem& readFs, quilla::storage::FileSystem& writeFs);
 
     void SetProgress(Progress progress) { progress_ = std::move(progress); }
+    // Files (by their place in a copy, "N/N.qlv") that Stage leaves out.
+    void SetLeaveOut(std::vector<std::string> relatives) { leaveOut_ = std::move(relatives); }
+
+    // What the backup found wrong with the diary (files that fail the diary's own checks): the
+    // copy holds them as they are, and a restore names them again. Empty after a sound backup.
+    const std::vector<std::string>& Warnings() const { return warnings_; }
 
     // Backs the diary up into `folder`. On failure `failedFile` names the file concerned.
     bool BackupToFolder(const DiarySet& diary, const std::string& folder, BackupManifest& manifest,
@@ -33,10 +40,20 @@ public:
 
     // Copies the diary's existing files into `staging` ("T.qli" and "T/...", T being
     // `targetName`, or the diary's own name when empty), with the manifest last when
-    // `withManifest`. The staging folder and "staging/T" must exist.
+    // `withManifest`. The staging folder and "staging/T" must exist. With `finalFolder` (where
+    // the copy will lie once switched in), the copy's scratch pads are pointed at its own pad
+    // files there, so that the copy opened as a diary never edits the original's.
     bool Stage(const DiarySet& diary, const std::string& staging, bool withManifest,
                BackupManifest& manifest, std::string& failedFile, std::string& error,
-               const std::string& targetName = {});
+               const std::string& targetName = {}, const std::string& finalFolder = {});
+
+    // Points the scratch pad slots of the diary at `stagedIndex` that name the pad files of a
+    // diary called `sourceName` ("/.../Travel/Travel.ql0") at the pad files in `home`
+    // ("home/N.ql0", N being `name`). False (with the reason) when the table cannot be read or
+    // written.
+    static bool RepointPads(const std::string& stagedIndex, const std::string& sourceName,
+                            const std::string& home, const std::string& name,
+                            quilla::storage::FileSystem& fs, std::string& error);
 
     // False (with the reason) when a copy into `folder` would write over the diary itself.
     static bool FolderAllowed(const DiarySet& diary, const std::string& folder, std::string& why);
@@ -53,6 +70,8 @@ private:
     quilla::storage::FileSystem& read_;
     quilla::storage::FileSystem& write_;
     Progress progress_;
+    std::vector<std::string> leaveOut_;
+    std::vector<std::string> warnings_;
 };
 
 // Reads a whole file through a file system, up to `limit` bytes.

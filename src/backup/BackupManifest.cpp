@@ -1,5 +1,9 @@
 #include "backup/BackupManifest.h"
 
+#include "backup/DiaryName.h"
+#include "backup/DiarySet.h"
+
+#include <cstring>
 #include <sodium.h>
 #include <sstream>
 
@@ -66,21 +70,20 @@ namespace {
 
 bool SafeRelative(const std::string& name, const std::string& relative)
 {
-    // Only the two shapes a copy has: "N.xxx" and "N/N.xxx", never "..", never absolute.
-    const std::string inFolder = name + "/" + name + ".";
-    const std::string beside = name + ".";
-    const std::string& prefix = relative.starts_with(inFolder) ? inFolder : beside;
-    if (!relative.starts_with(prefix)) {
-        return false;
+    // Only the names a diary's files have in a copy: "N.qli" and "N/N.qlX", X one of the
+    // companion files' letters. Anything else ("N/N.qli", "..", absolute) is no file of it.
+    if (relative == name + ".qli") {
+        return true;
     }
-    const std::string rest = relative.substr(prefix.size());
-    return !rest.empty() && rest.size() <= 3 && rest.find('/') == std::string::npos;
+    const std::string inFolder = name + "/" + name + ".ql";
+    return relative.size() == inFolder.size() + 1 && relative.starts_with(inFolder) &&
+           std::strchr(DiarySet::kLetters, relative.back()) != nullptr;
 }
 
 bool ValidName(const std::string& name)
 {
-    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
-           name.find('\0') == std::string::npos;
+    std::string why;
+    return AcceptableDiaryName(name, why);
 }
 
 } // namespace

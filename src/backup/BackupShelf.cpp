@@ -3,6 +3,7 @@
 #include "backup/BackupArchive.h"
 #include "backup/BackupMaker.h"
 #include "backup/DiaryPlacement.h"
+#include "backup/PlacementLock.h"
 #include "storage/TempFile.h"
 
 #include <algorithm>
@@ -51,7 +52,7 @@ void WriteText(const std::string& path, const std::string& text)
                                          text.size(), error);
 }
 
-bool Whole(const std::string& autoFolder, const std::string& name)
+bool WholeCopy(const std::string& autoFolder, const std::string& name)
 {
     return FileSystem::Default().Exists(
         JoinPath(JoinPath(autoFolder, name), BackupManifest::kFileName));
@@ -93,9 +94,11 @@ bool BackupShelf::DueOn(std::time_t now) const
     char day[32];
     std::strftime(day, sizeof day, "auto-%Y%m%d-", &local);
     for (const std::string& f : AutomaticFolders()) {
-        // A whole one, or one still being written.
+        // A whole one, or one still being written (its lock held, or just started: the
+        // companion program takes the lock a moment after it starts).
         if (fs::path(f).filename().string().starts_with(day) &&
-            (Whole(f, name_) || ModifiedTime(f) > std::time(nullptr) - 600)) {
+            (WholeCopy(f, name_) || BeingWritten(f) ||
+             ModifiedTime(f) > std::time(nullptr) - 600)) {
             return false;
         }
     }
@@ -149,7 +152,7 @@ std::vector<ShelfEntry> BackupShelf::List() const
         list.push_back(e);
     };
     for (const std::string& f : AutomaticFolders()) {
-        if (Whole(f, name_)) {
+        if (WholeCopy(f, name_)) {
             describe(JoinPath(f, name_ + ".qli"), true);
         }
     }
@@ -188,47 +191,34 @@ void BackupShelf::Prune(int keep) const
 {
     std::vector<std::string> whole;
     for (const std::string& f : AutomaticFolders()) {
-        if (Whole(f, name_)) {
+        if (WholeCopy(f, name_)) {
             whole.push_back(f);
         }
     }
     const std::size_t limit = static_cast<std::size_t>(std::max(keep, 1));
     for (std::size_t i = 0; i + limit < whole.size(); ++i) {
-        DiaryPlacement::RemoveTree(whole[i]);
+        if (!BeingWritten(whole[i])) {
+            DiaryPlacement::RemoveTree(whole[i]);
+        }
     }
 }
 
-void BackupShelf::NoteAttempt(const std::string& folder, bool started) const
+bool BackupShelf::Whole(const std::string& folder) const
 {
-    WriteText(JoinPath(folder_, "last-attempt"), (started ? "" : "!") + folder + "\n");
+    return WholeCopy(folder, name_);
 }
 
-std::string BackupShelf::TakeFailedAttempt() const
+bool BackupShelf::BeingWritten(const std::string& folder)
 {
-    const std::string notePath = JoinPath(folder_, "last-attempt");
-    std::string folder = ReadText(notePath);
-    if (folder.empty()) {
-        return {};
+    return PlacementLock::HeldElsewhere(folder);
+}
+
+bool BackupShelf::RemoveUnfinished(const std::string& folder) const
+{
+    if (Whole(folder) || BeingWritten(folder)) {
+        return false;
     }
-    while (!folder.empty() && folder.back() == '\n') {
-        folder.pop_back();
-    }
-    // "!" marks an attempt that could not even start.
-    const bool neverStarted = folder.starts_with("!");
-    if (neverStarted) {
-        folder.erase(0, 1);
-    }
-    // A backup still being written (the program was opened and closed again quickly).
-    if (!neverStarted && !Whole(folder, name_) && ModifiedTime(folder) > std::time(nullptr) - 600) {
-        return {};
-    }
-    std::string error;
-    FileSystem::Default().Remove(notePath, error);
-    if (Whole(folder, name_)) {
-        return {};
-    }
-    DiaryPlacement::RemoveTree(folder); // what the failed attempt left
-    return folder;
+    return DiaryPlacement::RemoveTree(folder);
 }
 
 } // namespace quilla::backup

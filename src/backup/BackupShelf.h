@@ -42,15 +42,16 @@ public:
     std::vector<ShelfEntry> List() const;
     // Notes a manual backup's index file or an archive.
     void Remember(const std::string& path) const;
-    // Removes the automatic backups beyond the newest `keep`, and unfinished ones.
+    // Removes the whole automatic backups beyond the newest `keep`; never one whose folder's
+    // lock is held. Unfinished ones are left for RemoveUnfinished.
     void Prune(int keep) const;
 
-    // The folder of the automatic backup last started, for telling later whether it was made;
-    // `started` false when the copy could not even be started.
-    void NoteAttempt(const std::string& folder, bool started = true) const;
-    // The folder of an automatic backup that was started but is not whole; empty when none.
-    // Clears the note, so that a failure is told once.
-    std::string TakeFailedAttempt() const;
+    // True when the automatic backup in `folder` is whole (its list of files was written last).
+    bool Whole(const std::string& folder) const;
+    // True while a copy is being written into `folder` (its lock is held).
+    static bool BeingWritten(const std::string& folder);
+    // Removes what an unfinished automatic backup left, unless it is still being written.
+    bool RemoveUnfinished(const std::string& folder) const;
 
 private:
     std::vector<std::string> AutomaticFolders() const; // oldest first

@@ -73,6 +73,7 @@ bool DiaryPlacement::Recover(std::string& error)
             error = "an earlier switch could not be finished (" + failedPath + "): " + error;
             return false;
         }
+        finishedEarlier_ = true;
         return Finish(error);
     }
     // No journal: an unfinished copy, or a switch whose old copy was not yet removed.
@@ -82,6 +83,27 @@ bool DiaryPlacement::Recover(std::string& error)
         return false;
     }
     return true;
+}
+
+DiaryPlacement::Leftover DiaryPlacement::FinishInterrupted(const std::string& indexPath,
+                                                           std::string& error)
+{
+    DiarySet set;
+    if (!DiarySet::Describe(indexPath, set, error)) {
+        return Leftover::None;
+    }
+    auto& fs = quilla::storage::FileSystem::Default();
+    DiaryPlacement place(fs, set.Parent(), set.Name());
+    if (!place.Interrupted()) {
+        return Leftover::None; // the common case costs one look
+    }
+    if (!place.lock_.Acquire(error)) {
+        return Leftover::Busy;
+    }
+    if (!place.Recover(error)) {
+        return Leftover::Failed;
+    }
+    return Leftover::Finished;
 }
 
 bool DiaryPlacement::Switch(std::string& failedPath, std::string& error)

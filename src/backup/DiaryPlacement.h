@@ -47,6 +47,15 @@ public:
 
     // True while a journal says a switch was cut short.
     bool Interrupted() const;
+    // True when Prepare or Recover found a switch cut short and finished it.
+    bool FinishedEarlierSwitch() const { return finishedEarlier_; }
+
+    enum class Leftover { None, Finished, Busy, Failed };
+    // For every reader of a diary (the program's open, quillactl, a backup or restore): a
+    // backup or restore into the diary's folder that was cut short between its renames is
+    // finished first, so that the index file and its folder belong together again. Busy while
+    // another process is still placing a copy there (nothing is touched then).
+    static Leftover FinishInterrupted(const std::string& indexPath, std::string& error);
 
     // Removes a folder and everything below it; false when something could not be removed.
     static bool RemoveTree(const std::string& path);
@@ -67,6 +76,7 @@ private:
     std::string old_;
     std::string journal_;
     PlacementLock lock_;
+    bool finishedEarlier_ = false;
 };
 
 } // namespace quilla::backup

@@ -40,6 +40,17 @@ bool PlacementLock::Acquire(std::string& error)
     return true;
 }
 
+bool PlacementLock::HeldElsewhere(const std::string& folder)
+{
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    const bool busy = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(fd); // lets go of it again when it was free
+    return busy;
+}
+
 void PlacementLock::Release()
 {
     if (fd_ >= 0) {

@@ -23,6 +23,10 @@ public:
     bool Acquire(std::string& error);
     void Release();
 
+    // True while another process (or another object of this one) holds the folder's lock: a
+    // copy is being written there, and nothing of it may be touched.
+    static bool HeldElsewhere(const std::string& folder);
+
 private:
     std::string folder_;
     int fd_ = -1;

@@ -5,6 +5,7 @@
 #include "controls/CCustomRichEdit.h"
 #include "dialogkit/ShortcutTextPaste.h"
 #include "dialogkit/TitledMessage.h"
+#include "entries/DamagedTextNotice.h"
 #include "entries/EntryEditorValues.h"
 #include "entries/EntryPictures.h"
 #include "entries/EntryVoiceRecording.h"
@@ -85,6 +86,7 @@ CQuillaPPDiary::CQuillaPPDiary(EntryEditorValues& values, DiarySession& session,
     m_spelling = std::make_unique<SpellingSupport>(m_text);
     m_voice = new EntryVoiceRecording(*this);
     m_voice->Reset();
+    m_notice = new DamagedTextNotice(m_text, true);
     m_text->setAcceptRichText(true);
     m_text->viewport()->installEventFilter(this);
     NameControls();
@@ -380,14 +382,20 @@ void CQuillaPPDiary::Load()
     m_values.diaryType = std::clamp(m_values.diaryType, 0, 5);
     types->setCurrentIndex(m_values.diaryType);
     ApplyDefaultFormat();
-    quilla::richtext::LoadIntoDocument(m_values.texts[static_cast<std::size_t>(m_values.diaryType)],
-                                       *m_text->document());
+    LoadText(m_values.diaryType);
+    m_text->setFocus();
+    UpdateTools();
+}
+
+void CQuillaPPDiary::LoadText(int type)
+{
+    quilla::richtext::LoadIntoDocument(
+        m_notice->Review(m_values.texts[static_cast<std::size_t>(type)], type),
+        *m_text->document());
     m_text->document()->setModified(false);
     if (m_text->document()->isEmpty()) {
         ApplyDefaultFormat();
     }
-    m_text->setFocus();
-    UpdateTools();
 }
 
 void CQuillaPPDiary::StoreCurrentText()
@@ -410,12 +418,7 @@ void CQuillaPPDiary::SwitchDiaryType(int type)
     StoreCurrentText();
     m_values.diaryType = type;
     Control<QComboBox>(kDiaryType)->setCurrentIndex(type);
-    quilla::richtext::LoadIntoDocument(m_values.texts[static_cast<std::size_t>(type)],
-                                       *m_text->document());
-    m_text->document()->setModified(false);
-    if (m_text->document()->isEmpty()) {
-        ApplyDefaultFormat();
-    }
+    LoadText(type);
     m_spelling->Rehighlight();
     m_text->setFocus();
 }

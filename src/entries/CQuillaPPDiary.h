@@ -17,6 +17,7 @@
 
 class CCustomListCtrl;
 class CCustomRichEdit;
+class DamagedTextNotice;
 class DiarySession;
 class EntryEditorValues;
 class EntryPictures;
@@ -86,6 +87,8 @@ public:
     SpellingSupport* Spelling() const { return m_spelling.get(); }
     EntryPictures* Pictures() const { return m_pictures.get(); }
     EntryVoiceRecording* Voice() const { return m_voice; }
+    // Shown over the text while the text in front is damaged.
+    DamagedTextNotice* Notice() const { return m_notice; }
     // The mood the picture shows, or nothing when it is hidden.
     int ShownMood() const;
 
@@ -105,6 +108,9 @@ private:
     void ShowMood(int mood);
     void PickColour();
     void OpenLinkAt(const QPoint& position);
+    // Loads text `type` into the editor: of a damaged one only what can still be read, under
+    // the notice. Unchanged, the stored text stays as it was.
+    void LoadText(int type);
     QDateTime ChosenMoment() const;
 
     EntryEditorValues& m_values;
@@ -117,6 +123,7 @@ private:
     std::unique_ptr<SpellingSupport> m_spelling;
     std::unique_ptr<EntryPictures> m_pictures;
     EntryVoiceRecording* m_voice;
+    DamagedTextNotice* m_notice;
     DiaryConfig m_config;
     bool m_configured = false;
     bool m_updatingTools = false;

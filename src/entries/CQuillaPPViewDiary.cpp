@@ -5,6 +5,7 @@
 #include "dialogkit/BusyCursor.h"
 #include "dialogkit/ModalRunner.h"
 #include "entries/CQuillaDlgDiaryCalculator.h"
+#include "entries/DamagedTextNotice.h"
 #include "entries/EntryRows.h"
 #include "entries/MoodPictures.h"
 #include "entries/ParameterTexts.h"
@@ -49,6 +50,7 @@ CQuillaPPViewDiary::CQuillaPPViewDiary(DiarySession& session, QWidget* parent)
     m_text->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard |
                                     Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
     m_text->viewport()->installEventFilter(this);
+    m_notice = new DamagedTextNotice(m_text, false);
     Item(kMood)->setAccessibleName(QStringLiteral("Mood"));
     auto* noVoice = Control<QLabel>(kNoVoicePicture);
     noVoice->setAccessibleName(QStringLiteral("No voice clip chosen"));
@@ -103,7 +105,7 @@ void CQuillaPPViewDiary::ShowEntry(std::int32_t position, const EntryRecord& rec
     m_voice->Stop();
     ShowVoiceButton(false);
     Item(kPlayVoice)->setEnabled(record.HasVoice());
-    ShowText(mainText);
+    ShowText(mainText, 0);
 
     Control<QLabel>(kMood)->setPixmap(MoodPictures::Face(record.Get(EntryRecord::kMood)));
 
@@ -136,7 +138,7 @@ void CQuillaPPViewDiary::ChooseText(int item)
     CDiaryDatabase db = m_session.Storage();
     db.current_index = m_position;
     if (db.ReadEntry(true)) {
-        ShowText(QString::fromStdString(db.EntryText(item)));
+        ShowText(QString::fromStdString(db.EntryText(item)), item);
     }
 }
 
@@ -151,10 +153,12 @@ void CQuillaPPViewDiary::ShowVoiceButton(bool voice)
     Item(kPlayVoice)->setVisible(voice);
 }
 
-void CQuillaPPViewDiary::ShowText(const QString& stored)
+void CQuillaPPViewDiary::ShowText(const QString& stored, int which)
 {
+    // Never junk as if it were text: of a damaged text only what can still be read.
+    const QString shown = m_notice->Review(stored, which);
     // Fitted before it is shown, so that large photos are decoded at the size they get.
-    quilla::richtext::RichDocument rich = quilla::richtext::ReadRichText(stored);
+    quilla::richtext::RichDocument rich = quilla::richtext::ReadRichText(shown);
     PictureFit::FitInto(rich, PictureBox());
     quilla::richtext::QtDocumentBridge::fill(*m_text->document(), rich);
     Mark();
@@ -184,6 +188,7 @@ void CQuillaPPViewDiary::Clear()
     TypeSelector()->setEnabled(false);
     Control<QLabel>(kMood)->clear();
     m_params->DeleteAllRows();
+    m_notice->Withdraw();
     m_text->clear();
     m_text->setExtraSelections({});
     m_voice->Stop();

@@ -16,6 +16,7 @@
 
 class CCustomListCtrl;
 class CCustomRichEdit;
+class DamagedTextNotice;
 class QComboBox;
 class DiarySession;
 class ViewerVoicePlayback;
@@ -61,12 +62,16 @@ public:
     QString PlainText() const;
     int MarkedCount() const;
     ViewerVoicePlayback* VoicePlayback() const { return m_voice; }
+    // Shown over the text while the text shown is damaged.
+    DamagedTextNotice* Notice() const { return m_notice; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void ShowText(const QString& stored);
+    // One of the entry's texts (`which`: 0 the main text, 1..5 the diary types); of a damaged
+    // one only what can still be read, under the notice.
+    void ShowText(const QString& stored, int which);
     QSizeF PictureBox() const;
     void Mark();
     void ShowVoiceButton(bool voice);
@@ -77,4 +82,5 @@ private:
     std::int32_t m_position = -1;
     QString m_found;
     ViewerVoicePlayback* m_voice = nullptr;
+    DamagedTextNotice* m_notice = nullptr;
 };

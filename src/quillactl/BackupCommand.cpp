@@ -1,11 +1,14 @@
 #include "quillactl/BackupCommand.h"
 
+#include "backup/ArchiveSealing.h"
 #include "backup/BackupArchive.h"
 #include "backup/BackupMaker.h"
 #include "backup/BackupRestore.h"
+#include "backup/DiaryName.h"
 #include "backup/DiaryPlacement.h"
 #include "quillactl/ConsistentRead.h"
 #include "quillactl/ExitCode.h"
+#include "quillactl/PassphraseStrength.h"
 
 #include <algorithm>
 #include <sys/stat.h>
@@ -25,14 +28,6 @@ bool IsFolder(const std::string& path)
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-bool Exists(const std::string& path)
-{
-    struct stat st
-    {
-    };
-    return ::lstat(path.c_str(), &st) == 0;
-}
-
 void Forget(std::string& secret)
 {
     std::fill(secret.begin(), secret.end(), '\0');
@@ -46,6 +41,14 @@ std::string FolderOf(const std::string& path)
         return ".";
     }
     return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+int InterruptedChange(const DiaryLocation& diary, FileSystem& fs, std::ostream& e)
+{
+    e << "quillactl: "
+      << ConsistentRead::InterruptedSwitchMessage(*diary.Open(StorageReporter::Default(), &fs))
+      << '\n';
+    return static_cast<int>(kExitProblems);
 }
 
 } // namespace
@@ -74,20 +77,23 @@ int BackupCommand::BackupFolder(const DiaryLocation& diary, const Options& optio
         err << "quillactl: " << error << '\n';
         return kExitUsage;
     }
+    // The folder's lock is taken before the diary is read and held until the switch.
     DiaryPlacement place(FileSystem::Default(), options.destination, set.Name());
+    if (!place.Prepare(error)) {
+        err << "quillactl: cannot prepare the backup in " << options.destination << ": " << error
+            << '\n';
+        return kExitProblems;
+    }
     BackupManifest manifest;
     std::string failed;
+    std::vector<std::string> warnings;
     bool gaveUp = false;
     // Each attempt copies into the staging folder; only a copy of one state is switched in.
     const int status = ConsistentRead::Run(
         diary, out, err,
         [&](FileSystem& fs, std::ostream&, std::ostream& e) {
             if (fs.Exists(set.JournalPath())) {
-                e << "quillactl: "
-                  << ConsistentRead::InterruptedSwitchMessage(
-                         *diary.Open(StorageReporter::Default(), &fs))
-                  << '\n';
-                return static_cast<int>(kExitProblems);
+                return InterruptedChange(diary, fs, e);
             }
             std::string why;
             if (!place.Prepare(why)) {
@@ -96,12 +102,14 @@ int BackupCommand::BackupFolder(const DiaryLocation& diary, const Options& optio
                 return static_cast<int>(kExitProblems);
             }
             BackupMaker maker(fs, FileSystem::Default());
-            if (!maker.Stage(set, place.StagingFolder(), true, manifest, failed, why)) {
+            if (!maker.Stage(set, place.StagingFolder(), true, manifest, failed, why, {},
+                             options.destination)) {
                 place.Abandon();
                 e << "quillactl: " << BackupMaker::FailureText(failed, why)
                   << "; the older backup there is unchanged\n";
                 return static_cast<int>(kExitProblems);
             }
+            warnings = maker.Warnings();
             return static_cast<int>(kExitOk);
         },
         &gaveUp);
@@ -116,7 +124,11 @@ int BackupCommand::BackupFolder(const DiaryLocation& diary, const Options& optio
     }
     out << "backed up " << manifest.entries << " entries, " << manifest.files.size() << " files, "
         << manifest.TotalSize() << " bytes to " << place.TargetIndex() << '\n';
-    return kExitOk;
+    // Told now rather than at the restore: the copy holds these files as they are.
+    for (const std::string& w : warnings) {
+        err << "quillactl: damaged in the diary (backed up as it is): " << w << '\n';
+    }
+    return warnings.empty() ? kExitOk : kExitProblems;
 }
 
 int BackupCommand::BackupSealed(const DiaryLocation& diary, const Options& options,
@@ -132,53 +144,63 @@ int BackupCommand::BackupSealed(const DiaryLocation& diary, const Options& optio
         IsFolder(options.destination)
             ? JoinPath(options.destination, set.Name() + BackupArchive::kExtension)
             : options.destination;
+    // The lock and a look at the archive's name before anybody types anything.
+    ArchiveSealing sealing(FileSystem::Default(), archive);
+    if (!sealing.Begin(error)) {
+        err << "quillactl: will not write the archive: " << error << '\n';
+        return kExitUsage;
+    }
     std::string passphrase;
     const PasswordSource::Result got =
-        passwords.Obtain(options.passwordFile, set.Name(), passphrase, error);
+        passwords.ObtainPassphrase(options.passwordFile, true, passphrase, error);
     if (got != PasswordSource::Result::Ok || passphrase.empty()) {
         Forget(passphrase);
         err << "quillactl: an encrypted backup needs a passphrase"
             << (error.empty() ? std::string() : ": " + error) << '\n';
         return got == PasswordSource::Result::UnreadableFile ? kExitUsage : kExitWrongPassword;
     }
-    // Sealed beside the destination under a name of its own; renamed over it when whole and
-    // read from one state of the diary.
-    const std::string sealing = JoinPath(FolderOf(archive), ".quilla-sealing.tmp");
+    if (PassphraseStrength::Characters(passphrase) <
+        static_cast<std::size_t>(PassphraseStrength::kMinimumCharacters)) {
+        Forget(passphrase);
+        err << "quillactl: the passphrase of a sealed backup needs at least "
+            << PassphraseStrength::kMinimumCharacters << " characters; nothing was written\n";
+        return kExitUsage;
+    }
+    if (passwords.Interactive()) {
+        err << "quillactl: " << PassphraseStrength::Describe(passphrase) << '\n';
+    }
+    // The one slow step, once: every attempt seals with this key.
+    ArchiveKey key;
+    const bool derived = ArchiveKey::ForSealing(passphrase, KeyCost::Moderate(), key, error);
+    Forget(passphrase);
+    if (!derived) {
+        err << "quillactl: cannot seal the archive: " << error << '\n';
+        return kExitProblems;
+    }
     BackupManifest manifest;
     bool gaveUp = false;
     const int status = ConsistentRead::Run(
         diary, out, err,
         [&](FileSystem& fs, std::ostream&, std::ostream& e) {
             if (fs.Exists(set.JournalPath())) {
-                e << "quillactl: "
-                  << ConsistentRead::InterruptedSwitchMessage(
-                         *diary.Open(StorageReporter::Default(), &fs))
-                  << '\n';
-                return static_cast<int>(kExitProblems);
+                return InterruptedChange(diary, fs, e);
             }
             std::string why;
-            const BackupArchive::Outcome o =
-                BackupArchive::Write(set, sealing, passphrase, KeyCost::Moderate(), fs,
-                                     FileSystem::Default(), manifest, why);
-            if (o != BackupArchive::Outcome::Ok) {
+            if (sealing.Seal(set, key, fs, manifest, why) != BackupArchive::Outcome::Ok) {
                 e << "quillactl: cannot write the archive " << archive << ": " << why << '\n';
                 return static_cast<int>(kExitProblems);
             }
             return static_cast<int>(kExitOk);
         },
         &gaveUp);
-    Forget(passphrase);
-    std::string ignored;
     if (status != kExitOk || gaveUp) {
-        FileSystem::Default().Remove(sealing, ignored);
         return status == kExitOk ? static_cast<int>(kExitProblems) : status;
     }
-    if (!FileSystem::Default().Rename(sealing, archive, error)) {
-        FileSystem::Default().Remove(sealing, ignored);
-        err << "quillactl: cannot write the archive " << archive << ": " << error << '\n';
+    if (sealing.Commit(key, manifest, error) != BackupArchive::Outcome::Ok) {
+        err << "quillactl: cannot write the archive " << archive << ": " << error
+            << "; an older archive there is unchanged\n";
         return kExitProblems;
     }
-    FileSystem::Default().SyncDirectory(FolderOf(archive), ignored);
     out << "sealed " << manifest.entries << " entries, " << manifest.files.size() << " files, "
         << manifest.TotalSize() << " bytes into " << archive << '\n';
     return kExitOk;
@@ -187,83 +209,104 @@ int BackupCommand::BackupSealed(const DiaryLocation& diary, const Options& optio
 int BackupCommand::Restore(const std::string& source, const Options& options,
                            PasswordSource& passwords, std::ostream& out, std::ostream& err)
 {
-    if (!Exists(source)) {
+    struct stat st
+    {
+    };
+    if (::stat(source.c_str(), &st) != 0) {
         err << "quillactl: there is no backup " << source << '\n';
+        return kExitNoDiary;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        err << "quillactl: " << source
+            << " is not a regular file; a backup is named by its NAME.qli or its sealed archive\n";
         return kExitNoDiary;
     }
     const bool sealed = BackupArchive::LooksLikeArchive(source);
     std::string passphrase;
     std::string error;
-    std::string name;
     if (sealed) {
-        const PasswordSource::Result got = passwords.Obtain(
-            options.passwordFile, source.substr(source.find_last_of('/') + 1), passphrase, error);
+        const PasswordSource::Result got =
+            passwords.ObtainPassphrase(options.passwordFile, false, passphrase, error);
         if (got != PasswordSource::Result::Ok) {
             err << "quillactl: " << error << '\n';
             return got == PasswordSource::Result::UnreadableFile ? kExitUsage : kExitWrongPassword;
         }
-    } else {
-        DiarySet set;
-        if (!DiarySet::Describe(source, set, error)) {
-            err << "quillactl: " << source << ": " << error << '\n';
-            return kExitUsage;
-        }
-        name = set.Name();
     }
 
-    // Everything is checked before the destination is even worked out.
-    DiaryCheckResult checked;
-    const BackupRestore::Outcome verdict = BackupRestore::Check(source, passphrase, checked);
-    if (verdict != BackupRestore::Outcome::Ok) {
-        Forget(passphrase);
-        for (const std::string& p : checked.problems) {
-            err << "quillactl: " << p << '\n';
-        }
-        err << "quillactl: nothing was restored\n";
-        return verdict == BackupRestore::Outcome::WrongPassphrase ? kExitWrongPassword
-                                                                  : kExitProblems;
-    }
-    if (sealed) {
-        name = checked.manifest.name;
-    }
-
+    // The destination's shape and name first: a name refused costs no key derivation.
     RestoreRequest request;
-    request.source = source;
-    request.passphrase = passphrase;
-    Forget(passphrase);
+    request.partial = options.partial;
     if (IsFolder(options.destination)) {
         request.destFolder = options.destination;
-        request.destName = name;
     } else {
         const std::string& d = options.destination;
         const auto slash = d.find_last_of('/');
         const std::string file = slash == std::string::npos ? d : d.substr(slash + 1);
+        std::string why;
         if (!file.ends_with(".qli") || file.size() <= 4) {
-            Forget(request.passphrase);
+            Forget(passphrase);
             err << "quillactl: the destination must be a folder or a diary's index file "
                    "(NAME.qli)\n";
             return kExitUsage;
         }
         request.destFolder = FolderOf(d);
         request.destName = file.substr(0, file.size() - 4);
+        if (!AcceptableDiaryName(request.destName, why)) {
+            Forget(passphrase);
+            err << "quillactl: the diary's name " << why << '\n';
+            return kExitUsage;
+        }
     }
-    const std::string index = JoinPath(request.destFolder, request.destName + ".qli");
-    if (Exists(index) || Exists(JoinPath(request.destFolder, request.destName))) {
-        Forget(request.passphrase);
-        err << "quillactl: will not replace the diary " << index
-            << ": restore under another name, or move that diary away first\n";
-        return kExitUsage;
+
+    // Everything is checked before anything is written; an archive's key is derived here once.
+    BackupRestore restore;
+    DiaryCheckResult checked;
+    const BackupRestore::Outcome verdict = restore.Open(source, passphrase, checked);
+    Forget(passphrase);
+    const bool partialWill =
+        options.partial && verdict == BackupRestore::Outcome::Refused && checked.OnlyDamagedFiles();
+    if (verdict != BackupRestore::Outcome::Ok && !partialWill) {
+        for (const std::string& p : checked.problems) {
+            err << "quillactl: " << p << '\n';
+        }
+        err << "quillactl: nothing was restored"
+            << (checked.OnlyDamagedFiles() ? "; --partial restores the rest without the damaged "
+                                             "files"
+                                           : "")
+            << '\n';
+        return verdict == BackupRestore::Outcome::WrongPassphrase ? kExitWrongPassword
+                                                                  : kExitProblems;
     }
     std::string failed;
+    DiaryCheckResult restored;
     const BackupRestore::Outcome o =
-        BackupRestore::Restore(request, FileSystem::Default(), checked, failed, error);
-    Forget(request.passphrase);
+        restore.RestoreTo(request, FileSystem::Default(), restored, failed, error);
+    const std::string index =
+        JoinPath(request.destFolder,
+                 (request.destName.empty() ? restore.Name() : request.destName) + ".qli");
+    if (o == BackupRestore::Outcome::Exists) {
+        err << "quillactl: will not replace the diary " << index << ": " << error << '\n';
+        return kExitUsage;
+    }
     if (o != BackupRestore::Outcome::Ok) {
-        err << "quillactl: " << BackupMaker::FailureText(failed, error)
-            << "; nothing was restored\n";
+        for (const std::string& p : restored.problems) {
+            err << "quillactl: " << p << '\n';
+        }
+        err << "quillactl: " << BackupMaker::FailureText(failed, error) << "; nothing was restored"
+            << (restored.OnlyDamagedFiles() && !options.partial
+                    ? "; --partial restores the rest without the damaged files"
+                    : "")
+            << '\n';
         return o == BackupRestore::Outcome::WrongPassphrase ? kExitWrongPassword : kExitProblems;
     }
-    out << "restored " << checked.entries << " entries to " << index << '\n';
+    // What the restored diary holds, read back, not what the backup claims.
+    out << "restored " << restored.entries << " entries to " << index << '\n';
+    if (partialWill) {
+        for (const FileProblem& p : checked.damaged) {
+            err << "quillactl: left out: " << p.text << '\n';
+        }
+        return kExitProblems;
+    }
     return kExitOk;
 }
 

@@ -2,8 +2,9 @@
 
 // quillactl backup and restore, for cron jobs and scripts. backup reads the diary as export
 // does, until everything it copied belonged to one state of the diary; only such a copy takes
-// the place of an older backup. restore checks the backup whole before it writes anything and
-// never replaces an existing diary.
+// the place of an older backup, under the destination folder's lock. restore checks the backup
+// whole before it writes anything and never replaces an existing diary: the destination is
+// looked at under its folder's lock, held to the end.
 
 #include "quillactl/DiaryLocation.h"
 #include "quillactl/PasswordSource.h"
@@ -20,6 +21,7 @@ public:
     {
         std::string destination;
         bool encrypt = false;
+        bool partial = false; // restore: the rest of a backup with damaged files
         std::string passwordFile;
     };
 

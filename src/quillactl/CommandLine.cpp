@@ -9,7 +9,7 @@ namespace {
 constexpr const char* kUsage =
     R"(Usage: quillactl COMMAND DIARY.qli [OPTIONS]
        quillactl backup DIARY.qli DEST [--encrypt] [--password-file FILE]
-       quillactl restore BACKUP DEST [--password-file FILE]
+       quillactl restore BACKUP DEST [--partial] [--password-file FILE]
 
 Reads a Quilla diary for scripts and safe inspection. The diary is only ever read:
 no file or folder of it is created, changed or removed.
@@ -25,11 +25,14 @@ Commands:
   backup   copies every file of the diary into the folder DEST (DEST/NAME.qli beside
            DEST/NAME/); the copy is written whole beside an older backup there and only
            then takes its place. With --encrypt the copy is one archive sealed with a
-           passphrase (asked like the password): DEST/NAME.qlsealed when DEST is a folder,
-           else the file DEST
-  restore  brings a diary back from BACKUP (a backup's NAME.qli or a sealed archive) as
-           DEST (a new NAME.qli, or a folder to restore into under the backup's name);
-           the backup is checked whole first, and an existing diary is never replaced
+           passphrase of at least 8 characters (asked twice on a terminal):
+           DEST/NAME.qlsealed when DEST is a folder, else the file DEST. Files of the
+           diary that are damaged are named (exit 1), and backed up as they are
+  restore  brings a diary back from BACKUP (a backup's NAME.qli with its list of files,
+           or a sealed archive) as DEST (a new NAME.qli, or a folder to restore into under
+           the backup's name); the backup is checked whole first, and an existing diary
+           is never replaced. Damaged files of the backup are named and nothing is
+           restored, unless --partial restores the rest without them
 
 Options:
   --output FILE          export: write to FILE instead of standard output; FILE is
@@ -44,6 +47,7 @@ Options:
                          data: URIs instead of files (always so on standard output)
   --password-file FILE   take the password (or passphrase) from the first line of FILE
   --encrypt              backup: seal the copy with a passphrase
+  --partial              restore: restore a backup with damaged files without them
   -h, --help             show this text
 
 The password comes from --password-file, else from the environment variable
@@ -52,8 +56,9 @@ of standard input. It is never printed.
 
 Entries and table records are numbered from 1, in file order; offsets are in bytes.
 
-While Quilla writes to the diary, every command reads it again until it has read one
-state of it throughout; when the diary keeps changing, it gives up and says so (1).
+While Quilla writes to the diary, every command waits a moment for the change to end and
+reads one state of it throughout; when the diary keeps changing, it gives up and says so (1).
+A backup or restore into the diary's folder that was cut short is finished first.
 A password change or compaction cut short (by a crash) is named by every command (1);
 opening the diary in Quilla finishes it.
 
@@ -126,6 +131,10 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args)
             cl.inlinePictures_ = true;
             continue;
         }
+        if (arg == "--partial") {
+            cl.partial_ = true;
+            continue;
+        }
         bool matched = false;
         std::string value;
         if (!TakeValue(args, i, "--password-file", value, matched)) {
@@ -193,7 +202,8 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args)
     } else if (command == "restore") {
         cl.command_ = Command::Restore;
     } else {
-        cl.error_ = "unknown command (use info, check, export, backup or restore)";
+        cl.error_ = "unknown command (the commands are info, check, export, due, backup and "
+                    "restore)";
         return cl;
     }
     if (positional.size() < 2 || positional[1].empty()) {
@@ -224,6 +234,10 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args)
     }
     if (cl.hasFormat_ && cl.command_ != Command::Export) {
         cl.error_ = "--format belongs to the export command";
+        return cl;
+    }
+    if (cl.partial_ && cl.command_ != Command::Restore) {
+        cl.error_ = "--partial belongs to the restore command";
         return cl;
     }
     if (cl.inlinePictures_ && cl.command_ != Command::Export) {

@@ -33,6 +33,8 @@ public:
     bool Encrypt() const { return encrypt_; }
     // export: pictures inline as data URIs instead of files beside the output.
     bool InlinePictures() const { return inlinePictures_; }
+    // restore: restore the rest of a backup whose files are partly damaged.
+    bool Partial() const { return partial_; }
 
 private:
     std::string error_;
@@ -47,6 +49,7 @@ private:
     std::string destination_;
     bool encrypt_ = false;
     bool inlinePictures_ = false;
+    bool partial_ = false;
 };
 
 } // namespace quilla::ctl

@@ -2,6 +2,7 @@
 
 #include "quillactl/ExitCode.h"
 #include "quillactl/SnapshotFileSystem.h"
+#include "storage/DiaryAccessLock.h"
 
 #include <chrono>
 #include <sstream>
@@ -52,7 +53,9 @@ int ConsistentRead::Run(const DiaryLocation& diary, std::ostream& out, std::ostr
                         const Attempt& attempt, bool* gaveUp)
 {
     SilentReporter silent;
-    const std::string journal = diary.Open(silent)->JournalPath();
+    const auto db = diary.Open(silent);
+    const std::string journal = db->JournalPath();
+    const std::string folder = db->DiaryFolder();
     std::string changed;
     auto wait = std::chrono::milliseconds(50);
     for (int n = 1; n <= kAttempts; ++n) {
@@ -61,6 +64,10 @@ int ConsistentRead::Run(const DiaryLocation& diary, std::ostream& out, std::ostr
         int status = kExitProblems;
         bool same = false;
         {
+            // Quilla's engine waits with its next change while the diary is read; the
+            // snapshot's own check still stands for writers that do not take the lock.
+            const quilla::storage::DiaryAccessLock reading(
+                folder, quilla::storage::DiaryAccessLock::Mode::Shared);
             SnapshotFileSystem fs;
             const SnapshotScope scope(fs);
             status = attempt(fs, o, e);

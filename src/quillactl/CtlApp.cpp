@@ -1,5 +1,6 @@
 #include "quillactl/CtlApp.h"
 
+#include "backup/DiaryPlacement.h"
 #include "quillactl/BackupCommand.h"
 #include "quillactl/CheckCommand.h"
 #include "quillactl/CommandLine.h"
@@ -22,7 +23,8 @@ int CtlApp::Run(const std::vector<std::string>& args)
         return kExitOk;
     }
     if (!cl.Ok()) {
-        err_ << "quillactl: " << cl.Error() << "\n\n" << CommandLine::Usage();
+        // One line: the whole help would push the reason off the screen.
+        err_ << "quillactl: " << cl.Error() << " (see quillactl --help)\n";
         return kExitUsage;
     }
 
@@ -30,13 +32,33 @@ int CtlApp::Run(const std::vector<std::string>& args)
     copy.destination = cl.Destination();
     copy.encrypt = cl.Encrypt();
     copy.passwordFile = cl.PasswordFile();
+    copy.partial = cl.Partial();
     if (cl.Cmd() == CommandLine::Command::Restore) {
         // The source is a backup or an archive, not a diary to open.
         return BackupCommand::Restore(cl.Diary(), copy, passwords_, out_, err_);
     }
 
-    DiaryLocation diary;
+    // A backup or restore into the diary's folder cut short between its two renames leaves an
+    // index without its folder (or the other way round): finished before anything is read.
     std::string error;
+    using quilla::backup::DiaryPlacement;
+    switch (DiaryPlacement::FinishInterrupted(cl.Diary(), error)) {
+    case DiaryPlacement::Leftover::None:
+        break;
+    case DiaryPlacement::Leftover::Finished:
+        err_ << "quillactl: a backup or restore into this diary's folder was cut short; it has "
+                "been finished\n";
+        break;
+    case DiaryPlacement::Leftover::Busy:
+        err_ << "quillactl: " << error << '\n';
+        return kExitProblems;
+    case DiaryPlacement::Leftover::Failed:
+        err_ << "quillactl: a backup or restore into this diary's folder was cut short and "
+                "cannot be finished: "
+             << error << '\n';
+        return kExitProblems;
+    }
+    DiaryLocation diary;
     if (!DiaryLocation::Resolve(cl.Diary(), diary, error)) {
         err_ << "quillactl: cannot open the diary " << cl.Diary() << ": " << error << '\n';
         return kExitNoDiary;

@@ -3,9 +3,12 @@
 #include "quillactl/DiaryChecker.h"
 
 #include "quillactl/ConsistentRead.h"
+#include "quillactl/WaveProbe.h"
+#include "richtext/CodePage.h"
+#include "richtext/TextCheck.h"
+#include "storage/EntryTextCheck.h"
 #include "storage/PairSwitch.h"
 #include "storage/TextProtection.h"
-#include "quillactl/WaveProbe.h"
 
 #include <algorithm>
 #include <cmath>
@@ -68,7 +71,18 @@ constexpr std::size_t kScanChunk = 1 << 20;
 
 std::string TextName(int i)
 {
-    return i == 0 ? "main text" : "diary-type text " + std::to_string(i);
+    return quilla::storage::EntryTextName(i);
+}
+
+// The key of the record's own password, as the program reads the entry's texts with it. The
+// clear password lives only in this function.
+std::uint8_t OwnKey(const EntryRecord& record)
+{
+    EntryRecord clear = record;
+    quilla::storage::ScrambleRecord(clear);
+    const std::uint8_t key = quilla::storage::TextKey(clear.PasswordBytes());
+    clear = EntryRecord();
+    return key;
 }
 
 } // namespace
@@ -324,7 +338,37 @@ void DiaryChecker::CheckEntryTexts(const std::string& place, const EntryRecord& 
         if (zeros > 0) {
             Add(place, textKind, *firstZero,
                 TextName(i) + " holds " + std::to_string(zeros) + " zero bytes (damaged text)");
+            continue;
         }
+        CheckTextReads(place, i, record, offset, length, text);
+    }
+}
+
+void DiaryChecker::CheckTextReads(const std::string& place, int i, const EntryRecord& record,
+                                  std::uint64_t offset, std::uint64_t length, const RawFile& text)
+{
+    const DiaryFileKind& textKind = KindOf('d');
+    if (length > CDiaryDatabase::kMaxTableBytes) {
+        Add(place, textKind, offset,
+            TextName(i) + " is " + std::to_string(length) +
+                " bytes long, more than any entry's text can be; it was not read");
+        return;
+    }
+    // Read back with its entry's own password and through the rich-text reader, as the
+    // program shows it; nothing of it is printed.
+    std::string bytes;
+    std::string error;
+    if (!text.ReadAt(offset, static_cast<std::size_t>(length), bytes, error) ||
+        bytes.size() != length) {
+        return; // told by the scan above
+    }
+    quilla::storage::UnprotectText(OwnKey(record), bytes);
+    const std::optional<richtext::TextDamage> damage = richtext::TextCheck::Find(
+        richtext::CodePage::fromWindows1252Bytes(QByteArrayView(bytes.data(), bytes.size())));
+    std::fill(bytes.begin(), bytes.end(), '\0');
+    if (damage) {
+        Add(place, textKind, offset + static_cast<std::uint64_t>(damage->at),
+            TextName(i) + " " + damage->what.toStdString());
     }
 }
 

@@ -1,12 +1,14 @@
 #pragma once
 
 // Reads every byte of a diary that has a meaning and lists what is wrong, with its place.
-// Only raw bytes are read, through read-only descriptors; nothing protected is unscrambled.
+// Only raw bytes are read, through read-only descriptors. Entry texts are read back in memory
+// with their entry's own password, as the program reads them, and through the rich-text reader;
+// no password and no text is ever printed.
 
-#include "storage/CDiaryDatabase.h"
 #include "quillactl/DiaryFileKinds.h"
 #include "quillactl/Problem.h"
 #include "quillactl/RawFile.h"
+#include "storage/CDiaryDatabase.h"
 
 #include <string>
 #include <vector>
@@ -46,6 +48,9 @@ private:
     void CheckEntryValues(const std::string& place, const EntryRecord& record, std::uint64_t at);
     void CheckEntryTexts(const std::string& place, const EntryRecord& record, std::uint64_t at,
                          const RawFile& text);
+    // A text whose bytes are all there: does it read back as the program would show it?
+    void CheckTextReads(const std::string& place, int i, const EntryRecord& record,
+                        std::uint64_t offset, std::uint64_t length, const RawFile& text);
     void CheckVoiceClip(const std::string& place, const EntryRecord& record, std::uint64_t at,
                         const RawFile& voice);
 

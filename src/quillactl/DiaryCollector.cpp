@@ -1,7 +1,11 @@
 #include "quillactl/DiaryCollector.h"
 
 #include "quillactl/DiaryFileKinds.h"
+#include "quillactl/Problem.h"
 #include "quillactl/RawFile.h"
+#include "richtext/TextCheck.h"
+#include "storage/EntryTextCheck.h"
+#include "storage/TextProtection.h"
 
 #include <algorithm>
 #include <cstring>
@@ -94,11 +98,11 @@ void DiaryCollector::CollectEntries(DiaryModel& model)
         entry.record = db_.entry;
         WipeSecrets(entry.record);
         db_.current_index = pos;
-        if (db_.ReadEntry(true)) {
-            for (int i = 0; i < EntryRecord::kTextCount; ++i) {
-                entry.texts[static_cast<std::size_t>(i)] = db_.EntryText(i);
+        if (db_.ReadEntry(false)) {
+            ReadTexts(entry);
+            for (const std::string& damage : entry.damage) {
+                model.problems.push_back(damage);
             }
-            entry.textsRead = true;
         } else {
             model.problems.push_back("entry " + std::to_string(pos + 1) +
                                      ": its texts could not be read and were left out");
@@ -107,6 +111,40 @@ void DiaryCollector::CollectEntries(DiaryModel& model)
     }
     // The buffer held the clear password: do not leave it lying around.
     db_.ClearEntry();
+}
+
+void DiaryCollector::ReadTexts(DiaryModel::Entry& entry)
+{
+    // Read back with the entry's own password, as ReadEntry(true) would, but looked at as
+    // stored first: unprotecting turns a lost (zero) byte into an ordinary character.
+    EntryRecord clear = db_.entry;
+    quilla::storage::ScrambleRecord(clear);
+    const std::uint8_t key = quilla::storage::TextKey(clear.PasswordBytes());
+    clear = EntryRecord();
+    const std::string file = ShortPathOf(db_, KindOf('d'));
+    const std::string place = "entry " + std::to_string(entry.number);
+    for (int i = 0; i < EntryRecord::kTextCount; ++i) {
+        std::string& stored = db_.entry_text[static_cast<std::size_t>(i)];
+        std::optional<std::pair<std::string, std::uint64_t>> damage;
+        if (const std::size_t zero = stored.find('\0'); zero != std::string::npos) {
+            const auto found = quilla::storage::FindTextDamage(stored);
+            damage = {found->what, found->at};
+        }
+        quilla::storage::UnprotectText(key, stored);
+        entry.texts[static_cast<std::size_t>(i)] = db_.EntryText(i);
+        if (!damage) {
+            if (const auto found = richtext::TextCheck::Find(
+                    QString::fromStdString(entry.texts[static_cast<std::size_t>(i)]))) {
+                damage = {found->what.toStdString(), static_cast<std::uint64_t>(found->at)};
+            }
+        }
+        if (damage) {
+            entry.damage.push_back(Problem{place, file, entry.record.TextOffset(i) + damage->second,
+                                           quilla::storage::EntryTextName(i) + " " + damage->first}
+                                       .Describe());
+        }
+    }
+    entry.textsRead = true;
 }
 
 void DiaryCollector::CollectSettings(DiaryModel& model)

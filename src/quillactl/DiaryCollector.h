@@ -19,6 +19,8 @@ public:
 
 private:
     void CollectEntries(DiaryModel& model);
+    // The texts of the entry read with ReadEntry(false), unprotected, with their damage.
+    void ReadTexts(DiaryModel::Entry& entry);
     void CollectSettings(DiaryModel& model);
     template <typename Record>
     void CollectTable(DiaryModel& model, char letter, bool (CDiaryDatabase::*count)(),

@@ -9,6 +9,31 @@
 
 namespace quilla::ctl {
 
+namespace {
+
+// An index file without its companion folder is taken for a diary only when it looks like
+// one: whole entry records of this format. Any other file ("notes.txt") is no diary.
+bool LooksLikeIndex(int fd, std::uint64_t size)
+{
+    constexpr std::uint64_t kRecord = 420;
+    constexpr off_t kVersionAt = 34;
+    if (size == 0 || size % kRecord != 0) {
+        return false;
+    }
+    unsigned char version = 0;
+    return ::pread(fd, &version, 1, kVersionAt) == 1 && version == 1;
+}
+
+bool IsFolder(const std::string& path)
+{
+    struct stat st
+    {
+    };
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+} // namespace
+
 bool DiaryLocation::Resolve(const std::string& indexPath, DiaryLocation& out, std::string& error)
 {
     const std::size_t slash = indexPath.find_last_of('/');
@@ -35,12 +60,19 @@ bool DiaryLocation::Resolve(const std::string& indexPath, DiaryLocation& out, st
             error = "not a diary index file";
             return false;
         }
-        const int fd = ::open(indexPath.c_str(), O_RDONLY | O_CLOEXEC);
+        const int fd = ::open(indexPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
         if (fd < 0) {
             error = std::strerror(errno);
             return false;
         }
+        const bool looksLikeIndex = LooksLikeIndex(fd, static_cast<std::uint64_t>(st.st_size));
         ::close(fd);
+        if (!IsFolder(folder) && !looksLikeIndex) {
+            error = "this is not a Quilla diary: the file is not made of entry records and "
+                    "there is no diary folder " +
+                    folder + " beside it";
+            return false;
+        }
         out.indexExists_ = true;
         return true;
     }

@@ -21,6 +21,9 @@ struct DiaryModel
         bool textsRead = false;
         // Main text and the five diary-type texts (UTF-8, as stored: rich text).
         std::array<std::string, EntryRecord::kTextCount> texts;
+        // Texts that do not read back as they were written, in quillactl check's words; they
+        // are exported as they are. Each is also among the model's problems.
+        std::vector<std::string> damage;
     };
 
     std::string name;

@@ -183,7 +183,7 @@ int DueCommand::Run(const std::vector<std::string>& args, std::ostream& out, std
     Options options;
     std::string error;
     if (!Parse(args, options, error)) {
-        err << "quillactl due: " << error << "\n\n" << kUsage;
+        err << "quillactl due: " << error << " (see quillactl due --help)\n";
         return kExitUsage;
     }
     if (options.help) {

@@ -108,6 +108,13 @@ bool ExportCommand::OutputAllowed(const CDiaryDatabase& db, const std::string& o
             why = "the output names a folder";
             return false;
         }
+        if (!S_ISREG(st.st_mode)) {
+            // The output is written beside it and renamed over it: a device or a pipe would be
+            // replaced by a plain file, not written to.
+            why = "the output names a device or a pipe, which would be replaced; write to "
+                  "standard output instead";
+            return false;
+        }
         // Another name (a link) for one of the diary's files.
         for (const DiaryFileKind& kind : kDiaryFiles) {
             if (SameFile(st, PathOf(db, kind))) {
@@ -226,6 +233,18 @@ int ExportCommand::Run(const DiaryLocation& diary, const Options& options,
 
     // Everything is read from one state of the diary; the document is given out only then.
     OncePasswordSource once(passwords);
+    {
+        // Asked before the diary is read: nobody types while Quilla waits for the read.
+        struct stat index
+        {
+        };
+        if (::stat(diary.IndexPath().c_str(), &index) == 0 && index.st_size >= 420) {
+            std::string password;
+            std::string ignored;
+            once.Obtain(options.passwordFile, diary.Name(), password, ignored);
+            Forget(password);
+        }
+    }
     std::string document;
     bool gaveUp = false;
     std::ostringstream unused;

@@ -3,11 +3,10 @@
 #include "quillactl/JsonStream.h"
 #include "quillactl/LocalTime.h"
 #include "quillactl/ParameterNames.h"
-
 #include "richtext/RichText.h"
+#include "richtext/TextCheck.h"
 
 #include <QString>
-
 #include <cstdio>
 #include <set>
 
@@ -154,6 +153,13 @@ void JsonDiaryWriter::WriteEntry(JsonStream& json, const DiaryModel::Entry& entr
     const EntryRecord& r = entry.record;
     json.BeginObject();
     json.Key("number").Int(entry.number);
+    // A damaged text is exported as it is stored; the entry says so.
+    json.Key("complete").Bool(entry.textsRead && entry.damage.empty());
+    json.Key("problems").BeginArray();
+    for (const std::string& p : entry.damage) {
+        json.String(p);
+    }
+    json.EndArray();
     WriteTime(json, "dateTime", r.DateTime());
     json.Member("description", r.Description());
     WriteParameters(json, r);
@@ -181,12 +187,14 @@ void JsonDiaryWriter::WriteEntry(JsonStream& json, const DiaryModel::Entry& entr
     json.Member("hasVoiceClip", r.HasVoice());
 
     // Texts are rich text as stored; null when they could not be read.
-    // Beside each stored text, the text a reader sees.
+    // Beside each stored text, the text a reader sees (of a damaged one, what can still be read).
     auto text = [&](std::size_t i, bool plain) {
         if (!entry.textsRead) {
             json.Null();
         } else if (plain) {
-            json.String(richtext::PlainText(QString::fromUtf8(entry.texts[i])).toStdString());
+            json.String(richtext::PlainText(
+                            richtext::TextCheck::Readable(QString::fromUtf8(entry.texts[i])))
+                            .toStdString());
         } else {
             json.String(entry.texts[i]);
         }

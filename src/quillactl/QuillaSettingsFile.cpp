@@ -3,7 +3,10 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
-#include <fstream>
+#include <fcntl.h>
+#include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace quilla::ctl {
 
@@ -35,13 +38,58 @@ std::string QuillaSettingsFile::DefaultPath()
     return {};
 }
 
+bool QuillaSettingsFile::ReadText(const std::string& path, std::string& text)
+{
+    text.clear();
+    if (path.empty()) {
+        return false;
+    }
+    // Only a regular file, and only as much as a settings file can hold: a pipe or a device
+    // named by QUILLA_SETTINGS_FILE must not hang or fill the memory.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        return false;
+    }
+    struct stat st
+    {
+    };
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+        static_cast<std::uint64_t>(st.st_size) > kLargest) {
+        ::close(fd);
+        return false;
+    }
+    text.resize(static_cast<std::size_t>(st.st_size));
+    std::size_t got = 0;
+    while (got < text.size()) {
+        const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            break;
+        }
+        got += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    text.resize(got);
+    return true;
+}
+
 bool QuillaSettingsFile::Load(const std::string& path)
 {
     values_.clear();
-    std::ifstream in(path);
-    if (path.empty() || !in) {
+    std::string text;
+    if (!ReadText(path, text)) {
         return false;
     }
+    Parse(text);
+    return true;
+}
+
+void QuillaSettingsFile::Parse(const std::string& contents)
+{
+    values_.clear();
+    std::istringstream in(contents);
     bool inSection = false;
     std::string line;
     while (std::getline(in, line)) {
@@ -58,7 +106,6 @@ bool QuillaSettingsFile::Load(const std::string& path)
             values_[Trimmed(text.substr(0, eq))] = Trimmed(text.substr(eq + 1));
         }
     }
-    return true;
 }
 
 std::optional<int> QuillaSettingsFile::Int(const std::string& name) const

@@ -3,6 +3,7 @@
 #include "quillactl/EntryParameters.h"
 
 #include "richtext/RichText.h"
+#include "richtext/TextCheck.h"
 
 #include <QString>
 #include <QUrl>
@@ -47,7 +48,8 @@ std::string EscapeMarkdown(const std::string& text)
 
 std::string Converted(Kind kind, const std::string& stored, const richtext::PictureLinker& pictures)
 {
-    const QString text = QString::fromUtf8(stored);
+    // Of a damaged text only what can still be read; the entry's note tells of the damage.
+    const QString text = richtext::TextCheck::Readable(QString::fromUtf8(stored));
     switch (kind) {
     case Kind::Markdown: return richtext::ToMarkdown(text, pictures).toStdString();
     case Kind::Html: return richtext::ToHtml(text, pictures).toStdString();
@@ -185,6 +187,9 @@ std::string ReadableDiaryWriter::WriteWith(const DiaryModel& model, PictureFiles
         if (!entry.textsRead) {
             page.Note("The texts of this entry could not be read.");
             continue;
+        }
+        for (const std::string& damage : entry.damage) {
+            page.Note("This entry's text is damaged: " + damage);
         }
         if (!entry.texts[0].empty()) {
             page.Body(Converted(kind_, entry.texts[0], linker));

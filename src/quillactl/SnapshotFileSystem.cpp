@@ -25,6 +25,13 @@ bool SameTimes(const struct stat& a, const struct stat& b)
            a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
 }
 
+// Whether a failed open or stat still says the name is there (unreadable, a loop of links):
+// the same answer both times, so that an unreadable file never looks like a changing one.
+bool ThereDespite(int error)
+{
+    return error != ENOENT && error != ENOTDIR;
+}
+
 } // namespace
 
 SnapshotFileSystem* SnapshotFileSystem::Active()
@@ -54,7 +61,7 @@ SnapshotFileSystem::Seen& SnapshotFileSystem::Look(const std::string& path)
     // Non-blocking, so that a named pipe put where a diary file belongs cannot hang the read.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
-        seen.exists = errno != ENOENT;
+        seen.exists = ThereDespite(errno);
         seen.error = std::strerror(errno);
         if (!seen.exists) {
             seen.st = {};
@@ -139,7 +146,7 @@ bool SnapshotFileSystem::Unchanged(std::string& changed) const
         struct stat now
         {
         };
-        const bool existsNow = ::stat(path.c_str(), &now) == 0;
+        const bool existsNow = ::stat(path.c_str(), &now) == 0 || ThereDespite(errno);
         bool same = existsNow == seen.exists;
         if (same && seen.fd >= 0) {
             struct stat still

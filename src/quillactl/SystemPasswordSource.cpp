@@ -1,10 +1,13 @@
 #include "quillactl/SystemPasswordSource.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -39,7 +42,7 @@ void StripLineEnd(std::string& line)
 
 } // namespace
 
-bool SystemPasswordSource::ReadLine(int fd, std::string& line)
+bool SystemPasswordSource::ReadLine(int fd, std::string& line, bool* tooLong)
 {
     line.clear();
     bool any = false;
@@ -57,27 +60,59 @@ bool SystemPasswordSource::ReadLine(int fd, std::string& line)
             StripLineEnd(line);
             return true;
         }
-        if (line.size() < kMaxLine) {
-            line += c;
+        if (line.size() >= kMaxLine) {
+            // Bounded: /dev/zero or a file without line breaks is no password.
+            if (tooLong != nullptr) {
+                *tooLong = true;
+            }
+            return true;
         }
+        line += c;
     }
 }
 
 bool SystemPasswordSource::ReadFileLine(const std::string& path, std::string& line,
                                         std::string& error)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Never waits on a pipe without a writer: opened without blocking, then given a moment.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         error = "cannot read the password file " + path + ": " + std::strerror(errno);
         return false;
     }
-    ReadLine(fd, line);
+    struct stat st
+    {
+    };
+    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        error = "cannot read the password file " + path + ": it is a folder";
+        return false;
+    }
+    if (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode)) {
+        pollfd p{fd, POLLIN, 0};
+        if (::poll(&p, 1, kPipeWaitMs) <= 0) {
+            ::close(fd);
+            error = "nothing came through the password file " + path + " (a pipe) within " +
+                    std::to_string(kPipeWaitMs / 1000) + " seconds";
+            return false;
+        }
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    bool tooLong = false;
+    ReadLine(fd, line, &tooLong);
     ::close(fd);
+    if (tooLong) {
+        std::fill(line.begin(), line.end(), '\0');
+        line.clear();
+        error = "the first line of the password file " + path + " is longer than " +
+                std::to_string(kMaxLine) + " bytes: it holds no password";
+        return false;
+    }
     StripLineEnd(line);
     return true;
 }
 
-bool SystemPasswordSource::PromptOnTerminal(const std::string& diaryName, std::string& line)
+bool SystemPasswordSource::PromptOnTerminal(const std::string& promptText, std::string& line)
 {
     // Echo goes off before the prompt shows, so nothing typed after the prompt is echoed (or
     // thrown away by the change of settings).
@@ -98,7 +133,7 @@ bool SystemPasswordSource::PromptOnTerminal(const std::string& diaryName, std::s
         quiet.c_lflag |= ECHONL;
         g_echoOff = ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet) == 0 ? 1 : 0;
     }
-    const std::string prompt = "Password for the diary " + diaryName + ": ";
+    const std::string prompt = promptText;
     if (::write(STDERR_FILENO, prompt.data(), prompt.size()) < 0) {
         // The prompt is a courtesy; the answer still comes from the terminal.
     }
@@ -115,20 +150,75 @@ bool SystemPasswordSource::PromptOnTerminal(const std::string& diaryName, std::s
     return got;
 }
 
+bool SystemPasswordSource::Interactive() const
+{
+    return ::isatty(STDIN_FILENO) != 0;
+}
+
+PasswordSource::Result SystemPasswordSource::FromFileOrEnvironment(const std::string& passwordFile,
+                                                                   std::string& secret,
+                                                                   std::string& error, bool& found)
+{
+    found = true;
+    if (!passwordFile.empty()) {
+        return ReadFileLine(passwordFile, secret, error) ? Result::Ok : Result::UnreadableFile;
+    }
+    if (const char* fromEnvironment = std::getenv(kEnvironmentVariable)) {
+        secret = fromEnvironment;
+        return Result::Ok;
+    }
+    found = false;
+    return Result::NoPassword;
+}
+
+PasswordSource::Result SystemPasswordSource::ObtainPassphrase(const std::string& passwordFile,
+                                                              bool confirm, std::string& passphrase,
+                                                              std::string& error)
+{
+    passphrase.clear();
+    bool found = false;
+    const Result r = FromFileOrEnvironment(passwordFile, passphrase, error, found);
+    if (found) {
+        return r;
+    }
+    if (!Interactive()) {
+        if (ReadLine(STDIN_FILENO, passphrase)) {
+            return Result::Ok;
+        }
+        error = "no passphrase given: use --password-file, QUILLA_PASSWORD or standard input";
+        return Result::NoPassword;
+    }
+    if (!PromptOnTerminal("Passphrase for the sealed backup: ", passphrase)) {
+        error = "no passphrase was typed";
+        return Result::NoPassword;
+    }
+    if (confirm) {
+        std::string again;
+        const bool typed = PromptOnTerminal("The same passphrase again: ", again);
+        const bool same = typed && again == passphrase;
+        std::fill(again.begin(), again.end(), '\0');
+        if (!same) {
+            std::fill(passphrase.begin(), passphrase.end(), '\0');
+            passphrase.clear();
+            error = "the two passphrases differ";
+            return Result::NoPassword;
+        }
+    }
+    return Result::Ok;
+}
+
 PasswordSource::Result SystemPasswordSource::Obtain(const std::string& passwordFile,
                                                     const std::string& diaryName,
                                                     std::string& password, std::string& error)
 {
     password.clear();
-    if (!passwordFile.empty()) {
-        return ReadFileLine(passwordFile, password, error) ? Result::Ok : Result::UnreadableFile;
-    }
-    if (const char* fromEnvironment = std::getenv(kEnvironmentVariable)) {
-        password = fromEnvironment;
-        return Result::Ok;
+    bool found = false;
+    const Result r = FromFileOrEnvironment(passwordFile, password, error, found);
+    if (found) {
+        return r;
     }
     if (::isatty(STDIN_FILENO) != 0) {
-        if (PromptOnTerminal(diaryName, password)) {
+        if (PromptOnTerminal("Password for the diary " + diaryName + ": ", password)) {
             return Result::Ok;
         }
         error = "no password was typed";

@@ -1,6 +1,7 @@
 // quillactl: reads Quilla diaries for scripts and safe inspection. See CtlApp.
 
 #include "quillactl/CtlApp.h"
+#include "quillactl/DecoderMessages.h"
 #include "quillactl/SystemPasswordSource.h"
 
 #include <cstdio>
@@ -9,6 +10,7 @@
 
 static int RunProgram(int argc, char** argv)
 {
+    quilla::ctl::SilenceImageDecoders();
     std::ios::sync_with_stdio(false);
     quilla::ctl::SystemPasswordSource passwords;
     quilla::ctl::CtlApp app(std::cout, std::cerr, passwords);

@@ -37,19 +37,27 @@ std::optional<RtfEmbedded::Found> RtfEmbedded::end(std::size_t depth, QStringVie
         const QSizeF shown = data_->shownSize();
         const bool tooLarge = data_->tooLarge();
         data_.reset();
+        if (shape_.depth == 0) {
+            if (tooLarge) {
+                refused = true;
+                return std::nullopt;
+            }
+            if (read) {
+                return Found{std::move(*read), group.format, group.start};
+            }
+            return kept(group, input, end, shown, refused);
+        }
         if (tooLarge) {
             refused = true;
-            shapeRefused_ = shape_.depth != 0;
-            return std::nullopt;
-        }
-        if (shape_.depth != 0) {
+            shapeRefused_ = true;
+        } else {
             shapeResult_ = std::move(read);
+        }
+        // A \pict written straight in the shape's own group closes with it: the shape must end
+        // here too, or it would stay open and keep the text that follows as part of it.
+        if (shape_.depth != depth) {
             return std::nullopt;
         }
-        if (read) {
-            return Found{std::move(*read), group.format};
-        }
-        return kept(group, input, end, shown, refused);
     }
     if (shape_.depth == depth) {
         const Group group = shape_;
@@ -59,7 +67,7 @@ std::optional<RtfEmbedded::Found> RtfEmbedded::end(std::size_t depth, QStringVie
         const bool wasRefused = shapeRefused_;
         shapeRefused_ = false;
         if (read) {
-            return Found{std::move(*read), group.format};
+            return Found{std::move(*read), group.format, group.start};
         }
         return wasRefused ? std::nullopt : kept(group, input, end, QSizeF(), refused);
     }
@@ -84,7 +92,7 @@ std::optional<RtfEmbedded::Found> RtfEmbedded::kept(const Group& group, QStringV
     picture.kind = EmbeddedPicture::Kind::Opaque;
     picture.bytes = CodePage::windows1252Bytes(input.sliced(group.start, length));
     picture.shown = shown;
-    return Found{std::move(picture), group.format};
+    return Found{std::move(picture), group.format, group.start};
 }
 
 } // namespace quilla::richtext

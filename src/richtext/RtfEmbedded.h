@@ -20,6 +20,7 @@ public:
     {
         EmbeddedPicture picture;
         CharFormat format;
+        qsizetype start = 0; // where its group begins in the input
     };
 
     // Picture data beyond `maxPictureBytes` is refused, and so is a kept group longer than

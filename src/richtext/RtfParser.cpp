@@ -689,14 +689,16 @@ void RtfParser::endEmbedded()
         embedded_.end(stack_.size(), input_, tokenizer_->position(), refused);
     refusedEmbedded_ = refusedEmbedded_ || refused;
     if (found) {
-        emitPicture(found->picture, found->format);
+        emitPicture(found->picture, found->format, found->start);
     }
 }
 
-void RtfParser::emitPicture(const EmbeddedPicture& picture, const CharFormat& format)
+void RtfParser::emitPicture(const EmbeddedPicture& picture, const CharFormat& format,
+                            qsizetype start)
 {
     beginContent();
     flush();
+    pictureStart_ = start;
     sink_.picture(picture, format);
     ++delivered_;
 }

@@ -38,6 +38,8 @@ public:
     // True when a sink that wants pictures was not given one that the document shows: it was
     // too large, or its group also held text. Saving what was read would lose it.
     bool refusedEmbedded() const { return refusedEmbedded_; }
+    // While the sink is given a picture: where its group begins in the input.
+    qsizetype pictureStart() const { return pictureStart_; }
 
 private:
     enum class Destination : unsigned char {
@@ -98,7 +100,7 @@ private:
 
     void beginEmbedded(RtfKeyword keyword);
     void endEmbedded();
-    void emitPicture(const EmbeddedPicture& picture, const CharFormat& format);
+    void emitPicture(const EmbeddedPicture& picture, const CharFormat& format, qsizetype start);
 
     bool skipping() const;
     void beginSkip();
@@ -135,6 +137,7 @@ private:
     bool done_ = false;
     bool sawEmbedded_ = false;
     bool refusedEmbedded_ = false;
+    qsizetype pictureStart_ = 0;
 
     QStringView input_;
     qint64 delivered_ = 0; // counts text handed on, to tell whether a group held any

@@ -236,6 +236,11 @@ DiaryOpener::Outcome DiaryOpener::UnlockDiary()
         if (matches) {
             break;
         }
+        if (!first.damage.isEmpty()) {
+            // Not a wrong password: the first entry cannot tell a right one.
+            TitledMessage::Warn(m_owner, FirstEntryProbe::DamagedMessage(first.damage));
+            return Deselect();
+        }
         // The same diary again: a typing slip should not send the user back through Open.
         TitledMessage::Warn(m_owner, WrongPasswordMessage());
     }

@@ -7,7 +7,9 @@
 #include <QLocalSocket>
 #include <QLockFile>
 #include <QThread>
+#include <cerrno>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -32,6 +34,34 @@ bool PeerIsThisUser(const QLocalSocket& socket)
         return false;
     }
     return credentials.uid == getuid();
+}
+
+// A folder of this user's that nobody else can enter: a name there cannot be squatted.
+bool IsPrivateFolder(const QByteArray& path)
+{
+    struct stat st
+    {
+    };
+    return ::lstat(path.constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == getuid() &&
+           (st.st_mode & 077) == 0;
+}
+
+// Makes `path` a private folder of this user's: created 0700, or an own one made private.
+bool MakePrivateFolder(const QByteArray& path)
+{
+    if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST) {
+        return false;
+    }
+    struct stat st
+    {
+    };
+    if (::lstat(path.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != getuid()) {
+        return false; // a link or somebody else's folder: never used
+    }
+    if ((st.st_mode & 077) != 0 && ::chmod(path.constData(), 0700) != 0) {
+        return false;
+    }
+    return IsPrivateFolder(path);
 }
 
 } // namespace
@@ -78,13 +108,30 @@ SingleInstance::~SingleInstance()
     }
 }
 
+QString SingleInstance::PrivateFolder()
+{
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    if (runtime.startsWith('/') && IsPrivateFolder(runtime)) {
+        return QString::fromLocal8Bit(runtime);
+    }
+    // No private runtime folder: one of our own below the user's cache folder, never the
+    // shared temporary folder where another user could take the name first.
+    QByteArray cache = qgetenv("XDG_CACHE_HOME");
+    if (!cache.startsWith('/')) {
+        cache = qgetenv("HOME") + "/.cache";
+    }
+    QDir().mkpath(QString::fromLocal8Bit(cache));
+    const QByteArray folder = cache + "/quilla-instance";
+    return MakePrivateFolder(folder) ? QString::fromLocal8Bit(folder) : QString();
+}
+
 QString SingleInstance::DefaultName()
 {
-    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (!runtime.isEmpty() && QFileInfo(runtime).isDir()) {
-        return QDir(runtime).filePath(QStringLiteral("Quilla v3.10"));
+    const QString folder = PrivateFolder();
+    if (folder.isEmpty()) {
+        return {};
     }
-    return QStringLiteral("Quilla v3.10-%1").arg(getuid());
+    return QDir(folder).filePath(QStringLiteral("Quilla v3.10"));
 }
 
 QString SingleInstance::LockPath() const
@@ -107,6 +154,11 @@ bool SingleInstance::AskRunningCopy() const
     if (!socket.waitForConnected(kConnectMs)) {
         return false;
     }
+    // The diary's path goes only to a copy of this user's own.
+    if (!PeerIsThisUser(socket)) {
+        socket.abort();
+        return false;
+    }
     socket.write(m_diaryToOpen.isEmpty() ? QByteArray(kRestoreRequest)
                                          : OpenRequest(m_diaryToOpen, m_readOnly));
     socket.write("\n");
@@ -118,6 +170,13 @@ bool SingleInstance::AskRunningCopy() const
 SingleInstance::Outcome SingleInstance::Claim()
 {
     if (IsFirst()) {
+        return Outcome::First;
+    }
+    if (m_name.isEmpty()) {
+        // No private folder for the socket: this copy runs on its own rather than listen
+        // where others could answer in its place.
+        qWarning("SingleInstance: no private folder for the socket; running without one");
+        m_first = true;
         return Outcome::First;
     }
     if (AskRunningCopy()) {

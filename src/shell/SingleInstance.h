@@ -1,9 +1,11 @@
 #pragma once
 
 // One running copy of the program per user. The first copy holds a lock file and listens on a
-// local socket, both named after "Quilla v3.10" in the user's own runtime folder (or, without
-// one, with the user's id in the name). A later copy finds the lock taken, asks the first copy
-// over the socket to bring its main window back (or to open a diary file), and ends.
+// local socket, both named after "Quilla v3.10" in a folder only the user can enter (the
+// runtime folder, or one made 0700 below the user's cache folder): another user cannot take
+// the name first. Each side checks that the other runs as the same user. A later copy finds the
+// lock taken, asks the first copy over the socket to bring its main window back (or to open a diary
+// file), and ends.
 //
 // A request is one line: "restore", or "open " (or "open-read-only ") and the file's absolute
 // path in base64 of its UTF-8, so that a path is only ever data, whatever characters it holds. Only
@@ -36,8 +38,11 @@ public:
     explicit SingleInstance(const QString& name = DefaultName(), QObject* parent = nullptr);
     ~SingleInstance() override;
 
-    // "$XDG_RUNTIME_DIR/Quilla v3.10" when that folder exists, else "Quilla v3.10-<uid>".
+    // "Quilla v3.10" in the user's private folder: $XDG_RUNTIME_DIR when it is the user's own
+    // and closed to others, else "quilla-instance" (0700) below the user's cache folder. Empty
+    // when no such folder can be had.
     static QString DefaultName();
+    static QString PrivateFolder();
     static const char* const kRestoreRequest;
     // The request line (without its newline) that asks to open the diary file at path.
     static QByteArray OpenRequest(const QString& path, bool readOnly = false);

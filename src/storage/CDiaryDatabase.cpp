@@ -1,6 +1,7 @@
 #include "storage/CDiaryDatabase.h"
 
 #include "storage/Cp1252.h"
+#include "storage/DiaryAccessLock.h"
 #include "storage/FileSystem.h"
 #include "storage/OpenFile.h"
 #include "storage/PairSwitch.h"
@@ -125,10 +126,16 @@ FileSystem& CDiaryDatabase::Files() const
         // Before anything of the diary is read: a text and index switch cut short by a crash
         // is finished or taken back, so no operation ever sees the pair mixed.
         recovered_ = true;
+        const DiaryAccessLock changing(base_path_, DiaryAccessLock::Mode::Exclusive);
+        SwitchJournal journal;
+        const SwitchState state = InspectSwitch(*fs_, Pair(), journal);
         std::string failedPath;
         std::string error;
         if (!RecoverPair(*fs_, Pair(), failedPath, error)) {
             ReportFileError(failedPath, error);
+        } else if (state == SwitchState::RollBack || state == SwitchState::RollForward) {
+            Changed('d');
+            Changed('i');
         }
     }
     return *fs_;
@@ -184,18 +191,34 @@ std::array<std::string, CDiaryDatabase::kPadFiles> CDiaryDatabase::PadPaths() co
     return paths;
 }
 
+// A report may wait for the user (a message box): no diary lock is held meanwhile.
 void CDiaryDatabase::ReportFileError(const std::string& path, const std::string& reason) const
 {
+    const DiaryAccessLock::Pause untilAnswered;
     reporter_->Report({StorageReportKind::FileError, reason, path});
+}
+
+void CDiaryDatabase::Changed(char letter) const
+{
+    if (options_.onChanged) {
+        options_.onChanged(letter);
+    }
+}
+
+void CDiaryDatabase::Changed(const TableKind& kind) const
+{
+    Changed(kind.letter == '\0' ? 'i' : kind.letter);
 }
 
 void CDiaryDatabase::ReportNotice(const std::string& text) const
 {
+    const DiaryAccessLock::Pause untilAnswered;
     reporter_->Report({StorageReportKind::Notice, text, {}});
 }
 
 void CDiaryDatabase::ReportWarning(const std::string& text) const
 {
+    const DiaryAccessLock::Pause untilAnswered;
     reporter_->Report({StorageReportKind::Warning, text, {}});
 }
 
@@ -296,6 +319,7 @@ bool CDiaryDatabase::NextTable(const TableKind& kind, std::int32_t& pos, std::in
 bool CDiaryDatabase::AppendTable(const TableKind& kind, const std::uint8_t* buffer,
                                  std::int32_t& count)
 {
+    const DiaryAccessLock changing(base_path_, DiaryAccessLock::Mode::Exclusive);
     OpenFile file(Files(), PathOf(kind), options_.readOnly);
     std::string error;
     if (!OpenTable(kind, file, count)) {
@@ -318,12 +342,14 @@ bool CDiaryDatabase::AppendTable(const TableKind& kind, const std::uint8_t* buff
         return false;
     }
     count = CountOf(file.Size(), kind.recordSize);
+    Changed(kind);
     return true;
 }
 
 bool CDiaryDatabase::WriteTable(const TableKind& kind, std::int32_t pos, const std::uint8_t* buffer,
                                 std::int32_t& count)
 {
+    const DiaryAccessLock changing(base_path_, DiaryAccessLock::Mode::Exclusive);
     OpenFile file(Files(), PathOf(kind), options_.readOnly);
     std::string error;
     if (!OpenTable(kind, file, count)) {
@@ -341,6 +367,7 @@ bool CDiaryDatabase::WriteTable(const TableKind& kind, std::int32_t pos, const s
         ReportFileError(file.Path(), error);
         return false;
     }
+    Changed(kind);
     return true;
 }
 
@@ -373,11 +400,13 @@ bool CDiaryDatabase::ReplaceTable(const TableKind& kind, const std::uint8_t* rec
         ReportFileError(path, "The diary is open for reading only.");
         return false;
     }
+    const DiaryAccessLock changing(base_path_, DiaryAccessLock::Mode::Exclusive);
     if (!ReplaceFileContents(Files(), path, kind.tempPrefix, records, n, error)) {
         ReportFileError(path, error);
         return false;
     }
     count = CountOf(n, kind.recordSize);
+    Changed(kind);
     return true;
 }
 
@@ -389,12 +418,14 @@ bool CDiaryDatabase::RemoveTableFile(const TableKind& kind, std::int32_t& count)
         ReportFileError(path, "The diary is open for reading only.");
         return false;
     }
+    const DiaryAccessLock changing(base_path_, DiaryAccessLock::Mode::Exclusive);
     if (!Files().Remove(path, error)) {
         ReportFileError(path, error);
         return false;
     }
     Files().SyncDirectory(DirectoryOf(path), error);
     count = 0;
+    Changed(kind);
     return true;
 }
 
@@ -507,11 +538,13 @@ bool CDiaryDatabase::ReadSingle(char letter, Record& record, Defaults applyDefau
         return true;
     }
     file.Close(error);
+    const DiaryAccessLock changing(base_path_, DiaryAccessLock::Mode::Exclusive);
     if (!ReplaceFileContents(Files(), CompanionPath(letter), TempPrefixFor(letter), read.data(),
                              Record::kSize, error)) {
         ReportFileError(CompanionPath(letter), error);
         return false;
     }
+    Changed(letter);
     return FileSizeOf(CompanionPath(letter)) >= Record::kSize;
 }
 
@@ -522,6 +555,7 @@ template <typename Record> bool CDiaryDatabase::WriteSingle(char letter, const R
         ReportFileError(path, "The diary is open for reading only.");
         return false;
     }
+    const DiaryAccessLock changing(base_path_, DiaryAccessLock::Mode::Exclusive);
     OpenFile file(Files(), path, false);
     std::string error;
     if (!file.Open(error)) {
@@ -547,6 +581,7 @@ template <typename Record> bool CDiaryDatabase::WriteSingle(char letter, const R
         ReportFileError(path, error);
         return false;
     }
+    Changed(letter);
     return true;
 }
 

@@ -40,6 +40,15 @@ struct DiaryOptions
     bool readOnly = false;
     StorageReporter* reporter = nullptr;               // nullptr: StorageReporter::Default()
     quilla::storage::FileSystem* fileSystem = nullptr; // nullptr: the real file system
+    // Called after every change of a diary file that succeeded, once per file changed, with
+    // that file's companion letter ('d' texts, 'r' reminders, 'p' planner, 'a' contacts, 'k'
+    // recipes, 'n' ingredients, 'x' recipe ingredients, 'm' medication, 'c' configuration, 'g'
+    // graph settings, 't' scratch pad table, 'v' voice) or 'i' for the index file. Appends,
+    // writes in place, deletions, purges, sorts, compaction, password changes, voice clips,
+    // defaults written on a first read and the finishing of a switch cut short all count; a
+    // failed or refused call, and a rewrite that found nothing to change, call nothing. Lets
+    // whoever remembers a record position learn that the table's positions may have moved.
+    std::function<void(char letter)> onChanged{};
 };
 
 struct CompactionResult
@@ -118,7 +127,9 @@ public:
 
     // ---- Password ----------------------------------------------------------------------
     // Gives every entry `newPassword` and protects its texts with the new key. The diary is
-    // unchanged when any entry cannot be read or any file cannot be written.
+    // unchanged when any entry cannot be read or any file cannot be written, and when a text
+    // does not read back sound with its entry's own password (EntryTextCheck): re-protected,
+    // its damage would become permanent.
     bool ChangePassword(std::string_view newPasswordUtf8);
     // True when the clear password in the record buffer equals `typedUtf8` byte for byte.
     // A typed character outside Windows-1252 never matches.
@@ -287,6 +298,9 @@ private:
     quilla::storage::PairPaths Pair() const;
 
     void ReportFileError(const std::string& path, const std::string& reason) const;
+    // Tells options_.onChanged that the file of `letter` ('i' for the index) changed.
+    void Changed(char letter) const;
+    void Changed(const TableKind& kind) const;
     void ReportNotice(const std::string& text) const;
     void ReportWarning(const std::string& text) const;
 
@@ -321,10 +335,11 @@ private:
     bool NextEntryWith(bool unprotect, bool recordOnly);
     bool EntryTextsReadable(const EntryRecord& record, std::uint64_t textLength) const;
     // Writes a new text file with the texts of every entry, in index order, and the index
-    // pointing into it; `rewrite` may change a record and its stored texts on the way.
+    // pointing into it; `rewrite` may change a record and its stored texts on the way, or
+    // refuse the whole rewrite by returning the reason (shown as it is; empty to go on).
     // `refusal` ends the message shown when an entry cannot be read.
-    using TextRewrite =
-        std::function<void(EntryRecord&, std::array<std::string, EntryRecord::kTextCount>&)>;
+    using TextRewrite = std::function<std::string(
+        std::int32_t position, EntryRecord&, std::array<std::string, EntryRecord::kTextCount>&)>;
     bool RewriteTextFile(const char* refusal, const TextRewrite& rewrite, CompactionResult& result,
                          const std::function<void(std::int32_t, std::int32_t)>& progress);
 

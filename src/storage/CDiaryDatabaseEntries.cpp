@@ -2,6 +2,7 @@
 
 #include "storage/CDiaryDatabase.h"
 #include "storage/Cp1252.h"
+#include "storage/DiaryAccessLock.h"
 #include "storage/FileSystem.h"
 #include "storage/OpenFile.h"
 #include "storage/TableKind.h"
@@ -231,6 +232,7 @@ bool CDiaryDatabase::AddEntry()
         ReportFileError(index_path_, "The diary is open for reading only.");
         return false;
     }
+    const DiaryAccessLock changing(base_path_, DiaryAccessLock::Mode::Exclusive);
     OpenFile index(Files(), index_path_, false);
     OpenFile text(Files(), CompanionPath('d'), false);
     if (!OpenEntryFiles(index, text)) {
@@ -314,11 +316,19 @@ bool CDiaryDatabase::AddEntry()
     index_length = index.Size();
     entry_count = EntriesIn(index_length);
     entry = record;
+    if (clipAppended) {
+        Changed('v');
+    }
+    if (!appended.empty()) {
+        Changed('d');
+    }
+    Changed('i');
     return true;
 }
 
 bool CDiaryDatabase::DeleteEntry(std::int32_t i)
 {
+    const DiaryAccessLock changing(base_path_, DiaryAccessLock::Mode::Exclusive);
     if (!EntryCount() || i < 0 || i >= entry_count) {
         return false;
     }
@@ -329,8 +339,12 @@ bool CDiaryDatabase::DeleteEntry(std::int32_t i)
         // The texts belong to no entry now; a text file that stays behind only holds dead bytes.
         std::string error;
         const std::string textPath = CompanionPath('d');
-        if (Files().Exists(textPath) && !Files().Remove(textPath, error)) {
-            ReportFileError(textPath, error);
+        if (Files().Exists(textPath)) {
+            if (Files().Remove(textPath, error)) {
+                Changed('d');
+            } else {
+                ReportFileError(textPath, error);
+            }
         }
         return true;
     }
@@ -345,6 +359,7 @@ bool CDiaryDatabase::DeleteEntry(std::int32_t i)
 
 bool CDiaryDatabase::SortEntries()
 {
+    const DiaryAccessLock changing(base_path_, DiaryAccessLock::Mode::Exclusive);
     // Usually the newest entry was added last and the index is already in order: find that out
     // from the dates alone, reading through a small window, before touching anything.
     std::vector<std::int64_t> dates;
@@ -408,6 +423,7 @@ bool CDiaryDatabase::SortEntries()
                         options_.readOnly ? "The diary is open for reading only." : error);
         return false;
     }
+    Changed('i');
     return true;
 }
 

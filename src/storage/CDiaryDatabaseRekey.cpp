@@ -4,6 +4,8 @@
 
 #include "storage/CDiaryDatabase.h"
 #include "storage/Cp1252.h"
+#include "storage/DiaryAccessLock.h"
+#include "storage/EntryTextCheck.h"
 #include "storage/FileSystem.h"
 #include "storage/OpenFile.h"
 #include "storage/PairSwitch.h"
@@ -84,6 +86,7 @@ bool CDiaryDatabase::RewriteTextFile(
     const std::string textPath = CompanionPath('d');
     Files(); // a switch cut short earlier is dealt with first, leftovers included
     const PairRewriteScope running;
+    const DiaryAccessLock changing(base_path_, DiaryAccessLock::Mode::Exclusive);
     if (options_.readOnly) {
         ReportFileError(textPath, "The diary is open for reading only.");
         return false;
@@ -138,7 +141,10 @@ bool CDiaryDatabase::RewriteTextFile(
             }
         }
         if (rewrite) {
-            rewrite(record, texts);
+            if (const std::string refused = rewrite(pos, record, texts); !refused.empty()) {
+                ReportWarning(refused);
+                return false;
+            }
         }
         for (int i = 0; i < EntryRecord::kTextCount; ++i) {
             const std::string& t = texts[static_cast<std::size_t>(i)];
@@ -173,6 +179,8 @@ bool CDiaryDatabase::RewriteTextFile(
     }
     result.sizeAfter = newText.Length();
     text_length = result.sizeAfter;
+    Changed('d');
+    Changed('i');
     return true;
 }
 
@@ -192,11 +200,24 @@ bool CDiaryDatabase::ChangePassword(std::string_view newPasswordUtf8)
     CompactionResult ignored;
     const bool ok = RewriteTextFile(
         "the password was not changed.",
-        [&](EntryRecord& record, std::array<std::string, EntryRecord::kTextCount>& texts) {
+        [&](std::int32_t position, EntryRecord& record,
+            std::array<std::string, EntryRecord::kTextCount>& texts) -> std::string {
             // Only the password field changes; the reset questions keep their stored bytes.
             EntryRecord clear = record;
             ScrambleRecord(clear);
+            // A text that does not read back with the entry's own password is damaged, or the
+            // password in the record is: re-protected under the new key, it could never be
+            // read again.
+            const std::string damage = DescribeEntryDamage(*this, position, clear, texts);
+            if (!damage.empty()) {
+                return "The diary is damaged: " + damage +
+                       ". Re-protecting it under a new password would make the damage "
+                       "permanent, so the password was not changed.";
+            }
             const std::uint8_t oldKey = TextKey(clear.PasswordBytes());
+            for (std::string& t : texts) {
+                UnprotectText(oldKey, t);
+            }
             std::memset(record.data() + EntryRecord::kPassword.offset, 0,
                         EntryRecord::kPassword.size);
             std::memcpy(record.data() + EntryRecord::kPassword.offset, newPassword.data(),
@@ -206,9 +227,9 @@ bool CDiaryDatabase::ChangePassword(std::string_view newPasswordUtf8)
             ScrambleBytes(record.data() + EntryRecord::kPassword.offset, newPassword.size(),
                           kPasswordMask);
             for (std::string& t : texts) {
-                UnprotectText(oldKey, t);
                 ProtectText(newKey, t);
             }
+            return {};
         },
         ignored, {});
     current_index = remembered;

@@ -1,6 +1,7 @@
 // Voice clips: compressed recordings appended to the diary's voice file, masked.
 
 #include "storage/CDiaryDatabase.h"
+#include "storage/DiaryAccessLock.h"
 #include "storage/FileSystem.h"
 #include "storage/OpenFile.h"
 #include "storage/TextProtection.h"
@@ -38,6 +39,7 @@ std::uint64_t CDiaryDatabase::VoiceFileSize()
 
 bool CDiaryDatabase::StoreVoiceClip()
 {
+    const DiaryAccessLock changing(base_path_, DiaryAccessLock::Mode::Exclusive);
     std::uint64_t voiceSizeBefore = 0;
     if (!AppendVoiceClip(voiceSizeBefore)) {
         return false;
@@ -45,6 +47,7 @@ bool CDiaryDatabase::StoreVoiceClip()
     // The recording goes only once its clip is safely in the diary.
     std::string ignored;
     Files().Remove(voice_source_, ignored);
+    Changed('v');
     return true;
 }
 

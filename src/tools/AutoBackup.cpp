@@ -2,21 +2,69 @@
 
 #include "appstate/AppState.h"
 #include "platform/InstallLayout.h"
+#include "platform/SettingsStore.h"
 #include "storage/FileSystem.h"
 #include "tools/BackupPlaces.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 
 using namespace quilla::backup;
+using quilla::platform::SettingsStore;
 
 namespace {
+
 QString& CompanionOverride()
 {
     static QString path;
     return path;
 }
+
+// The attempts, base64 of a JSON array, so that any path survives the settings file.
+QJsonArray Pending()
+{
+    const QByteArray stored =
+        SettingsStore::ReadSettingString(QLatin1String(AutoBackup::kPendingSetting), QString())
+            .toLatin1();
+    return QJsonDocument::fromJson(QByteArray::fromBase64(stored)).array();
+}
+
+void SetPending(const QJsonArray& attempts)
+{
+    const QByteArray json = QJsonDocument(attempts).toJson(QJsonDocument::Compact);
+    SettingsStore::WriteSettingString(QLatin1String(AutoBackup::kPendingSetting),
+                                      attempts.isEmpty() ? QString()
+                                                         : QString::fromLatin1(json.toBase64()));
+    SettingsStore::Flush();
+}
+
+void Note(const QString& indexPath, const QString& folder, std::time_t started,
+          const QString& failure)
+{
+    QJsonArray attempts = Pending();
+    QJsonObject a;
+    a[QStringLiteral("diary")] = indexPath;
+    a[QStringLiteral("folder")] = folder;
+    a[QStringLiteral("started")] = static_cast<qint64>(started);
+    if (!failure.isEmpty()) {
+        a[QStringLiteral("failure")] = failure;
+    }
+    attempts.append(a);
+    SetPending(attempts);
+}
+
+QString FailureText(const QString& indexPath, const QString& folder, const QString& why)
+{
+    const QString name = QFileInfo(indexPath).completeBaseName();
+    return QStringLiteral("The automatic backup of the diary %1 could not be made when it was "
+                          "closed (into %2): %3.")
+        .arg(name, QDir::toNativeSeparators(folder), why);
+}
+
 } // namespace
 
 QString AutoBackup::Companion()
@@ -29,6 +77,11 @@ QString AutoBackup::Companion()
     const QString data =
         app::ProgramFolder.isEmpty() ? InstallLayout::DataFolder() : app::ProgramFolder;
     return InstallLayout::HelperProgram(QStringLiteral("quillactl"), data);
+}
+
+void AutoBackup::NoteFailure(const QString& indexPath, const QString& folder, const QString& why)
+{
+    Note(indexPath, folder, std::time(nullptr), why);
 }
 
 bool AutoBackup::OnDiaryClosed(const QString& indexPath, std::time_t now)
@@ -45,14 +98,17 @@ bool AutoBackup::OnDiaryClosed(const QString& indexPath, std::time_t now)
     }
     const std::string folder = shelf.AutomaticFolder(now);
     auto& fs = quilla::storage::FileSystem::Default();
-    const std::string root = BackupPlaces::Root().toStdString();
-    QDir().mkpath(QString::fromStdString(root));
-    if (!fs.MakeDirectory(shelf.Folder(), error) || !fs.MakeDirectory(folder, error)) {
+    const QString root = BackupPlaces::Root();
+    if (!QDir().mkpath(root) || !fs.MakeDirectory(shelf.Folder(), error) ||
+        !fs.MakeDirectory(folder, error)) {
+        NoteFailure(indexPath, QString::fromStdString(folder),
+                    QStringLiteral("the backups folder cannot be created (%1)")
+                        .arg(error.empty() ? QDir::toNativeSeparators(root)
+                                           : QString::fromStdString(error)));
         return false;
     }
-    // Room for the new copy among the newest ones kept.
-    shelf.Prune(BackupPlaces::Keep() - 1);
-    shelf.NoteAttempt(folder);
+    // Only copies beyond the number kept go: a new copy that fails never costs an old one.
+    shelf.Prune(BackupPlaces::Keep());
     QProcess process;
     process.setProgram(Companion());
     process.setArguments({QStringLiteral("backup"), indexPath, QString::fromStdString(folder)});
@@ -61,9 +117,10 @@ bool AutoBackup::OnDiaryClosed(const QString& indexPath, std::time_t now)
     process.setStandardOutputFile(QProcess::nullDevice());
     process.setStandardErrorFile(QProcess::nullDevice());
     const bool started = process.startDetached();
-    if (!started) {
-        shelf.NoteAttempt(folder, false);
-    }
+    Note(indexPath, QString::fromStdString(folder), now,
+         started ? QString()
+                 : QStringLiteral("the program %1 could not be started")
+                       .arg(QDir::toNativeSeparators(Companion())));
     return started;
 }
 
@@ -72,21 +129,48 @@ void AutoBackup::SetCompanion(const QString& path)
     CompanionOverride() = path;
 }
 
-QString AutoBackup::OnDiaryOpened(const QString& indexPath)
+QString AutoBackup::OnDiaryOpened(const QString& indexPath, std::time_t now)
 {
-    DiarySet diary;
-    std::string error;
-    if (indexPath.isEmpty() || !DiarySet::Describe(indexPath.toStdString(), diary, error)) {
+    Q_UNUSED(indexPath);
+    const QJsonArray attempts = Pending();
+    if (attempts.isEmpty()) {
         return {};
     }
-    const std::string failed = BackupPlaces::ShelfOf(diary).TakeFailedAttempt();
-    if (failed.empty()) {
-        return {};
+    QJsonArray keep;
+    QStringList failures;
+    for (const auto& value : attempts) {
+        const QJsonObject a = value.toObject();
+        const QString diaryPath = a[QStringLiteral("diary")].toString();
+        const QString folder = a[QStringLiteral("folder")].toString();
+        const QString failure = a[QStringLiteral("failure")].toString();
+        if (!failure.isEmpty()) {
+            failures << FailureText(diaryPath, folder, failure);
+            continue;
+        }
+        DiarySet diary;
+        std::string error;
+        if (!DiarySet::Describe(diaryPath.toStdString(), diary, error)) {
+            continue;
+        }
+        const BackupShelf shelf = BackupPlaces::ShelfOf(diary);
+        const std::string f = folder.toStdString();
+        if (shelf.Whole(f)) {
+            // A new copy is complete: now the oldest beyond the number kept may go.
+            shelf.Prune(BackupPlaces::Keep());
+            continue;
+        }
+        const qint64 started = a[QStringLiteral("started")].toInteger();
+        if (BackupShelf::BeingWritten(f) || now - started < kStartingSeconds) {
+            keep.append(a); // still being made: looked at again next time
+            continue;
+        }
+        shelf.RemoveUnfinished(f);
+        failures << FailureText(diaryPath, folder,
+                                QStringLiteral("the copy is not whole. Your diary itself is "
+                                               "unchanged. Please make a backup with Tools, "
+                                               "Backup, and check that the backups folder can be "
+                                               "written"));
     }
-    return QStringLiteral("The automatic backup of the diary %1 could not be made when it was "
-                          "last closed (into %2). Your diary itself is unchanged. Please make a "
-                          "backup with Tools, Backup, and check that the backups folder can be "
-                          "written.")
-        .arg(QString::fromStdString(diary.Name()),
-             QDir::toNativeSeparators(QString::fromStdString(failed)));
+    SetPending(keep);
+    return failures.join(QStringLiteral("\n\n"));
 }

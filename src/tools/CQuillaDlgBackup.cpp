@@ -138,6 +138,15 @@ bool CQuillaDlgBackup::StartPlain()
             JoinPath(m_destination.toStdString(), m_diary->Name() + ".qli"));
     }
     Finish(ok, QString::fromStdString(BackupMaker::FailureText(failed, error)));
+    if (ok && !maker.Warnings().empty()) {
+        // Told now, not first at a restore: the copy holds these files as they are.
+        QString text = QStringLiteral("The backup was made, but these files of the diary are "
+                                      "damaged (they are in the backup as they are):");
+        for (const std::string& w : maker.Warnings()) {
+            text += QStringLiteral("\n- ") + QString::fromStdString(w);
+        }
+        TitledMessage::Warn(this, text);
+    }
     return ok;
 }
 

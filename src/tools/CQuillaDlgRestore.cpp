@@ -131,7 +131,7 @@ bool CQuillaDlgRestore::Check()
     return CheckChosen(false);
 }
 
-bool CQuillaDlgRestore::CheckChosen(bool quiet)
+bool CQuillaDlgRestore::CheckChosen(bool quiet, BackupRestore* opened)
 {
     const ShelfEntry* chosen = Chosen();
     if (chosen == nullptr) {
@@ -141,10 +141,28 @@ bool CQuillaDlgRestore::CheckChosen(bool quiet)
     const auto* pass = Control<QLineEdit>(kPassphrase);
     DiaryCheckResult result;
     BackupRestore::Outcome outcome;
+    BackupRestore own;
+    BackupRestore& restore = opened != nullptr ? *opened : own;
     {
         BusyCursor busy;
-        outcome = BackupRestore::Check(
-            chosen->path, pass != nullptr ? pass->text().toStdString() : std::string(), result);
+        std::string passphrase = pass != nullptr ? pass->text().toStdString() : std::string();
+        outcome = restore.Open(chosen->path, passphrase, result);
+        std::fill(passphrase.begin(), passphrase.end(), '\0');
+    }
+    if (outcome == BackupRestore::Outcome::Refused && result.OnlyDamagedFiles() &&
+        opened != nullptr) {
+        // Only some files are damaged: the rest can come back if the user wants it.
+        QString text = QStringLiteral("These files of the backup are damaged:");
+        for (const FileProblem& p : result.damaged) {
+            text += QStringLiteral("\n- ") + QString::fromStdString(p.text);
+        }
+        text += QStringLiteral("\n\nRestore the rest of the diary without them?");
+        if (TitledMessage::Ask(this, text)) {
+            m_partial = true;
+            return true;
+        }
+        SetItemText(kStatus, QStringLiteral("Nothing was restored."));
+        return false;
     }
     if (outcome != BackupRestore::Outcome::Ok) {
         QString text = QStringLiteral("This backup cannot be restored:");
@@ -165,27 +183,22 @@ bool CQuillaDlgRestore::CheckChosen(bool quiet)
     return true;
 }
 
-bool CQuillaDlgRestore::RestoreInto(const std::string& folder, const std::string& name)
+bool CQuillaDlgRestore::RestoreInto(BackupRestore& opened, const std::string& folder,
+                                    const std::string& name, bool replace)
 {
-    const ShelfEntry* chosen = Chosen();
-    if (chosen == nullptr || !CheckChosen(true)) {
-        return false;
-    }
-    auto* pass = Control<QLineEdit>(kPassphrase);
     RestoreRequest request;
-    request.source = chosen->path;
-    request.passphrase = pass != nullptr ? pass->text().toStdString() : std::string();
     request.destFolder = folder;
     request.destName = name;
+    request.replace = replace;
+    request.partial = m_partial;
     DiaryCheckResult result;
     std::string failed;
     std::string error;
     BackupRestore::Outcome outcome;
     {
         BusyCursor busy;
-        outcome = BackupRestore::Restore(request, FileSystem::Default(), result, failed, error);
+        outcome = opened.RestoreTo(request, FileSystem::Default(), result, failed, error);
     }
-    std::fill(request.passphrase.begin(), request.passphrase.end(), '\0');
     if (outcome != BackupRestore::Outcome::Ok) {
         const QString text =
             QStringLiteral("Nothing was restored: %1")
@@ -212,7 +225,10 @@ bool CQuillaDlgRestore::RestoreBeside()
                    .arg(QString::fromStdString(m_diary->Name()), stamp)
                    .arg(n);
     }
-    if (!RestoreInto(m_diary->Parent(), name.toStdString())) {
+    BackupRestore opened;
+    m_partial = false;
+    if (!CheckChosen(true, &opened) ||
+        !RestoreInto(opened, m_diary->Parent(), name.toStdString(), false)) {
         return false;
     }
     m_restored = parent.filePath(name + QStringLiteral(".qli"));
@@ -235,7 +251,9 @@ bool CQuillaDlgRestore::RestoreInPlace(bool confirmed)
                                                  "backup first.\n\nContinue?"))) {
         return false;
     }
-    if (!CheckChosen(true)) {
+    BackupRestore opened;
+    m_partial = false;
+    if (!CheckChosen(true, &opened)) {
         return false;
     }
     // The diary as it is now is kept first; without that copy nothing is replaced.
@@ -264,7 +282,7 @@ bool CQuillaDlgRestore::RestoreInPlace(bool confirmed)
         TitledMessage::Warn(this, text);
         return false;
     }
-    if (!RestoreInto(m_diary->Parent(), m_diary->Name())) {
+    if (!RestoreInto(opened, m_diary->Parent(), m_diary->Name(), true)) {
         return false;
     }
     // Every table of the diary is another one now: every window reads it again.

@@ -6,6 +6,7 @@
 // as it is now was kept as an automatic backup. Nothing is written before the check passed.
 
 #include "appstate/AppState.h"
+#include "backup/BackupRestore.h"
 #include "backup/BackupShelf.h"
 #include "backup/DiarySet.h"
 #include "controls/CCustomDialog.h"
@@ -54,12 +55,16 @@ signals:
 private:
     void Fill();
     const quilla::backup::ShelfEntry* Chosen() const;
-    bool CheckChosen(bool quiet);
-    bool RestoreInto(const std::string& folder, const std::string& name);
+    // Opens and checks the chosen backup (an archive's key is derived here, once per restore);
+    // `opened` keeps it for the restore.
+    bool CheckChosen(bool quiet, quilla::backup::BackupRestore* opened = nullptr);
+    bool RestoreInto(quilla::backup::BackupRestore& opened, const std::string& folder,
+                     const std::string& name, bool replace);
 
     app::ShortcutSuspension m_suspension;
     DiarySession& m_session;
     std::optional<quilla::backup::DiarySet> m_diary;
     std::vector<quilla::backup::ShelfEntry> m_entries;
     QString m_restored;
+    bool m_partial = false; // the user agreed to restore the rest of a damaged backup
 };

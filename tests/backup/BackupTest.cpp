@@ -1,6 +1,7 @@
 #include "BackupFixture.h"
 #include "FailingFileSystem.h"
 #include "backup/BackupMaker.h"
+#include "backup/BackupRestore.h"
 #include "backup/DiaryPlacement.h"
 
 #include <filesystem>
@@ -40,6 +41,13 @@ std::map<std::string, std::string> WithoutManifest(std::map<std::string, std::st
     return files;
 }
 
+// The scratch pad table of a copy names the copy's own pads, so it differs from the diary's.
+std::map<std::string, std::string> WithoutPadTable(std::map<std::string, std::string> files)
+{
+    files.erase("Travel/Travel.qlt");
+    return files;
+}
+
 } // namespace
 
 TEST_F(BackupTest, ACopyHoldsEveryFileOfTheDiaryAndOpensAsOne)
@@ -54,7 +62,7 @@ TEST_F(BackupTest, ACopyHoldsEveryFileOfTheDiaryAndOpensAsOne)
     // Graph settings and the scratch pad table too, not only the tables of records.
     EXPECT_EQ(copy.count("Travel/Travel.qlg"), 1U);
     EXPECT_EQ(copy.count("Travel/Travel.qlt"), 1U);
-    EXPECT_EQ(WithoutManifest(copy), DiaryFiles());
+    EXPECT_EQ(WithoutPadTable(WithoutManifest(copy)), WithoutPadTable(DiaryFiles()));
 
     BackupManifest manifest;
     ASSERT_TRUE(BackupManifest::Parse(copy.at("Travel/.quilla-backup"), manifest));
@@ -64,6 +72,15 @@ TEST_F(BackupTest, ACopyHoldsEveryFileOfTheDiaryAndOpensAsOne)
     CDiaryDatabase db(0, dest + "/Travel.qli", static_cast<std::uint16_t>(dest.size() + 8));
     ASSERT_TRUE(db.FirstEntry(true));
     EXPECT_EQ(db.EntryText(0), "first one");
+    // Opened as a diary, the copy edits its own pads, never the original's.
+    ASSERT_TRUE(db.ReadScratchPads());
+    for (int i = 0; i < CDiaryDatabase::kPadFiles; ++i) {
+        EXPECT_EQ(db.scratch_pads.Path(i), dest + "/Travel/Travel.ql" + std::to_string(i));
+    }
+    // The list of files holds the copy's own table, so the copy restores.
+    DiaryCheckResult result;
+    EXPECT_EQ(BackupRestore::Check(dest + "/Travel.qli", {}, result), BackupRestore::Outcome::Ok)
+        << (result.problems.empty() ? std::string() : result.problems.front());
 }
 
 TEST_F(BackupTest, ACopyIntoTheDiarysOwnFoldersIsRefused)
@@ -104,8 +121,10 @@ TEST_F(BackupTest, AnInterruptedBackupLeavesTheOlderOneWhole)
     ASSERT_GT(steps, 20);
     EXPECT_EQ(newCopy.at("Travel/notes.txt"), "mine");
     newCopy.erase("Travel/.quilla-backup");
+    newCopy.erase("Travel/Travel.qlt");
     EXPECT_EQ(newCopy, [&] {
         auto d = DiaryFiles();
+        d.erase("Travel/Travel.qlt");
         d["Travel/notes.txt"] = "mine";
         d["Travel/more.txt"] = "also mine";
         return d;

@@ -63,6 +63,7 @@ protected:
                                    const std::string& name)
     {
         RestoreRequest request{source, passphrase, folder, name};
+        request.replace = true; // as the window's restore in place does
         return BackupRestore::Restore(request, FileSystem::Default(), result, failed, error);
     }
 

@@ -53,5 +53,10 @@ protected:
 std::string TextWithPictures(const QString& words, const std::vector<QSize>& pixels,
                              const std::vector<QSizeF>& shown);
 
+// A stored entry text whose first bytes are damaged (UTF-8, as Add takes it): of it only
+// "Dear diary" can still be read.
+inline constexpr const char* kDamagedStartText =
+    "\xE2\x80\x9C\xC2\xA7Zt\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\pard\\f0 Dear diary\\par}";
+
 // 2026-03-10 12:00 local time plus `days`.
 std::int64_t Day(int days, int hour = 12);

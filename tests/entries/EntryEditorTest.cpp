@@ -8,11 +8,13 @@
 #include "entries/CQuillaPPBody.h"
 #include "entries/CQuillaPPDiary.h"
 #include "entries/CQuillaPPParams.h"
+#include "entries/DamagedTextNotice.h"
 #include "entries/ParameterList.h"
 #include "platform/AddressOpener.h"
 #include "platform/MessageBox.h"
 #include "platform/SettingsStore.h"
 #include "richtext/RichText.h"
+#include "richtext/TextCheck.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -95,6 +97,32 @@ TEST_F(EntryEditorTest, NewEntryStartsEmptyWithNoRatingsAndSavesAsTyped)
     }
     EXPECT_EQ(db->entry.Get(EntryRecord::kIndoorHumidity), 0);
     EXPECT_EQ(db->EntryText(2), "");
+}
+
+// The editor shows a damaged text as the viewer does, and never saves the junk back: left
+// unchanged, the stored text stays byte for byte; changed, what was shown and typed is saved.
+TEST_F(EntryEditorTest, DamagedTextShowsTheNoticeAndItsJunkIsNeverSavedBack)
+{
+    Add(Day(0), "Walk", kDamagedStartText, {"{\\rtf1 fine\\par}"});
+    const std::string damaged = Stored(0)->EntryText(0);
+    auto page = MakePage();
+    NextEditor([](CQuillaPDAvari& e) {
+        EXPECT_TRUE(e.DiaryPage()->Notice()->Showing());
+        EXPECT_EQ(Text(e)->toPlainText(), QStringLiteral("Dear diary"));
+        PickType(e, 1);
+        EXPECT_FALSE(e.DiaryPage()->Notice()->Showing());
+        Type(e, QStringLiteral(" and more"));
+    });
+    page->Command(CQuillaDlgDiary::kEdit);
+    EXPECT_EQ(Stored(0)->EntryText(0), damaged) << "unchanged: kept as stored";
+    EXPECT_EQ(quilla::richtext::PlainText(QString::fromStdString(Stored(0)->EntryText(1))),
+              QStringLiteral("fine and more"));
+
+    NextEditor([](CQuillaPDAvari& e) { Type(e, QStringLiteral(" again")); });
+    page->Command(CQuillaDlgDiary::kEdit);
+    const QString saved = QString::fromStdString(Stored(0)->EntryText(0));
+    EXPECT_EQ(quilla::richtext::PlainText(saved), QStringLiteral("Dear diary again"));
+    EXPECT_FALSE(quilla::richtext::TextCheck::Find(saved).has_value());
 }
 
 TEST_F(EntryEditorTest, SwitchingDiaryTypesKeepsBothTexts)

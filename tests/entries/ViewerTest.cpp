@@ -12,12 +12,14 @@
 #include "entries/CQuillaPPViewMedication.h"
 #include "entries/CQuillaPPViewParams.h"
 #include "entries/CQuillaPSView.h"
+#include "entries/DamagedTextNotice.h"
 #include "platform/MessageBox.h"
 #include "platform/PrintService.h"
 #include "richtext/PictureFormat.h"
 #include "richtext/RichText.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QBuffer>
 #include <QComboBox>
 #include <QDateEdit>
@@ -103,6 +105,62 @@ TEST_F(ViewerTest, TypeSelectorNamesTheTextsAndOffersVoiceOnlyWithAClip)
     EXPECT_EQ(text->PlainText(), QStringLiteral("dreamt of rain"));
     EXPECT_EQ(text->Item(CQuillaPPViewDiary::kDateTime)->property("text").toString(),
               QStringLiteral("10 - Mar - 2026, Tue, at 12:00:00"));
+}
+
+// A damaged text never shows as if it were text: the notice says so over what can still be
+// read, and takes its place above the text; a sound text takes the whole place again.
+TEST_F(ViewerTest, DamagedTextShowsUnderTheNoticeWithWhatCanStillBeRead)
+{
+    Add(Day(0), "Walk", kDamagedStartText, {"", "{\\rtf1 fine\\par}", "\x01\x02 junk \x03"});
+    auto page = MakePage();
+    page->show();
+    CQuillaPPViewDiary* viewer = page->Viewer()->DiaryPage();
+    DamagedTextNotice* notice = viewer->Notice();
+    EXPECT_TRUE(notice->isVisible()) << "the damaged main text is shown first";
+    viewer->ChooseText(2);
+    const QRect place = viewer->TextView()->geometry(); // its own place
+    const struct
+    {
+        int text;
+        bool damaged;
+        QString shown;
+        QString told;
+    } cases[] = {
+        {0, true, QStringLiteral("Dear diary"),
+         QStringLiteral("Its main text does not start as rich text (its first bytes are "
+                        "damaged). Only what can still be read of it is shown.")},
+        {2, false, QStringLiteral("fine"), QString()},
+        {3, true, QString(),
+         QStringLiteral("Its diary-type text 3 does not read as text (damaged text, or a damaged "
+                        "password in the entry's record). Nothing of it can be read, so nothing "
+                        "of it is shown.")},
+        {0, true, QStringLiteral("Dear diary"), QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        viewer->ChooseText(c.text);
+        EXPECT_EQ(viewer->PlainText(), c.shown);
+        EXPECT_EQ(notice->isVisible(), c.damaged);
+        if (!c.damaged) {
+            EXPECT_EQ(viewer->TextView()->geometry(), place);
+            EXPECT_TRUE(viewer->TextView()->accessibleDescription().isEmpty());
+            continue;
+        }
+        EXPECT_TRUE(notice->text().contains(QLatin1String(DamagedTextNotice::kHeading)));
+        if (!c.told.isEmpty()) {
+            EXPECT_EQ(notice->accessibleDescription(), c.told);
+        }
+        EXPECT_EQ(notice->geometry().top(), place.top());
+        EXPECT_LT(notice->geometry().bottom(), viewer->TextView()->geometry().top());
+        EXPECT_EQ(viewer->TextView()->geometry().bottom(), place.bottom());
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(notice);
+        ASSERT_NE(accessible, nullptr);
+        EXPECT_EQ(accessible->text(QAccessible::Name),
+                  QStringLiteral("This entry's text is damaged"));
+    }
+    viewer->Clear();
+    EXPECT_FALSE(notice->isVisible());
+    EXPECT_EQ(viewer->TextView()->geometry(), place);
 }
 
 TEST_F(ViewerTest, EditOpensTheEditorOnTheTextTheViewerShows)

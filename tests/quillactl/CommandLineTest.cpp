@@ -30,7 +30,8 @@ TEST_F(CommandLineTest, UsageErrorsExitWithTwo)
         const char* message;
     } cases[] = {
         {{}, "no command given"},
-        {{"show", indexPath}, "unknown command"},
+        {{"show", indexPath},
+         "unknown command (the commands are info, check, export, due, backup and restore)"},
         {{"info"}, "no diary given"},
         {{"info", indexPath, "--verbose"}, "unknown option --verbose"},
         {{"check", indexPath, "--output", scratch + "/x"},
@@ -43,7 +44,8 @@ TEST_F(CommandLineTest, UsageErrorsExitWithTwo)
         const ToolRun run = Run(c.args);
         EXPECT_EQ(run.exitCode, 2) << c.message;
         EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
-        EXPECT_NE(run.err.find("Usage:"), std::string::npos);
+        // One line that points at the help, not the whole help.
+        EXPECT_EQ(run.err, "quillactl: " + std::string(c.message) + " (see quillactl --help)\n");
         EXPECT_TRUE(run.out.empty());
     }
 }

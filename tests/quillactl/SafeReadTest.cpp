@@ -179,7 +179,7 @@ TEST_F(SafeReadTest, ExportDuringWritesGivesEveryEntryItsOwnTexts)
             }
             // Short pauses, as between a user's saves: without them a loaded machine can
             // let no export finish between two changes, and the test would say nothing.
-            std::this_thread::sleep_for(std::chrono::milliseconds(rng() % 20));
+            std::this_thread::sleep_for(std::chrono::milliseconds(rng() % 5));
         }
         ::_exit(0);
     }
@@ -200,7 +200,9 @@ TEST_F(SafeReadTest, ExportDuringWritesGivesEveryEntryItsOwnTexts)
         }
     }
     EXPECT_TRUE(WIFEXITED(status));
-    EXPECT_GT(whole, 0) << gaveUp << " exports gave up";
+    // The engine's changes and the reads agree through the diary's lock: a read waits a moment
+    // and succeeds, so most exports are whole, not only a lucky few.
+    EXPECT_GT(whole, 2 * gaveUp) << whole << " whole, " << gaveUp << " gave up";
     const ToolRun last = Run({"export", indexPath}, kPassword);
     EXPECT_EQ(last.exitCode, 0) << last.err;
     EXPECT_TRUE(EveryEntryIsItsOwn(Parse(last.out)));

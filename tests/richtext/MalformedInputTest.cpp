@@ -5,6 +5,7 @@
 #include "richtext/RichText.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTextDocument>
 #include <gtest/gtest.h>
 #include <random>
@@ -190,6 +191,32 @@ TEST(MalformedInputTest, MutatedDocumentsKeepEveryInvariant)
         if (HasFailure()) {
             return; // one failing input is enough to look at
         }
+    }
+}
+
+// The rich-text fuzz target's corpus, findings included, keeps the fuzzer's invariants here too,
+// and those of every path through QTextDocument, which the fuzz target cannot reach. The first
+// byte of each file chooses how the rest becomes text, as in the fuzz target.
+TEST(MalformedInputTest, FuzzCorpusKeepsEveryInvariant)
+{
+    const QDir dir(QStringLiteral(QUILLA_RICHTEXT_CORPUS));
+    const QStringList names = dir.entryList(QDir::Files, QDir::Name);
+    ASSERT_TRUE(names.contains(QStringLiteral("regression-picture-word-in-shape-group.rtf")));
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.toStdString());
+        QFile file(dir.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        if (bytes.isEmpty()) {
+            continue;
+        }
+        const QByteArray rest = bytes.mid(1);
+        const QString text = (bytes[0] & 1) ? QString::fromLatin1(rest) : QString::fromUtf8(rest);
+        const QString plain = ReadAllWays(text);
+        const QString once = ToRtf(ReadRichText(text));
+        const RichDocument reread = ReadRichText(once);
+        EXPECT_EQ(reread.plainText(), plain);
+        EXPECT_EQ(ToRtf(reread), once);
     }
 }
 

@@ -250,6 +250,9 @@ const ReadCase kReadCases[] = {
      "{\\rtf1 a{\\*\\shppict{\\pict{\\*\\picprop{\\sp{\\sn x}{\\sv 1}}}\\pngblip\\picwgoal300"
      "\\pichgoal300{\\*\\blipuid 0123}" PNG_HEX "}}{\\nonshppict{\\pict\\wmetafile8 0100}}b}",
      u"ab", 1, nullptr, 20, 20},
+    // A \pict written in the shape's own group ends with that group, not with a later one.
+    {"PictureWordInTheShapesOwnGroup", "{\\rtf1 a{\\*\\shppict\\pict\\emfblip 0100}{b}}", u"ab", 0,
+     "{\\*\\shppict\\pict\\emfblip 0100}"},
     {"ShapeWrappingOfAMetafileIsKept", "{\\rtf1 a{\\*\\shppict{\\pict\\emfblip 0100}}b}", u"ab", 0,
      "{\\*\\shppict{\\pict\\emfblip 0100}}"},
     {"PictureInAFieldResult",

@@ -360,6 +360,30 @@ TEST_F(MainWindowDiary, WrongPassword_OffersThePromptAgainForTheSameDiary)
     EXPECT_EQ(FileDialog::Requests()[1].request.initialFolder, QString::fromStdString(folder));
 }
 
+// A first record whose password is damaged refuses the right password: that is told as the
+// damage it is, in quillactl check's words, not as a wrong password, and the prompt is not
+// offered again.
+TEST_F(MainWindowDiary, DamagedFirstRecord_IsToldAsDamagedNotAsAWrongPassword)
+{
+    AddEntry(1'700'000'000, "Secret", "{\\rtf1\\ansi A day.\\par}");
+    std::string index = ReadBytes(indexPath);
+    index[5] = static_cast<char>(index[5] ^ 0x21);
+    WriteBytes(indexPath, index);
+    const auto files = Snapshot(folder);
+    MakeWindow();
+    AnswerPrompt("Secret");
+    OpenThroughTheWindow(IndexPath());
+
+    EXPECT_EQ(Messages(), QStringList{FirstEntryProbe::DamagedMessage(QStringLiteral(
+                              "entry 1 (Travel/Travel.qld, offset 0): main text does not read "
+                              "with the password stored in its entry (that password is "
+                              "damaged)"))});
+    EXPECT_EQ(ModalRunner::Ran().size(), 1) << "the prompt is not offered again";
+    EXPECT_FALSE(app::DiaryLoaded);
+    EXPECT_TRUE(app::CurrentDiaryPath.isEmpty());
+    EXPECT_EQ(Snapshot(folder), files);
+}
+
 TEST_F(MainWindowDiary, FileThatIsNoDiary_OneMessageSaysSoAndNothingChanges)
 {
     const QString noise = QString::fromStdString(folder) + "/Noise.qli";
@@ -379,6 +403,7 @@ TEST_F(MainWindowDiary, FileThatIsNoDiary_OneMessageSaysSoAndNothingChanges)
     EXPECT_EQ(ReadBytes(noise.toStdString()), bytes);
 }
 
+#include "tools/AutoBackup.h"
 #include "tools/BackupPlaces.h"
 
 // The note of an automatic backup that failed at the last closing is told when the diary
@@ -390,8 +415,9 @@ TEST_F(MainWindowDiary, LastDiaryAtStart_TellsOfTheAutomaticBackupThatFailedAtCl
     std::string error;
     ASSERT_TRUE(quilla::backup::DiarySet::Describe(indexPath, diary, error)) << error;
     const auto shelf = BackupPlaces::ShelfOf(diary);
-    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(shelf.Folder())));
-    shelf.NoteAttempt(shelf.Folder() + "/auto-failed", false);
+    AutoBackup::NoteFailure(QString::fromStdString(indexPath),
+                            QString::fromStdString(shelf.Folder() + "/auto-failed"),
+                            QStringLiteral("the program could not be started"));
     RememberAsLastDiary();
     SettingsStore::WriteSettingInt("OpenLastDiary", 1);
     bool toldBeforePassword = false;

@@ -11,6 +11,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -199,6 +200,50 @@ TEST(SingleInstance, FolderWithoutRoomForTheLock_StillLetsTheProgramRun)
     EXPECT_EQ(instance.Claim(), SingleInstance::Outcome::First);
     EXPECT_TRUE(instance.IsFirst());
     EXPECT_LT(clock.elapsed(), 2000);
+}
+
+// Without a private runtime folder the socket lives in a 0700 folder of the user's own below the
+// cache folder, never in the shared temporary folder where another user could take the name
+// first (and be sent the diary's path).
+TEST(SingleInstance, WithoutARuntimeFolder_TheSocketLivesInAPrivateFolder)
+{
+    QTemporaryDir home;
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    const QByteArray cache = qgetenv("XDG_CACHE_HOME");
+    const QByteArray folder = home.filePath("cache/quilla-instance").toLocal8Bit();
+    qunsetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_CACHE_HOME", home.filePath("cache").toLocal8Bit());
+    auto mode = [&] {
+        struct stat st
+        {
+        };
+        return ::lstat(folder.constData(), &st) == 0 ? (st.st_mode & 07777) : 0U;
+    };
+
+    EXPECT_EQ(SingleInstance::DefaultName(), QString::fromLocal8Bit(folder) + "/Quilla v3.10");
+    EXPECT_EQ(mode(), 0700U);
+    // A runtime folder open to others is not used; a folder left open is closed again.
+    ASSERT_TRUE(QDir().mkpath(home.filePath("run")));
+    ::chmod(home.filePath("run").toLocal8Bit().constData(), 0777);
+    qputenv("XDG_RUNTIME_DIR", home.filePath("run").toLocal8Bit());
+    ::chmod(folder.constData(), 0755);
+    EXPECT_TRUE(SingleInstance::DefaultName().startsWith(QString::fromLocal8Bit(folder)));
+    EXPECT_EQ(mode(), 0700U);
+    // A link put in its place is never followed: no name at all, and the program runs alone.
+    ASSERT_EQ(::rmdir(folder.constData()), 0);
+    ASSERT_EQ(::symlink(home.path().toLocal8Bit().constData(), folder.constData()), 0);
+    EXPECT_TRUE(SingleInstance::DefaultName().isEmpty());
+    SingleInstance alone(SingleInstance::DefaultName());
+    EXPECT_EQ(alone.Claim(), SingleInstance::Outcome::First);
+
+    for (const auto& [name, value] :
+         {std::pair{"XDG_RUNTIME_DIR", runtime}, std::pair{"XDG_CACHE_HOME", cache}}) {
+        if (value.isNull()) {
+            qunsetenv(name);
+        } else {
+            qputenv(name, value);
+        }
+    }
 }
 
 TEST(SingleInstanceRequests, OpenRequest_CarriesAnyPathAsData)

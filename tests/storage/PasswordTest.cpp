@@ -1,6 +1,8 @@
 #include "DiaryFixture.h"
 #include "storage/TextProtection.h"
 
+#include <filesystem>
+
 using namespace quilla::storage;
 
 class PasswordTest : public DiaryTest
@@ -177,4 +179,49 @@ TEST_F(PasswordTest, CharactersADiaryCannotStoreNeverMatch)
     EXPECT_FALSE(db->ChangePassword("ЖЖЖЖЖЖ"));
     EXPECT_EQ(Snapshot(folder), before);
     EXPECT_EQ(reporter.Count(StorageReportKind::Warning), 1);
+}
+
+// Re-protecting a text that does not read back with its entry's password would make its damage
+// permanent: a damaged password in a record (the right password is refused, the texts read
+// with another key), or damaged text bytes. Nothing is rewritten, and the message places it.
+TEST_F(PasswordTest, ChangePasswordRefusesTextsThatDoNotReadBack)
+{
+    const struct
+    {
+        const char* name;
+        std::size_t file; // 0: the index, 1: the text file
+        std::size_t at;
+        char flip;
+        std::string told;
+    } cases[] = {
+        {"password of the first record", 0, 5, '\x21',
+         "entry 1 (Travel/Travel.qld, offset 0): main text does not read with the password "
+         "stored in its entry"},
+        {"first bytes of the second entry's text", 1, 15, '\x40',
+         "entry 2 (Travel/Travel.qld, offset 15): main text does not start as rich text"},
+        {"a zero byte in a diary-type text", 1, 40, '\0',
+         "entry 2 (Travel/Travel.qld, offset 40): diary-type text 2 holds 1 zero bytes"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(diaryDir);
+        std::filesystem::remove(indexPath);
+        reporter.Clear();
+        AddEntry(1, "old", "{\\rtf1 one\\par}");                       // text bytes 0..14
+        AddEntry(2, "old", "{\\rtf1\\ansi two}", {"", " {\\rtf1 x}"}); // 15..30, 31..40
+        const std::string path = c.file == 0 ? indexPath : diaryDir + "/Travel.qld";
+        std::string bytes = ReadBytes(path);
+        bytes[c.at] = c.flip == '\0' ? '\0' : static_cast<char>(bytes[c.at] ^ c.flip);
+        WriteBytes(path, bytes);
+        const auto before = Snapshot(folder);
+
+        auto db = Open();
+        EXPECT_FALSE(db->ChangePassword("new password"));
+        EXPECT_EQ(Snapshot(folder), before);
+        ASSERT_EQ(reporter.reports.size(), 1u);
+        EXPECT_EQ(reporter.reports[0].kind, StorageReportKind::Warning);
+        EXPECT_NE(reporter.reports[0].text.find(c.told), std::string::npos)
+            << reporter.reports[0].text;
+        EXPECT_NE(reporter.reports[0].text.find("the password was not changed"), std::string::npos);
+    }
 }

@@ -193,3 +193,73 @@ TEST_F(BackupWindowsTest, EveryControlOfTheExportAndImportWindowsHasAName)
 }
 
 } // namespace
+
+#include "backup/BackupMaker.h"
+#include "backup/PlacementLock.h"
+
+namespace {
+
+// Every failure of an automatic backup is told once at the next opening (noted where the
+// settings are, not in the folder that failed); a copy still being written (its lock held) is
+// never touched; the older copies go only once a new one is whole.
+TEST_F(BackupWindowsTest, AutomaticBackupsTellEveryFailureAndSpareACopyBeingWritten)
+{
+    using namespace quilla::backup;
+    const QString path = session.Path();
+    DiarySet diary;
+    std::string error;
+    ASSERT_TRUE(DiarySet::Describe(indexPath, diary, error));
+    const std::time_t day = std::time(nullptr);
+
+    WriteBytes(folder + "/Blocked", "a file where the backups folder would be");
+    SettingsStore::WriteSettingString(QStringLiteral("AutoBackupFolder"),
+                                      QString::fromStdString(folder + "/Blocked/Auto"));
+    AutoBackup::SetCompanion(QStringLiteral(QUILLACTL_PATH));
+    EXPECT_FALSE(AutoBackup::OnDiaryClosed(path, day));
+    const QString told = AutoBackup::OnDiaryOpened(path, day);
+    EXPECT_TRUE(told.contains(QStringLiteral("diary Travel could not be made")))
+        << told.toStdString();
+    EXPECT_TRUE(AutoBackup::OnDiaryOpened(path, day).isEmpty()) << "told once";
+
+    SettingsStore::WriteSettingString(QStringLiteral("AutoBackupFolder"),
+                                      QString::fromStdString(folder + "/Auto"));
+    SettingsStore::WriteSettingInt(QStringLiteral("AutoBackupKeep"), 2);
+    const BackupShelf shelf = BackupPlaces::ShelfOf(diary);
+    fs::create_directories(shelf.Folder());
+    for (int i = 2; i >= 1; --i) {
+        const std::string f = shelf.AutomaticFolder(day - i * 86400);
+        fs::create_directory(f);
+        BackupManifest manifest;
+        std::string failed;
+        BackupMaker maker(quilla::storage::FileSystem::Default(),
+                          quilla::storage::FileSystem::Default());
+        ASSERT_TRUE(maker.BackupToFolder(diary, f, manifest, failed, error)) << error;
+    }
+    // A companion that makes nothing: the two whole copies stay.
+    AutoBackup::SetCompanion(QStringLiteral("/bin/true"));
+    ASSERT_TRUE(AutoBackup::OnDiaryClosed(path, day));
+    EXPECT_EQ(shelf.List().size(), 2U);
+    std::string attempt;
+    for (const auto& e : fs::directory_iterator(shelf.Folder())) {
+        if (e.is_directory() && !shelf.Whole(e.path().string())) {
+            attempt = e.path().string();
+        }
+    }
+    ASSERT_FALSE(attempt.empty());
+
+    {
+        // A slow copy holds the attempt's lock long after it started: left alone, not told.
+        PlacementLock writing(attempt);
+        ASSERT_TRUE(writing.Acquire(error)) << error;
+        EXPECT_TRUE(AutoBackup::OnDiaryOpened(path, day + 3600).isEmpty());
+        EXPECT_TRUE(fs::exists(attempt));
+    }
+    const QString failed = AutoBackup::OnDiaryOpened(path, day + 3600);
+    EXPECT_TRUE(failed.contains(QStringLiteral("not whole"))) << failed.toStdString();
+    EXPECT_FALSE(fs::exists(attempt));
+    EXPECT_EQ(shelf.List().size(), 2U);
+    EXPECT_TRUE(AutoBackup::OnDiaryOpened(path, day + 3600).isEmpty());
+    AutoBackup::SetCompanion(QString());
+}
+
+} // namespace

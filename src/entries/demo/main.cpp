@@ -1,10 +1,11 @@
 // quilla_entries_demo [--skin NAME]
 //     [--show page|viewparams|viewbody|medication|voice|calculator|text|body|params|spelling|
 //             spelling-options|recording]
-//     [--grab FILE] [--pictures] [--print FILE]
+//     [--grab FILE] [--pictures] [--damaged] [--print FILE]
 // Makes a small diary in a temporary folder, shows one window of the diary module on it and,
 // with --grab, saves the window as PNG and quits. --pictures puts a photo and a drawing into
-// every entry's text; --print prints the viewer's entry to a PDF file and quits.
+// every entry's text; --damaged damages the first bytes of every main text; --print prints the
+// viewer's entry to a PDF file and quits.
 
 #include "appstate/AppState.h"
 #include "controls/CCustomListCtrl.h"
@@ -110,7 +111,7 @@ std::string MakeRecording(const QString& folder)
     return path.toStdString();
 }
 
-void MakeDiary(const std::string& indexPath, bool pictures)
+void MakeDiary(const std::string& indexPath, bool pictures, bool damaged)
 {
     CDiaryDatabase db(0, indexPath, static_cast<std::uint16_t>(indexPath.size() - 3));
     QDir().mkpath(QString::fromStdString(db.DiaryFolder()));
@@ -146,6 +147,10 @@ void MakeDiary(const std::string& indexPath, bool pictures)
             db.SetEntryText(0, "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs24 It {\\b rained} "
                                "all morning; in the afternoon we walked to the {\\i lake}.\\par}");
         }
+        if (damaged) {
+            // Its first four bytes overwritten, as a damaged disk block would leave it.
+            db.SetEntryText(0, "\xE2\x80\x9C\xC2\xA7Zt" + db.EntryText(0).substr(4));
+        }
         db.keep_voice = false;
         if (i == 1) {
             db.SetEntryText(2, "A short poem.");
@@ -177,6 +182,7 @@ int main(int argc, char** argv)
     parser.addOption({QStringLiteral("grab"), QStringLiteral("Save the window as PNG and quit."),
                       QStringLiteral("file")});
     parser.addOption({QStringLiteral("pictures"), QStringLiteral("Pictures in the entries.")});
+    parser.addOption({QStringLiteral("damaged"), QStringLiteral("Damaged main texts.")});
     parser.addOption({QStringLiteral("print"),
                       QStringLiteral("Print the viewer's entry to a PDF file and quit."),
                       QStringLiteral("file")});
@@ -191,7 +197,8 @@ int main(int argc, char** argv)
     QTemporaryDir dir;
     const std::string indexPath =
         QDir(dir.path()).filePath(QStringLiteral("Demo.qli")).toStdString();
-    MakeDiary(indexPath, parser.isSet(QStringLiteral("pictures")));
+    MakeDiary(indexPath, parser.isSet(QStringLiteral("pictures")),
+              parser.isSet(QStringLiteral("damaged")));
     DiarySession session;
     session.Select(QString::fromStdString(indexPath),
                    static_cast<std::uint16_t>(indexPath.size() - 3), QStringLiteral("Demo"));

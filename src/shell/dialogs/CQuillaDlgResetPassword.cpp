@@ -73,6 +73,14 @@ bool CQuillaDlgResetPassword::AnswersMatch()
 
 void CQuillaDlgResetPassword::OnOK()
 {
+    // A damaged first entry is never reset: its texts, protected anew, would be lost for good.
+    MessageBoxStorageReporter reporter(this);
+    if (const FirstEntryProbe::Result first = FirstEntryProbe::ReadCurrent(&reporter);
+        first.state == FirstEntryProbe::State::Ok && !first.damage.isEmpty()) {
+        TitledMessage::Warn(this, FirstEntryProbe::DamagedMessage(first.damage));
+        reject();
+        return;
+    }
     if (!AnswersMatch()) {
         TitledMessage::Warn(this, QStringLiteral("The answers do not match!"));
         return;

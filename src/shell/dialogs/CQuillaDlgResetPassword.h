@@ -3,7 +3,8 @@
 // The reset-password window: shows the reset questions stored with the first entry of the
 // session's diary, takes the answers and, when every stored pair is answered exactly,
 // lets the user set a new password (CQuillaDlgChangePassword). A diary without a stored
-// question and answer can never be reset. Closes with OK once the password was changed.
+// question and answer can never be reset, nor can one whose first entry is damaged (told, then
+// closed with Cancel). Closes with OK once the password was changed.
 
 #include "appstate/AppState.h"
 #include "controls/CCustomDialog.h"

@@ -3,6 +3,8 @@
 #include "session/DiarySession.h"
 #include "storage/CDiaryDatabase.h"
 #include "storage/Cp1252.h"
+#include "storage/EntryTextCheck.h"
+#include "storage/TextProtection.h"
 
 FirstEntryProbe::Result FirstEntryProbe::Read(const QString& indexPath, std::uint16_t extLoc,
                                               StorageReporter* reporter)
@@ -23,11 +25,17 @@ FirstEntryProbe::Result FirstEntryProbe::Read(const QString& indexPath, std::uin
         result.state = db.EntryFileSize() == 0 ? State::NoEntries : State::Unreadable;
         return result;
     }
-    if (!db.FirstEntry(true)) {
+    // Read as stored: the texts are judged as the storage holds them, with the first entry's
+    // own password.
+    if (!db.FirstEntry(false)) {
         return result;
     }
     result.state = State::Ok;
     result.record = db.entry;
+    quilla::storage::ScrambleRecord(result.record);
+    result.damage = QString::fromStdString(
+        quilla::storage::DescribeEntryDamage(db, 0, result.record, db.entry_text));
+    db.ClearEntry();
     return result;
 }
 
@@ -62,6 +70,16 @@ bool FirstEntryProbe::HasResetQuestion(const EntryRecord& record)
         }
     }
     return false;
+}
+
+QString FirstEntryProbe::DamagedMessage(const QString& damage)
+{
+    return QStringLiteral("This diary is damaged, so its password can be neither checked nor "
+                          "reset:\n\n%1\n\nNothing in the diary was changed: protecting its "
+                          "texts with a new password would make the damage permanent. Restore "
+                          "the diary from a backup, or run \"quillactl check\" on it to list "
+                          "all its damage.")
+        .arg(damage);
 }
 
 QString FirstEntryProbe::UnreadableMessage()

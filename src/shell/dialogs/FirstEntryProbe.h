@@ -12,6 +12,7 @@
 //     case FirstEntryProbe::State::Unreadable: // show UnreadableMessage(), do not open
 //     case FirstEntryProbe::State::Ok:         // ask (CQuillaDlgSec), then
 //         FirstEntryProbe::PasswordMatches(first.record, typed)
+//         // no match and first.damage set: DamagedMessage(), not a wrong password
 //     }
 //
 // The files are only read: nothing is created or changed.
@@ -37,6 +38,10 @@ public:
     {
         State state = State::Unreadable;
         EntryRecord record;
+        // With Ok: what is wrong with the first entry in quillactl check's words (its texts do
+        // not read back with the password it stores, or its password length is impossible);
+        // empty when it reads sound. A damaged first entry cannot tell a right password.
+        QString damage;
     };
 
     // reporter: nullptr uses StorageReporter::Default(). An empty path gives Unreadable.
@@ -53,4 +58,6 @@ public:
     static bool HasResetQuestion(const EntryRecord& record);
 
     static QString UnreadableMessage();
+    // Why a diary whose first entry is damaged is neither opened nor reset.
+    static QString DamagedMessage(const QString& damage);
 };

@@ -236,3 +236,51 @@ TEST_F(PasswordChangeTest, Reset_NewPasswordDiscarded_WindowStaysAndDiaryIsUncha
     EXPECT_TRUE(reset.isVisible());
     EXPECT_EQ(Snapshot(folder), files);
 }
+
+// A damaged first record refuses the right password; resetting it would protect its texts
+// anew with a key read from damage, and they would be lost for good. The reset is refused
+// before anything is asked, in quillactl check's words, and no byte of the diary changes.
+TEST_F(PasswordChangeTest, Reset_DamagedFirstRecord_IsRefusedAndNothingIsRewritten)
+{
+    const struct
+    {
+        const char* name;
+        std::size_t file; // 0: the index, 1: the text file
+        std::size_t at;
+        char flip;
+        QString told;
+    } cases[] = {
+        {"its password", 0, 5, '\x21',
+         QStringLiteral("entry 1 (Travel/Travel.qld, offset 0): main text does not read with "
+                        "the password stored in its entry (that password is damaged)")},
+        {"its password length", 0, 0, '\x60',
+         QStringLiteral("entry 1 (Travel.qli, offset 0): password length is 102, more than 29")},
+        {"the first bytes of its text", 1, 0, '\x11',
+         QStringLiteral("entry 1 (Travel/Travel.qld, offset 0): main text does not start as rich "
+                        "text (its first bytes are damaged)")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        for (int i = 0; i < 3; ++i) {
+            AddSecuredEntry(1'700'000'000 + i * 86'400, "secret", {{{"Pet?", "Rex"}, {}, {}}},
+                            "{\\rtf1\\ansi\\deff0 Day " + std::to_string(i) + "\\par}");
+        }
+        const std::string path = c.file == 0 ? indexPath : diaryDir + "/Travel.qld";
+        std::string bytes = ReadBytes(path);
+        bytes[c.at] = static_cast<char>(bytes[c.at] ^ c.flip);
+        WriteBytes(path, bytes);
+        const auto files = Snapshot(folder);
+
+        Reset reset;
+        reset.show();
+        Set(reset, Reset::kAnswer1, QStringLiteral("Rex"));
+        reset.Command(Reset::kIdOK);
+
+        EXPECT_EQ(reset.result(), QDialog::Rejected);
+        EXPECT_EQ(Messages(), QStringList{FirstEntryProbe::DamagedMessage(c.told)});
+        EXPECT_TRUE(ModalRunner::Ran().isEmpty()) << "no new password is asked for";
+        EXPECT_EQ(Snapshot(folder), files);
+    }
+}

@@ -3,14 +3,21 @@
 //   quilla_soak verify <index>  opens the diary as Quilla would, checks that every entry reads
 //                               back with its own texts under one password, then compacts and
 //                               changes the password once more and checks again; exit 1 if not.
+//   quilla_soak write-encrypted <index>, verify-encrypted <index>
+//                               the same on an encrypted diary, whose key file's password also
+//                               changes now and then (among "kp0" to "kp3").
 // Each entry's date is a unique number and its texts are made from it, so a text that belongs
 // to another entry, or one unprotected with the wrong key, is seen at once.
 
+#include "cryptfs/EncryptedDiary.h"
 #include "storage/CDiaryDatabase.h"
 
 #include <chrono>
 #include <cstdio>
 #include <exception>
+#include <filesystem>
+#include <functional>
+#include <memory>
 #include <random>
 #include <set>
 #include <string>
@@ -47,13 +54,19 @@ std::string CurrentPassword(CDiaryDatabase& db)
     return db.FirstEntry(true) ? db.entry.Password() : std::string("pw0");
 }
 
-int Write(const std::string& index)
+using quilla::cryptfs::EncryptedDiary;
+using quilla::storage::FileSystem;
+
+// Changes the key file's password; empty for a plain diary.
+using KeyChange = std::function<void(std::mt19937&)>;
+
+int Write(const std::string& index, FileSystem* fs = nullptr, const KeyChange& changeKey = {})
 {
     QuietReporter reporter;
     std::mt19937 rng(
         static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count()));
     for (;;) {
-        CDiaryDatabase db(0, index, ExtOffset(index), {false, &reporter, nullptr});
+        CDiaryDatabase db(0, index, ExtOffset(index), {false, &reporter, fs});
         if (!db.EntryCount()) {
             return 1;
         }
@@ -79,6 +92,8 @@ int Write(const std::string& index)
         } else if (pick < 8) {
             CompactionResult result;
             db.CompactTextFile(result);
+        } else if (changeKey && pick == 9) {
+            changeKey(rng);
         } else {
             db.ChangePassword("pw" + std::to_string(rng() % 1000));
         }
@@ -115,10 +130,10 @@ std::string Damage(CDiaryDatabase& db)
     return {};
 }
 
-int Verify(const std::string& index)
+int Verify(const std::string& index, FileSystem* fs = nullptr)
 {
     QuietReporter reporter;
-    CDiaryDatabase db(0, index, ExtOffset(index), {false, &reporter, nullptr});
+    CDiaryDatabase db(0, index, ExtOffset(index), {false, &reporter, fs});
     std::string damage = Damage(db);
     if (damage.empty() && db.SwitchInterrupted()) {
         damage = "the journal is still there after opening";
@@ -140,13 +155,92 @@ int Verify(const std::string& index)
     return 0;
 }
 
+EncryptedDiary::Options CheapKeys()
+{
+    EncryptedDiary::Options options;
+    options.cost = quilla::cryptfs::KdfCost::Fastest();
+    return options;
+}
+
+// Unlocks the diary with whichever of the soak's key passwords it has now.
+std::unique_ptr<EncryptedDiary> Unlock(const std::string& index)
+{
+    for (int i = 0; i < 4; ++i) {
+        std::unique_ptr<EncryptedDiary> diary;
+        std::string message;
+        const auto outcome =
+            EncryptedDiary::Open(index, "kp" + std::to_string(i), diary, message, CheapKeys());
+        if (outcome == EncryptedDiary::Outcome::Done) {
+            return diary;
+        }
+        if (outcome != EncryptedDiary::Outcome::WrongPassword) {
+            std::fprintf(stderr, "quilla_soak: %s\n", message.c_str());
+            return nullptr;
+        }
+    }
+    std::fprintf(stderr, "quilla_soak: the key file opens with none of the passwords\n");
+    return nullptr;
+}
+
+int WriteEncrypted(const std::string& index)
+{
+    std::unique_ptr<EncryptedDiary> diary;
+    std::string message;
+    if (EncryptedDiary::Detect(index) == EncryptedDiary::Protection::Plain &&
+        EncryptedDiary::Create(index, "kp0", {}, diary, message, CheapKeys()) !=
+            EncryptedDiary::Outcome::Done) {
+        std::fprintf(stderr, "quilla_soak: %s\n", message.c_str());
+        return 1;
+    }
+    if (!diary && !(diary = Unlock(index))) {
+        return 1;
+    }
+    return Write(index, &diary->Files(), [&diary](std::mt19937& rng) {
+        std::string ignored;
+        diary->ChangePassword("kp" + std::to_string(rng() % 4), ignored);
+    });
+}
+
+int VerifyEncrypted(const std::string& index)
+{
+    switch (EncryptedDiary::Detect(index)) {
+    case EncryptedDiary::Protection::Plain:
+        return 0; // killed before its key file was made: nothing was written yet
+    case EncryptedDiary::Protection::KeyFileMissing:
+        std::fprintf(stderr, "quilla_soak: %s: the key file is gone\n", index.c_str());
+        return 1;
+    case EncryptedDiary::Protection::Encrypted:
+        break;
+    }
+    auto diary = Unlock(index);
+    if (!diary || Verify(index, &diary->Files()) != 0) {
+        return 1;
+    }
+    // Every interrupted block write was finished and its journal removed.
+    for (const auto& e : std::filesystem::recursive_directory_iterator(
+             std::filesystem::path(index).parent_path())) {
+        if (e.path().extension() == ".wal") {
+            std::fprintf(stderr, "quilla_soak: %s is still there\n", e.path().c_str());
+            return 1;
+        }
+    }
+    return 0;
+}
+
 int RunProgram(int argc, char** argv)
 {
     if (argc != 3) {
-        std::fprintf(stderr, "usage: quilla_soak write|verify <index path>\n");
+        std::fprintf(stderr, "usage: quilla_soak write|verify|write-encrypted|verify-encrypted "
+                             "<index path>\n");
         return 2;
     }
     const std::string mode = argv[1];
+    if (mode == "write-encrypted") {
+        return WriteEncrypted(argv[2]);
+    }
+    if (mode == "verify-encrypted") {
+        return VerifyEncrypted(argv[2]);
+    }
     return mode == "write" ? Write(argv[2]) : mode == "verify" ? Verify(argv[2]) : 2;
 }
 

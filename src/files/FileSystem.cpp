@@ -1,4 +1,4 @@
-#include "storage/FileSystem.h"
+#include "files/FileSystem.h"
 
 #include <cerrno>
 #include <cstring>
