@@ -31,7 +31,7 @@ bool Writable(const QString& path)
 
 QString DiaryAccess::ReadOnlyDiskReason()
 {
-    return QStringLiteral("it is on a read-only disk");
+    return QStringLiteral("on a read-only disk");
 }
 
 QString DiaryAccess::NotWritableReason()

@@ -24,20 +24,17 @@ std::size_t Slot(char letter)
     return static_cast<unsigned char>(letter);
 }
 
-// The storage tells of each change it made through DiaryOptions::onChanged; a storage that
-// does not offer it yet leaves the generations to NoteChanged calls.
-template <typename Options> void InstallChangeHook(Options& options, std::function<void(char)> hook)
+// The storage tells of each change it made; a caller's own listener hears it too.
+void InstallChangeHook(DiaryOptions& options, std::function<void(char)> hook)
 {
-    if constexpr (requires { options.onChanged = hook; }) {
-        if (options.onChanged) {
-            options.onChanged = [first = std::move(options.onChanged),
-                                 then = std::move(hook)](char letter) {
-                first(letter);
-                then(letter);
-            };
-        } else {
-            options.onChanged = std::move(hook);
-        }
+    if (options.onChanged) {
+        options.onChanged = [first = std::move(options.onChanged),
+                             then = std::move(hook)](char letter) {
+            first(letter);
+            then(letter);
+        };
+    } else {
+        options.onChanged = std::move(hook);
     }
 }
 
@@ -78,6 +75,9 @@ void DiarySession::Select(const QString& path, std::uint16_t extLoc, const QStri
 
 void DiarySession::Deselect()
 {
+    if (!IsSelected() && !m_state.open) {
+        return; // nothing to close
+    }
     Close();
     ForgetPositions();
     m_state = State();

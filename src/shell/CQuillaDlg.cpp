@@ -141,26 +141,16 @@ CQuillaDlg::~CQuillaDlg()
     }
     CCustomDialog::setVisible(false);
     m_faces.Release();
-}
-
-void CQuillaDlg::MirrorSession()
-{
-    app::CurrentDiaryPath = m_session.Path();
-    app::CurrentDiaryExtLoc = m_session.ExtLoc();
-    app::DiaryLoaded = m_session.IsOpen();
-    app::NewDiaryNeedsPassword = m_session.NeedsPassword();
-    app::FirstPromptClosed = m_session.FirstPromptClosed();
-    for (int k = 1; k <= DiarySession::kShortcutCount; ++k) {
-        app::ShortcutTexts[static_cast<std::size_t>(k - 1)] = m_session.ShortcutText(k);
-    }
-    for (int kind = 1; kind <= DiarySession::kPainKindCount; ++kind) {
-        app::PainKindNames[static_cast<std::size_t>(kind)] = m_session.PainKindName(kind);
+    // The pages, drawers and timer hold the session, a member that goes before the base class
+    // would delete them: they go first, while it is still there (the cookbook empties its
+    // working set as it goes).
+    while (!children().isEmpty()) {
+        delete children().constFirst();
     }
 }
 
 void CQuillaDlg::CreateTools()
 {
-    connect(&m_session, &DiarySession::stateChanged, this, &CQuillaDlg::MirrorSession);
     m_pages = std::make_unique<ModulePages>(this, m_buttonHeight, m_session);
     m_pages->Create();
     if (CQuillaDlgTools* tools = m_pages->ToolsPage()) {

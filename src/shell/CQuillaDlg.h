@@ -203,8 +203,6 @@ private:
     qintptr OnNotifyIcon(qintptr mouseMessage);
     bool DiaryReadyForModules();
     void AfterDiarySelected(int outcome, const DiarySession::State& before, bool created);
-    // Until every module listens to the session: its state copied where they still look.
-    void MirrorSession();
     void RunInitialisation();
     void EndStartup();
     void RememberDiary();

@@ -23,8 +23,6 @@ QString ModulePages::ModuleName(int page)
 ModulePages::ModulePages(QWidget* host, int buttonHeight, DiarySession& session)
     : m_host(host), m_buttonHeight(buttonHeight), m_session(session)
 {
-    QObject::connect(&m_session, &DiarySession::opened, m_host, [this] { EnableAndFill(); });
-    QObject::connect(&m_session, &DiarySession::closed, m_host, [this] { EmptyAndDisable(); });
 }
 
 void ModulePages::Create()
@@ -128,24 +126,6 @@ void ModulePages::HideAll()
     for (const auto& page : m_pages) {
         if (page != nullptr) {
             page->hide();
-        }
-    }
-}
-
-void ModulePages::EmptyAndDisable()
-{
-    for (int n = 0; n < kCount; ++n) {
-        if (ModulePage* page = Module(n)) {
-            page->EmptyAndDisable();
-        }
-    }
-}
-
-void ModulePages::EnableAndFill()
-{
-    for (int n = 0; n < kCount; ++n) {
-        if (ModulePage* page = Module(n)) {
-            page->EnableAndFill();
         }
     }
 }

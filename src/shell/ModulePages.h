@@ -55,12 +55,7 @@ public:
     void ShowOnly(int n);
     void HideAll();
 
-    // ---- What the module pages hear of the open diary -------------------------------------
-    // No diary is open (any more): every module page empties itself and is disabled.
-    void EmptyAndDisable();
-    // A diary was opened: every module page is enabled and filled from it (the diary page
-    // gives its list the focus).
-    void EnableAndFill();
+    // ---- What the main window asks of the module pages -------------------------------------
     // Page n fills itself again (the graph page's list of entries, "QLSListTrnsfr").
     void Refill(int n);
     // The diary page's list: its last entry selected, the entry of a row shown, the selected

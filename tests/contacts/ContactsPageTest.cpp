@@ -399,7 +399,7 @@ TEST_F(ContactsPageTest, ClosingTheDiaryEmptiesThePage)
     Store({Contact("Alice")});
     auto page = ShownPage();
     page->List()->SelectRow(0);
-    page->EmptyAndDisable();
+    session.Deselect(); // another diary chosen, or none
     EXPECT_EQ(page->List()->GetRowCount(), 0);
     EXPECT_EQ(page->Form(), F());
     EXPECT_FALSE(page->Item(Page::kModify)->isEnabled());

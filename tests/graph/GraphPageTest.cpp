@@ -248,7 +248,7 @@ TEST_F(GraphPageTest, ClosingTheDiaryEmptiesThePage)
 {
     AddFiveEntries();
     auto page = ShownPage();
-    page->EmptyAndDisable();
+    session.Deselect(); // another diary chosen, or none
     EXPECT_EQ(page->List()->GetRowCount(), 0);
     EXPECT_FALSE(page->Canvas()->Drawn());
     EXPECT_TRUE(page->PlottedEntries().empty());

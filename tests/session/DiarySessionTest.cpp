@@ -25,11 +25,12 @@ protected:
     QString Index() const { return QString::fromStdString(indexPath); }
     std::uint16_t ExtLoc() const { return static_cast<std::uint16_t>(indexPath.size() - 3); }
 
-    // Adds a reminder through a storage object of the session.
-    bool AddReminder(DiarySession& session, const std::string& text)
+    // Adds a yearly reminder on that day through a storage object of the session.
+    bool AddReminder(DiarySession& session, const std::string& text, std::int64_t date = 0)
     {
         CDiaryDatabase db = session.Storage();
         db.reminder = ReminderRecord();
+        db.reminder.SetDate(date);
         db.reminder.SetDescription(text);
         return db.AddReminder();
     }
@@ -68,11 +69,11 @@ TEST_F(DiarySessionTest, EveryWriteRaisesTheGeneration_AndTheChangeIsToldOncePer
     const std::uint64_t before = session.Generation(DiaryTable::Reminders);
     const std::uint64_t contacts = session.Generation(DiaryTable::Contacts);
 
-    ASSERT_TRUE(AddReminder(session, "b"));
-    ASSERT_TRUE(AddReminder(session, "a"));
+    ASSERT_TRUE(AddReminder(session, "later", 1'800'000'000));
+    ASSERT_TRUE(AddReminder(session, "sooner", 1'700'000'000));
     {
         CDiaryDatabase db = session.Storage();
-        ASSERT_TRUE(db.SortReminderTable());
+        ASSERT_TRUE(db.SortReminderTable()); // out of order: the table is rewritten
     }
     EXPECT_EQ(session.Generation(DiaryTable::Reminders), before + 3);
     EXPECT_EQ(session.Generation(DiaryTable::Contacts), contacts);

@@ -128,7 +128,7 @@ TEST_F(MainWindowSize, MinimisedStartToTheIcon_AsksTheLastDiarysPasswordAtTheFir
     AnswerPrompt("Secret", [&](CQuillaDlgSec&) { visibleDuringPrompt = window.isVisible(); });
     EXPECT_EQ(ClickTrayIcon(TrayIcon::kLeftButtonDown), 0);
     EXPECT_TRUE(visibleDuringPrompt);
-    EXPECT_TRUE(app::DiaryLoaded);
+    EXPECT_TRUE(Session().IsOpen());
     EXPECT_FALSE(window.Start().deferredOpenPending);
     EXPECT_EQ(window.CurrentPage(), 2);
     EXPECT_TRUE(PageVisible(2));
@@ -137,7 +137,7 @@ TEST_F(MainWindowSize, MinimisedStartToTheIcon_AsksTheLastDiarysPasswordAtTheFir
     window.OnCommand(CQuillaDlg::kIdMinimize);
     EXPECT_EQ(ClickTrayIcon(TrayIcon::kLeftButtonDown), 0);
     EXPECT_EQ(ModalRunner::Ran().size(), 1);
-    EXPECT_TRUE(app::DiaryLoaded);
+    EXPECT_TRUE(Session().IsOpen());
     EXPECT_EQ(window.CurrentPage(), 2);
 }
 
@@ -156,7 +156,7 @@ TEST_F(MainWindowSize, MinimisedStartToTheTaskBar_ShowsMinimisedAndOpensAtTheFir
 
     AnswerPrompt("Secret");
     window.showNormal();
-    EXPECT_TRUE(app::DiaryLoaded);
+    EXPECT_TRUE(Session().IsOpen());
     EXPECT_FALSE(window.isMinimized());
     EXPECT_FALSE(window.Start().startHidden);
 }
@@ -169,14 +169,14 @@ TEST_F(MainWindowSize, AfterRestoreOne_AsksThePasswordAgainAtEveryRestore)
     CQuillaDlg& window = MakeWindow();
     AnswerPrompt("Secret");
     OpenThroughTheWindow(IndexPath());
-    ASSERT_TRUE(app::DiaryLoaded);
+    ASSERT_TRUE(Session().IsOpen());
     ASSERT_EQ(window.CurrentPage(), 1);
 
     window.showMinimized();
     EXPECT_EQ(window.SavedPage(), 1);
     AnswerPrompt("Secret");
     window.showNormal();
-    EXPECT_TRUE(app::DiaryLoaded);
+    EXPECT_TRUE(Session().IsOpen());
     EXPECT_EQ(window.CurrentPage(), 1);
 
     window.showMinimized();
@@ -184,8 +184,8 @@ TEST_F(MainWindowSize, AfterRestoreOne_AsksThePasswordAgainAtEveryRestore)
     CancelPrompt();
     window.showNormal();
     EXPECT_EQ(Messages(), QStringList{DiaryOpener::WrongPasswordMessage()});
-    EXPECT_FALSE(app::DiaryLoaded);
-    EXPECT_TRUE(app::CurrentDiaryPath.isEmpty());
+    EXPECT_FALSE(Session().IsOpen());
+    EXPECT_FALSE(Session().IsSelected());
     EXPECT_EQ(window.CurrentPage(), 0);
 }
 
@@ -200,7 +200,7 @@ TEST_F(MainWindowSize, WithoutOpenLastDiary_EverySizeChangeForgetsTheDiary)
     window.showMinimized();
     EXPECT_TRUE(SettingsStore::ReadSettingString("DiaryFile").isEmpty());
     window.showNormal();
-    EXPECT_TRUE(app::DiaryLoaded) << "the open diary stays open";
+    EXPECT_TRUE(Session().IsOpen()) << "the open diary stays open";
     EXPECT_EQ(window.CurrentPage(), 1);
 }
 

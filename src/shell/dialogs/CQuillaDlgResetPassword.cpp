@@ -75,7 +75,7 @@ void CQuillaDlgResetPassword::OnOK()
 {
     // A damaged first entry is never reset: its texts, protected anew, would be lost for good.
     MessageBoxStorageReporter reporter(this);
-    if (const FirstEntryProbe::Result first = FirstEntryProbe::ReadCurrent(&reporter);
+    if (const FirstEntryProbe::Result first = FirstEntryProbe::Read(m_session, &reporter);
         first.state == FirstEntryProbe::State::Ok && !first.damage.isEmpty()) {
         TitledMessage::Warn(this, FirstEntryProbe::DamagedMessage(first.damage));
         reject();

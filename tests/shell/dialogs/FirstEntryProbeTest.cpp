@@ -57,7 +57,6 @@ TEST_F(FirstEntryProbeTest, DiaryWithoutEntries_IsToldApartFromADamagedFirstEntr
 
 TEST_F(FirstEntryProbeTest, NoSelectedDiary_IsUnreadableNotEmpty)
 {
-    app::CurrentDiaryPath.clear();
     session.Deselect();
     EXPECT_EQ(FirstEntryProbe::Read(session).state, State::Unreadable);
 }

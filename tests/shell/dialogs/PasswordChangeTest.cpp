@@ -123,7 +123,6 @@ TEST_F(PasswordChangeTest, ChangeDiaryPassword_DiscardOrNoDiary_ChangesNothing)
     Next<Change>([](Change& c) { c.Command(2); });
     EXPECT_FALSE(ChangeDiaryPassword::Run(nullptr, session));
 
-    app::CurrentDiaryPath.clear();
     session.Deselect();
     EXPECT_FALSE(ChangeDiaryPassword::Run(nullptr, session));
     EXPECT_EQ(ModalRunner::Ran().size(), 1); // no window without a diary
@@ -273,7 +272,7 @@ TEST_F(PasswordChangeTest, Reset_DamagedFirstRecord_IsRefusedAndNothingIsRewritt
         WriteBytes(path, bytes);
         const auto files = Snapshot(folder);
 
-        Reset reset;
+        Reset reset(session);
         reset.show();
         Set(reset, Reset::kAnswer1, QStringLiteral("Rex"));
         reset.Command(Reset::kIdOK);

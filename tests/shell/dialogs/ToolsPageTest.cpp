@@ -143,8 +143,7 @@ TEST_F(ToolsPageTest, ConvertFromV3_AsksThenStartsTheConverterAndAsksToClose)
 
 TEST_F(ToolsPageTest, BackupRestoreAndExport_NeedADiaryThenOpenTheirWindows)
 {
-    const QString path = app::CurrentDiaryPath;
-    app::CurrentDiaryPath.clear();
+    const DiarySession::State selected = session.Current();
     session.Deselect();
     Tools page(session);
     for (const int id : {static_cast<int>(Tools::kBackup), static_cast<int>(Tools::kRestore),
@@ -154,8 +153,7 @@ TEST_F(ToolsPageTest, BackupRestoreAndExport_NeedADiaryThenOpenTheirWindows)
         EXPECT_EQ(Messages(),
                   QStringList{QStringLiteral("You must open or create a diary first!")});
     }
-    app::CurrentDiaryPath = path;
-    session.Select(path, app::CurrentDiaryExtLoc, QStringLiteral("Travel"));
+    session.Select(selected.path, selected.extLoc, selected.shortName);
     AddThreeEntries();
     int opened = 0;
     Next<CQuillaDlgBackup>([&opened](CQuillaDlgBackup& w) {
@@ -193,7 +191,6 @@ TEST_F(ToolsPageTest, ChangePasswordAndCompact_OpenTheirWindows)
     EXPECT_EQ(ModalRunner::Ran(), (QStringList{QStringLiteral("Change Password"),
                                                QStringLiteral("Compact Entries Database")}));
 
-    app::CurrentDiaryPath.clear();
     session.Deselect();
     Click(page, Tools::kCompact);
     EXPECT_EQ(Messages(), QStringList{QStringLiteral("You must open or create a diary first!")});
