@@ -26,11 +26,21 @@ TEST_F(DiaryAccessTest, WritableDiary_AndDiaryNotThereYet_AreNotReadOnly)
     EXPECT_TRUE(Reason().isEmpty());
 }
 
-// Permission bits bind everybody but the administrator, so this one needs an ordinary user.
+// Permission bits bind everybody but the administrator, so this one needs an ordinary user:
+// run by the administrator, it runs again as "nobody".
 TEST_F(DiaryAccessTest, FilesTheUserMayNotWrite_MakeTheDiaryReadOnly)
 {
     if (geteuid() == 0) {
-        GTEST_SKIP() << "the administrator may write any file";
+        const std::string asNobody = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
+        const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+        if (std::system((asNobody + "test -x '" + self + "' 2>/dev/null").c_str()) != 0) {
+            GTEST_SKIP() << "the administrator may write any file, and \"nobody\" cannot run "
+                            "this test (no setpriv, or the build is out of its reach)";
+        }
+        const std::string command =
+            asNobody + "'" + self + "' --gtest_filter='DiaryAccessTest.FilesTheUserMayNotWrite_*'";
+        EXPECT_EQ(std::system(command.c_str()), 0) << command;
+        return;
     }
     AddEntry(1700000000, "secret", "text");
     const std::string text = diaryDir + "/Travel.qld";
