@@ -9,11 +9,13 @@ packages=(
   libsndfile1-dev
   pulseaudio pulseaudio-utils
   libsodium-dev libzxcvbn-dev
+  libyaml-cpp-dev libzip-dev
   qt6-base-dev qt6-multimedia-dev qt6-tools-dev libqt6opengl6-dev libxkbcommon-dev
   libhunspell-dev hunspell-en-us
   libqcustomplot-dev
   fonts-dejavu-core fonts-dejavu-extra fonts-liberation2
   poppler-utils
+  python3-icalendar
   clang libclang-rt-14-dev
   xvfb xauth
   desktop-file-utils appstream shared-mime-info file

@@ -1,14 +1,15 @@
 // The companion reads every file of a diary it is given: check and export must cope with any
 // bytes in any of them.
 
+#include "FuzzDiary.h"
 #include "quillactl/DiaryChecker.h"
 #include "quillactl/DiaryCollector.h"
 #include "quillactl/DiaryWriter.h"
-#include "FuzzDiary.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static const char letters[] = {'\0', 'd', 'v', 'r', 'p', 'a', 'k', 'n', 'x', 'm', 'c', 'g', 't'};
+    static const char letters[] = {'\0', 'd', 'v', 'r', 'p', 'a', 'k',
+                                   'n',  'x', 'm', 'c', 'g', 't'};
     const auto pieces = SplitInput(data, size, sizeof letters);
     FuzzDiary& diary = FuzzDiary::Instance();
     diary.Reset();

@@ -38,7 +38,8 @@ void FuzzDiary::Put(char letter, std::string_view bytes)
 
 std::unique_ptr<CDiaryDatabase> FuzzDiary::Open(bool readOnly)
 {
-    return std::make_unique<CDiaryDatabase>(0, index_, static_cast<std::uint16_t>(index_.size() - 3),
+    return std::make_unique<CDiaryDatabase>(0, index_,
+                                            static_cast<std::uint16_t>(index_.size() - 3),
                                             DiaryOptions{readOnly, &reporter_, nullptr});
 }
 

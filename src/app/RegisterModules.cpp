@@ -21,22 +21,18 @@ namespace {
 // The shell's windows that modules use without knowing the shell.
 void InstallShellServices()
 {
-    // Asked for the main window's diary, whichever of its windows asks.
-    ShellServices::SetNewPasswordPrompt([](QWidget* parent) -> std::optional<NewDiaryPassword> {
-        auto* main = parent != nullptr ? qobject_cast<CQuillaDlg*>(parent->window()) : nullptr;
-        if (main == nullptr) {
-            return std::nullopt;
-        }
-        CQuillaDlgSec prompt(main->Session(), parent);
-        prompt.SetNewPasswordMode(true);
-        prompt.SetDiaryName(main->Session().ShortName());
-        if (ModalRunner::Exec(prompt) != QDialog::Accepted) {
-            return std::nullopt;
-        }
-        NewDiaryPassword typed{prompt.TypedPassword(), prompt.Questions(), prompt.Answers()};
-        prompt.ForgetSecrets();
-        return typed;
-    });
+    ShellServices::SetNewPasswordPrompt(
+        [](QWidget* parent, DiarySession& session) -> std::optional<NewDiaryPassword> {
+            CQuillaDlgSec prompt(session, parent);
+            prompt.SetNewPasswordMode(true);
+            prompt.SetDiaryName(session.ShortName());
+            if (ModalRunner::Exec(prompt) != QDialog::Accepted) {
+                return std::nullopt;
+            }
+            NewDiaryPassword typed{prompt.TypedPassword(), prompt.Questions(), prompt.Answers()};
+            prompt.ForgetSecrets();
+            return typed;
+        });
     ShellServices::SetHelpOpener([](const QString& topic) { HelpViewer::ShowTopic(topic); });
     // An entry picked on another page (a point of the graph): the diary page shows it, found in
     // its list by the entry's index position (a search may have left it out of the list).

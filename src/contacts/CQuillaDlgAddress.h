@@ -11,11 +11,11 @@
 // which also checks the record before writing over it. Nothing that writes is offered while
 // the diary is read-only.
 
-#include "contacts/ContactFields.h"
 #include "controls/CCustomDialog.h"
 #include "modulekit/ModulePage.h"
 #include "session/TableStamp.h"
 #include "storage/AddressRecord.h"
+#include "vcard/ContactFields.h"
 
 #include <array>
 #include <cstdint>

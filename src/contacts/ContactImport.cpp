@@ -26,6 +26,27 @@ QStringList ContactImport::FitToTable(ContactFields& contact)
     return changed;
 }
 
+QString ContactImport::UnstorableCharacters(const QString& text)
+{
+    QString found;
+    QSet<QString> seen;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        // A character outside the basic plane is two UTF-16 units: looked at whole.
+        const qsizetype units = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        const QString character = text.mid(i, units);
+        i += units - 1;
+        std::string stored;
+        // A zero character is dropped by the table, not stored as "?": no loss worth a word.
+        if (character.at(0) != QChar(0) &&
+            !quilla::storage::Cp1252FromUtf8Exact(character.toStdString(), stored) &&
+            !seen.contains(character)) {
+            seen.insert(character);
+            found += character;
+        }
+    }
+    return found;
+}
+
 QString ContactImport::Key(const ContactFields& contact)
 {
     return contact[ContactFields::kName].trimmed().toCaseFolded() + QLatin1Char('\n') +
@@ -41,6 +62,23 @@ ContactImport::Plan ContactImport::Prepare(const std::vector<ContactFields>& car
         known.insert(Key(contact));
     }
     for (ContactFields contact : cards) {
+        QStringList lost;
+        for (int f = 0; f < ContactFields::kFieldCount; ++f) {
+            const QString characters = UnstorableCharacters(contact[f]);
+            if (!characters.isEmpty()) {
+                QStringList each;
+                for (qsizetype i = 0; i < characters.size(); ++i) {
+                    const qsizetype units = characters.at(i).isHighSurrogate() ? 2 : 1;
+                    each << characters.mid(i, units);
+                    i += units - 1;
+                }
+                lost << ContactFields::Label(f) + QStringLiteral(" (") +
+                            each.join(QLatin1Char(' ')) + QLatin1Char(')');
+            }
+        }
+        const QString cardName = contact[ContactFields::kName].trimmed().isEmpty()
+                                     ? QStringLiteral("(no name)")
+                                     : contact[ContactFields::kName].trimmed();
         const QStringList changed = FitToTable(contact);
         const QString key = Key(contact);
         const bool duplicate = known.contains(key);
@@ -51,6 +89,10 @@ ContactImport::Plan ContactImport::Prepare(const std::vector<ContactFields>& car
                                      : contact[ContactFields::kName];
             (duplicate ? plan.duplicateNotes : plan.notes)
                 << name + QStringLiteral(": ") + changed.join(QStringLiteral(", "));
+        }
+        if (!lost.isEmpty()) {
+            (duplicate ? plan.duplicateUnstorable : plan.unstorable)
+                << cardName + QStringLiteral(": ") + lost.join(QStringLiteral(", "));
         }
         (duplicate ? plan.duplicates : plan.fresh).push_back(contact);
     }

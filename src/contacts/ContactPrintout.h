@@ -5,7 +5,7 @@
 // A block that does not fit in what is left of a page moves whole to the next page; a block
 // taller than a whole page is split between pages line by line.
 
-#include "contacts/ContactFields.h"
+#include "vcard/ContactFields.h"
 
 #include <QString>
 #include <vector>

@@ -3,8 +3,8 @@
 // A diary's contacts table as lists of ContactFields, over the storage object's address
 // operations. Each call opens and closes the files it needs.
 
-#include "contacts/ContactFields.h"
 #include "storage/CDiaryDatabase.h"
+#include "vcard/ContactFields.h"
 
 #include <optional>
 #include <vector>

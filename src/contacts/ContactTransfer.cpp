@@ -2,11 +2,12 @@
 
 #include "contacts/ContactImport.h"
 #include "contacts/ContactTable.h"
-#include "contacts/VCard.h"
 #include "dialogkit/TitledMessage.h"
 #include "platform/FileDialog.h"
 #include "platform/FileErrorMessage.h"
+#include "platform/PrivateFile.h"
 #include "session/DiarySession.h"
+#include "vcard/VCard.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -44,7 +45,7 @@ bool ContactTransfer::Export(QWidget* parent, const std::vector<ContactFields>& 
         return false;
     }
     QSaveFile file(chosen->path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    if (!file.open(QIODevice::WriteOnly) || !PrivateFile::Restrict(file)) {
         FileErrorMessage::Show(parent, chosen->path, file.errorString(),
                                FileErrorMessage::Action::Create);
         return false;
@@ -75,12 +76,18 @@ bool ContactTransfer::Import(QWidget* parent, DiarySession& session)
     if (!chosen) {
         return false;
     }
+    const QString fileName = QFileInfo(chosen->path).fileName();
+    if (QFileInfo(chosen->path).exists() && !QFileInfo(chosen->path).isFile()) {
+        // A device or a pipe: reading it would never end, or never begin.
+        TitledMessage::Warn(
+            parent, QStringLiteral("%1 is not a file; nothing was imported.").arg(fileName));
+        return false;
+    }
     QFile file(chosen->path);
     if (!file.open(QIODevice::ReadOnly)) {
         FileErrorMessage::Show(parent, chosen->path, file.errorString());
         return false;
     }
-    const QString fileName = QFileInfo(chosen->path).fileName();
     if (file.size() > kMaxFileBytes) {
         TitledMessage::Warn(parent, QStringLiteral("The file %1 is too large to be an address "
                                                    "book; nothing was imported.")
@@ -93,7 +100,8 @@ bool ContactTransfer::Import(QWidget* parent, DiarySession& session)
                                FileErrorMessage::Action::Read);
         return false;
     }
-    const std::vector<ContactFields> cards = VCard::Read(bytes);
+    QStringList warnings;
+    const std::vector<ContactFields> cards = VCard::Read(bytes, &warnings);
     if (cards.empty()) {
         TitledMessage::Warn(parent, QStringLiteral("The file %1 holds no vCards; nothing was "
                                                    "imported.")
@@ -127,6 +135,20 @@ bool ContactTransfer::Import(QWidget* parent, DiarySession& session)
             notes += plan.duplicateNotes;
         }
     }
+    QStringList unstorable = plan.unstorable;
+    if (skipped == 0) {
+        unstorable += plan.duplicateUnstorable;
+    }
+    if (!unstorable.isEmpty() &&
+        !TitledMessage::Ask(parent,
+                            QStringLiteral("The address book cannot store some characters of "
+                                           "these contacts in %1; each would be stored as "
+                                           "\"?\":\n%2\n\nImport them anyway? (No imports "
+                                           "nothing.)")
+                                .arg(fileName, Listed(unstorable)))) {
+        TitledMessage::Inform(parent, QStringLiteral("Nothing was imported."));
+        return false;
+    }
     if (adding.empty()) {
         TitledMessage::Inform(parent, QStringLiteral("Nothing was imported: every contact in "
                                                      "%1 is already in the address book.")
@@ -148,6 +170,10 @@ bool ContactTransfer::Import(QWidget* parent, DiarySession& session)
         report += QStringLiteral("\n\nThese fields did not fit the address book and were cut "
                                  "(or held characters it cannot store):\n") +
                   Listed(notes);
+    }
+    if (!warnings.isEmpty()) {
+        report +=
+            QStringLiteral("\n\nThe file %1 is not complete:\n").arg(fileName) + Listed(warnings);
     }
     TitledMessage::Inform(parent, report);
     return true;

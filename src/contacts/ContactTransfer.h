@@ -3,7 +3,7 @@
 // Export of contacts to a vCard file and import of a vCard file into the open diary's
 // address book, with their file dialogs and messages.
 
-#include "contacts/ContactFields.h"
+#include "vcard/ContactFields.h"
 
 #include <vector>
 

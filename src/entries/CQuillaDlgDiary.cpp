@@ -288,7 +288,7 @@ void CQuillaDlgDiary::OfferFirstEntryDraft(EntryDraft& draft)
         TitledMessage::Inform(this, QStringLiteral("Type the password you chose for this diary "
                                                    "when you began that entry. The password is "
                                                    "case SeNsItIvE!"));
-        typed = ShellServices::AskNewPassword(this);
+        typed = ShellServices::AskNewPassword(this, m_session);
         if (!typed || typed->password.isEmpty()) {
             TitledMessage::Inform(this, QStringLiteral("The unsaved entry is kept; it is offered "
                                                        "again the next time this diary opens."));
@@ -644,7 +644,7 @@ bool CQuillaDlgDiary::PasswordForNewEntry(QString& password, std::array<QString,
         TitledMessage::Inform(this, QStringLiteral("You are creating a new diary and you must "
                                                    "specify a password for it. The password is "
                                                    "case SeNsItIvE!"));
-        std::optional<NewDiaryPassword> typed = ShellServices::AskNewPassword(this);
+        std::optional<NewDiaryPassword> typed = ShellServices::AskNewPassword(this, m_session);
         if (!typed || typed->password.isEmpty()) {
             return false;
         }

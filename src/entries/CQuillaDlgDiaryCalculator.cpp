@@ -138,27 +138,45 @@ CQuillaDlgDiaryCalculator::Parameter CQuillaDlgDiaryCalculator::DivisorAt(int it
 QString CQuillaDlgDiaryCalculator::Calculate(CDiaryDatabase& db, Parameter dividend,
                                              Parameter divisor, const QDate& from, const QDate& to)
 {
+    // A number the user never entered is stored as 0, so 0 means "no value": such entries
+    // stay out of the sums and the count, or one missing weight drags the average down.
     float dividendSum = 0;
     float divisorSum = 0;
-    int count = 0;
+    int valued = 0;
+    int total = 0;
     db.ForEachEntry(false, [&] {
         const QDate day = QDateTime::fromSecsSinceEpoch(db.entry.DateTime()).date();
         if (day >= from && day <= to) {
-            dividendSum += ValueOf(db.entry, dividend);
-            if (divisor != kEntries) {
-                divisorSum += ValueOf(db.entry, divisor);
+            ++total;
+            const float a = ValueOf(db.entry, dividend);
+            const float b = divisor == kEntries ? 1.0f : ValueOf(db.entry, divisor);
+            if (a != 0 && b != 0) {
+                dividendSum += a;
+                divisorSum += b;
+                ++valued;
             }
-            ++count;
         }
         return true;
     });
+    if (total == 0) {
+        return QStringLiteral("n/a (no entries on these days)");
+    }
+    const QString had =
+        QStringLiteral(" (%1 of %2 %3 had %4)")
+            .arg(valued)
+            .arg(total)
+            .arg(total == 1 ? QStringLiteral("entry") : QStringLiteral("entries"))
+            .arg(divisor == kEntries ? QStringLiteral("a value") : QStringLiteral("both values"));
+    if (valued == 0) {
+        return QStringLiteral("n/a") + had;
+    }
     if (divisor == kEntries) {
-        return QString::asprintf("%0.2f / %d = ", static_cast<double>(dividendSum), count) +
-               Quotient(dividendSum, static_cast<float>(count));
+        return QString::asprintf("%0.2f / %d = ", static_cast<double>(dividendSum), valued) +
+               Quotient(dividendSum, static_cast<float>(valued)) + had;
     }
     return QString::asprintf("%0.2f / %0.2f = ", static_cast<double>(dividendSum),
                              static_cast<double>(divisorSum)) +
-           Quotient(dividendSum, divisorSum);
+           Quotient(dividendSum, divisorSum) + had;
 }
 
 void CQuillaDlgDiaryCalculator::OnCalculate()

@@ -119,13 +119,13 @@ int EntryPrinter::PrintEntries(DiarySession& session, const std::vector<std::int
 }
 
 void EntryPrinter::DrawBodyMap(QPainter& painter, const QFont& font, int dpiX, int top, int w,
-                               int h, const QStringList& regionTexts, const QPixmap& front,
-                               const QPixmap& back)
+                               int h, const QStringList& regionTexts, const QPixmap& first,
+                               const QPixmap& second)
 {
     const int firstLeft = dpiX * 3 / 2;
     const int secondLeft = dpiX * 9 / 2;
-    painter.drawPixmap(QRect(firstLeft, top, w, h), front);
-    painter.drawPixmap(QRect(secondLeft, top, w, h), back);
+    painter.drawPixmap(QRect(firstLeft, top, w, h), first);
+    painter.drawPixmap(QRect(secondLeft, top, w, h), second);
     painter.setFont(font);
     const QFontMetrics metrics(font, painter.device());
     const int fontHeight = metrics.height();
@@ -285,7 +285,7 @@ bool EntryPrinter::PrintEntry(const DiaryConfig& config, const EntryRecord& reco
                 const int mapTop = std::max(mapFrom / kTwips * dpiY + dpiY / 4, below);
                 if (mapTop + figureH <= pageHeight) {
                     DrawBodyMap(painter, font, dpiX, mapTop, figureW, figureH, regionTexts,
-                                FrontFigure(), BackFigure());
+                                FirstFigure(), SecondFigure());
                     done = true;
                 } else if (!printedText) {
                     // Not even a page with nothing but its header holds the figures.

@@ -44,11 +44,15 @@ public:
     // The two figures side by side with the pain names beside them, their tops at `top`;
     // the figure size is w by h printer pixels. Shared with the health report.
     static void DrawBodyMap(QPainter& painter, const QFont& font, int dpiX, int top, int w, int h,
-                            const QStringList& regionTexts, const QPixmap& front,
-                            const QPixmap& back);
+                            const QStringList& regionTexts, const QPixmap& first,
+                            const QPixmap& second);
     // The skin's figures, or a drawn outline where the skin has none.
     static QPixmap FrontFigure();
     static QPixmap BackFigure();
+    // The figure of regions 1 to 10 and the one of regions 11 to 18, as the body page pairs
+    // them: the body seen from behind first. Every printed map takes its figures from here.
+    static QPixmap FirstFigure() { return BackFigure(); }
+    static QPixmap SecondFigure() { return FrontFigure(); }
     // The printed figure size: the skin's 110 by 260 pixel pictures at screen size.
     static int FigureWidth(int dpiX) { return 110 * dpiX / 96; }
     static int FigureHeight(int dpiY) { return 260 * dpiY / 96; }

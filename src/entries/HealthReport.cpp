@@ -314,7 +314,7 @@ public:
             texts << (kinds.isEmpty() ? QStringLiteral("-") : kinds.join(QStringLiteral(", ")));
         }
         HealthReportCharts::DrawHeatMap(p, small, dpiX, y, figureW, figureH, texts, totals, most,
-                                        EntryPrinter::FrontFigure(), EntryPrinter::BackFigure());
+                                        EntryPrinter::FirstFigure(), EntryPrinter::SecondFigure());
         y += figureH + line;
     }
 

@@ -196,14 +196,14 @@ void HealthReportCharts::Draw(QPainter& p, const QRect& area, const Chart& chart
 
 void HealthReportCharts::DrawHeatMap(QPainter& p, const QFont& font, int dpiX, int top, int w,
                                      int h, const QStringList& texts,
-                                     const std::vector<int>& totals, int most, const QPixmap& front,
-                                     const QPixmap& back)
+                                     const std::vector<int>& totals, int most, const QPixmap& first,
+                                     const QPixmap& second)
 {
     p.save();
     const int firstLeft = dpiX * 3 / 2;
     const int secondLeft = dpiX * 9 / 2;
-    p.drawPixmap(QRect(firstLeft, top, w, h), front);
-    p.drawPixmap(QRect(secondLeft, top, w, h), back);
+    p.drawPixmap(QRect(firstLeft, top, w, h), first);
+    p.drawPixmap(QRect(secondLeft, top, w, h), second);
     p.setFont(font);
     const QFontMetrics metrics(font, p.device());
     const int line = metrics.height();

@@ -38,5 +38,5 @@ public:
     // region's total against the most any region has.
     static void DrawHeatMap(QPainter& painter, const QFont& font, int dpiX, int top, int w, int h,
                             const QStringList& texts, const std::vector<int>& totals, int most,
-                            const QPixmap& front, const QPixmap& back);
+                            const QPixmap& first, const QPixmap& second);
 };

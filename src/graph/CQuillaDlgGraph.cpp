@@ -195,6 +195,9 @@ void CQuillaDlgGraph::Draw()
     }
     if (build.plot) {
         m_canvas->Draw(*build.plot);
+    } else {
+        // The old curves would now stand under the new data kind's name: nothing is shown.
+        m_canvas->Clear();
     }
 }
 

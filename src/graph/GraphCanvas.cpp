@@ -1,6 +1,7 @@
 #include "graph/GraphCanvas.h"
 
 #include "graph/GraphEntryRows.h"
+#include "platform/PrivateFile.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -139,6 +140,16 @@ void GraphCanvas::Draw(const GraphPlot& plot)
     BuildSeries(plot);
     BuildAxes(plot);
     m_notes->Set(plot.annotations, backdrop);
+    // The rows of texts have no curve; an empty graph in their colour names them in the
+    // legend, so the picture says what each row of texts is.
+    for (const GraphNoteRow& row : plot.noteRows) {
+        auto* key = new QCPGraph(xAxis, yAxis);
+        key->setName(row.name);
+        key->setPen(Qt::NoPen);
+        key->setLineStyle(QCPGraph::lsNone);
+        const QColor colour = ColourOf(row.colour);
+        key->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssSquare, colour, colour, 8));
+    }
     legend->setVisible(plot.SeriesCount() > 0);
     replot();
 }
@@ -223,7 +234,9 @@ void GraphCanvas::BuildAxes(const GraphPlot& plot)
 
 bool GraphCanvas::SavePicture(const QString& path)
 {
-    return savePng(path, kPictureWidth, kPictureHeight, 1.0, -1, 300, QCP::ruDotsPerInch);
+    // A picture of the diary's figures is as private as the diary.
+    return quilla::platform::PrivateFile::Prepare(path) &&
+           savePng(path, kPictureWidth, kPictureHeight, 1.0, -1, 300, QCP::ruDotsPerInch);
 }
 
 bool GraphCanvas::PrintOn(QPrinter& printer)

@@ -29,6 +29,13 @@ struct GraphAnnotation
     std::uint32_t colour = 0;
 };
 
+// One row of texts (a yes/no, a measurement, the weather), named for the legend.
+struct GraphNoteRow
+{
+    QString name;
+    std::uint32_t colour = 0;
+};
+
 struct GraphPlot
 {
     std::uint32_t background = 0;
@@ -39,6 +46,7 @@ struct GraphPlot
     std::vector<std::int64_t> times;
     std::vector<GraphSeries> series;
     std::vector<GraphAnnotation> annotations;
+    std::vector<GraphNoteRow> noteRows;
     double axisLow = 0.0;
     double axisHigh = 0.0;
     double axisStep = 1.0;

@@ -161,6 +161,10 @@ Plan DiaryPlan(const DiaryConfig& config, const GraphConfig& graph, GraphPlot& p
         note.colour = style.colour;
         plan.notes.emplace_back(
             note, [text = def.text, &config](const EntryRecord& e) { return text(e, config); });
+        plot.noteRows.push_back({def.group == DiaryConfig::Weather
+                                     ? QStringLiteral("Weather")
+                                     : QString::fromStdString(config.Caption(def.group)),
+                                 style.colour});
     }
     plot.axisLow = -4.0;
     plot.axisHigh = 4.0;
@@ -190,6 +194,9 @@ Plan FibroPlan(const GraphConfig& graph, GraphPlot& plot)
         note.height = def.height;
         note.colour = style.colour;
         plan.notes.emplace_back(note, def.text);
+        const auto& named = GraphConfig::kFibroSeries[std::size_t(def.style)].name;
+        plot.noteRows.push_back(
+            {QString::fromLatin1(named.data(), qsizetype(named.size())), style.colour});
     }
     plot.axisLow = 0.0;
     plot.axisHigh = 10.0;

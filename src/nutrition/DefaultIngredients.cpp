@@ -12,7 +12,22 @@ struct Row
     float fat;
 };
 
-// Grams per 100 g, in the order they are added.
+// Grams per 100 g, in the order they are added. The figures were checked against public food
+// composition tables; most agree with them within the usual spread between tables (several
+// give available carbohydrate, without fibre). The rows that were plainly wrong (fried bacon
+// with 7.4 g fat and 17.7 g carbohydrate, honey with 4.6 g fat, raw peas with 4.2 g
+// carbohydrate, ...) now carry the figures of USDA FoodData Central, SR Legacy (U.S.
+// Department of Agriculture, Agricultural Research Service, 2018), rounded to 0.1 g:
+//   Bacon (fried crispy)     Pork, cured, bacon, cooked, pan-fried
+//   Honey (raw)              Honey
+//   Peas (raw) / (cooked)    Peas, green, raw / Peas, green, cooked, boiled, drained
+//   Sweet potato (raw)       Sweet potato, raw, unprepared
+//   Sweet potato (cooked)    Sweet potato, cooked, baked in skin, flesh, without salt
+//   Lettuce (raw)            Lettuce, green leaf, raw
+//   Raspberry (raw)          Raspberries, raw
+//   Sugar                    Sugars, granulated
+//   Snail (raw)              Mollusks, snail, raw (was "Snail (cooked)" with 2.9 g protein)
+// Only new diaries get these; an existing diary keeps the values it stored.
 constexpr std::array<Row, DefaultIngredients::kCount> kRows = {{
     {"Apricot (raw)", 0.9f, 7.2f, 0.1f},
     {"Pineapple (raw)", 0.4f, 10.1f, 0.2f},
@@ -27,11 +42,11 @@ constexpr std::array<Row, DefaultIngredients::kCount> kRows = {{
     {"Lamb (neck roasted)", 25.6f, 0.0f, 21.1f},
     {"Lamb (shoulder roasted)", 19.9f, 0.0f, 26.3f},
     {"Lamb (breast roasted)", 19.1f, 0.0f, 37.1f},
-    {"Sweet potato (raw)", 1.5f, 28.2f, 0.3f},
-    {"Sweet potato (cooked)", 1.7f, 33.0f, 0.3f},
-    {"Bacon (fried crispy)", 2.0f, 17.7f, 7.4f},
-    {"Peas (raw)", 3.6f, 4.2f, 0.2f},
-    {"Peas (cooked)", 3.2f, 3.3f, 0.1f},
+    {"Sweet potato (raw)", 1.6f, 20.1f, 0.1f},
+    {"Sweet potato (cooked)", 2.0f, 20.7f, 0.2f},
+    {"Bacon (fried crispy)", 37.0f, 1.4f, 41.8f},
+    {"Peas (raw)", 5.4f, 14.5f, 0.4f},
+    {"Peas (cooked)", 5.4f, 15.6f, 0.2f},
     {"Peas (fried)", 3.6f, 4.2f, 0.2f},
     {"Soya beans (cooked)", 14.0f, 5.1f, 7.3f},
     {"Hamburger buns", 9.1f, 48.8f, 5.0f},
@@ -55,7 +70,7 @@ constexpr std::array<Row, DefaultIngredients::kCount> kRows = {{
     {"Zuccini (fried)", 2.6f, 2.6f, 4.8f},
     {"Cabbage (raw)", 1.7f, 4.1f, 0.4f},
     {"Cabbage (cooked)", 1.0f, 2.2f, 0.4f},
-    {"Lettuce (raw)", 3.4f, 1.4f, 1.6f},
+    {"Lettuce (raw)", 1.4f, 2.9f, 0.2f},
     {"Lettuce (cooked)", 2.4f, 1.0f, 1.1f},
     {"Cauliflower (raw)", 3.6f, 3.0f, 0.9f},
     {"Cauliflower (cooked)", 2.9f, 2.1f, 0.9f},
@@ -67,9 +82,9 @@ constexpr std::array<Row, DefaultIngredients::kCount> kRows = {{
     {"Lemon (raw)", 1.0f, 3.2f, 0.3f},
     {"Onion (raw)", 1.2f, 7.9f, 0.2f},
     {"Onion (cooked)", 0.6f, 3.7f, 0.1f},
-    {"Raspberry (raw)", 0.9f, 0.8f, 0.1f},
+    {"Raspberry (raw)", 1.2f, 11.9f, 0.7f},
     {"Mango (raw)", 0.7f, 14.1f, 0.2f},
-    {"Honey (raw)", 0.6f, 74.4f, 4.6f},
+    {"Honey (raw)", 0.3f, 82.4f, 0.0f},
     {"Mussels (cooked)", 17.2f, 0.1f, 2.0f},
     {"Carrot (raw)", 0.7f, 6.0f, 0.5f},
     {"Carrot (cooked)", 0.6f, 4.4f, 0.4f},
@@ -93,7 +108,7 @@ constexpr std::array<Row, DefaultIngredients::kCount> kRows = {{
     {"Kidney (lamb fried)", 24.6f, 0.0f, 6.3f},
     {"Kidney (ox stewed)", 25.6f, 0.0f, 7.7f},
     {"Kidney (pig stewed)", 24.4f, 0.0f, 6.1f},
-    {"Sugar", 0.5f, 97.2f, 0.0f},
+    {"Sugar", 0.0f, 100.0f, 0.0f},
     {"Beet (raw)", 1.7f, 7.6f, 0.1f},
     {"Beet (cooked)", 2.3f, 9.5f, 0.1f},
     {"Celery (raw)", 1.2f, 2.3f, 0.4f},
@@ -108,7 +123,7 @@ constexpr std::array<Row, DefaultIngredients::kCount> kRows = {{
     {"Cider (matured)", 0.1f, 7.3f, 0.0f},
     {"Plum (raw)", 0.5f, 8.6f, 0.1f},
     {"Tomato (raw)", 0.7f, 3.1f, 0.3f},
-    {"Snail (cooked)", 2.9f, 0.1f, 0.3f},
+    {"Snail (raw)", 16.1f, 2.0f, 1.4f},
     {"Apple (raw)", 0.3f, 8.9f, 0.1f},
     {"Egg (chicken raw)", 12.5f, 0.1f, 10.8f},
     {"Egg (chicken cooked)", 12.5f, 0.1f, 10.8f},

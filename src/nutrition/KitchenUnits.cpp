@@ -41,5 +41,6 @@ int KitchenUnits::Factor(Sex sex, Activity activity)
 
 float KitchenUnits::MaintenanceCalories(float weight, Sex sex, Activity activity)
 {
-    return static_cast<float>(Factor(sex, activity)) * weight;
+    return static_cast<float>(Factor(sex, activity) * static_cast<double>(weight) /
+                              kKilogramsPerPound);
 }

@@ -18,8 +18,10 @@ public:
 
     enum class Sex { Male, Female };
     enum class Activity { Active, Sedentary };
-    // Kilocalories a day per kilogram of desired weight.
+    // Kilocalories a day per pound of desired weight: the common rough rule (14 to 21).
     static int Factor(Sex sex, Activity activity);
-    // Kilocalories a day that keep a body at that weight (kg).
+    static constexpr double kKilogramsPerPound = 0.45359237;
+    // Kilocalories a day that keep a body at that weight (kg); the weight is turned into
+    // pounds first, as the factors are per pound.
     static float MaintenanceCalories(float weight, Sex sex, Activity activity);
 };

@@ -1,12 +1,18 @@
 #include "nutrition/NumberText.h"
 
+#include <QLocale>
 #include <QRegularExpression>
 #include <charconv>
 #include <cmath>
 
 NumberText::Kind NumberText::Read(const QString& text, float& value)
 {
-    const QString t = text.trimmed();
+    QString t = text.trimmed();
+    // The user's own decimal separator is taken as well as ".".
+    const QString point = QLocale().decimalPoint();
+    if (point != QStringLiteral(".")) {
+        t.replace(point, QStringLiteral("."));
+    }
     if (t.isEmpty()) {
         return Kind::Empty;
     }

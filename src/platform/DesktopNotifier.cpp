@@ -52,12 +52,20 @@ bool DesktopNotifier::Notify(const QString& summary, const QString& body,
         m_connected = bus.connect(kService, kPath, kService, QStringLiteral("ActionInvoked"), this,
                                   SLOT(OnActionInvoked(uint, QString)));
     }
+    // The body is plain text. A server that reads markup in bodies says so ("body-markup");
+    // to it "<" and "&" are escaped, to any other one they go as they are, or the user would
+    // read "&lt;" and "&amp;".
+    const QDBusReply<QStringList> capabilities =
+        bus.call(QDBusMessage::createMethodCall(kService, kPath, kService,
+                                                QStringLiteral("GetCapabilities")),
+                 QDBus::Block, 2000);
+    const bool markup =
+        capabilities.isValid() && capabilities.value().contains(QStringLiteral("body-markup"));
     QDBusMessage call =
         QDBusMessage::createMethodCall(kService, kPath, kService, QStringLiteral("Notify"));
-    // The body is plain text: servers that read markup would otherwise act on "<" and "&".
-    QString plain = body.toHtmlEscaped();
     call << QStringLiteral("Quilla") << m_lastId << QStringLiteral("appointment-soon") << summary
-         << plain << QStringList{QStringLiteral("default"), QStringLiteral("Show")} << QVariantMap()
+         << (markup ? body.toHtmlEscaped() : body)
+         << QStringList{QStringLiteral("default"), QStringLiteral("Show")} << QVariantMap()
          << 10000;
     const QDBusReply<uint> reply = bus.call(call, QDBus::Block, 2000);
     if (!reply.isValid()) {

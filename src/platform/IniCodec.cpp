@@ -97,7 +97,9 @@ bool IniCodec::Write(QIODevice& device, const QSettings::SettingsMap& map)
     // Values before any section first, then one block per section, both in name order.
     std::map<QString, QStringList> sections;
     for (auto it = map.constBegin(); it != map.constEnd(); ++it) {
-        const qsizetype slash = it.key().indexOf(QLatin1Char('/'));
+        // Names never hold a "/" (Read skips such names), so the last one ends the section,
+        // which may hold some of its own ("[Backup/Places]").
+        const qsizetype slash = it.key().lastIndexOf(QLatin1Char('/'));
         const QString section = slash < 0 ? QString() : it.key().left(slash);
         const QString name = slash < 0 ? it.key() : it.key().mid(slash + 1);
         sections[section] << name + QLatin1Char('=') + Escape(it.value().toString());

@@ -1,5 +1,7 @@
 #include "platform/PrintTarget.h"
 
+#include "platform/PrivateFile.h"
+
 #include <QFileInfo>
 #include <QPrinter>
 
@@ -40,6 +42,8 @@ QPrinter& PrintTarget::BeginDocument(const QString& documentName)
             path = info.path() + QLatin1Char('/') + info.completeBaseName() +
                    QStringLiteral("-%1").arg(documents_) + suffix;
         }
+        // Made owner-only before the printer writes the entries into it.
+        PrivateFile::Prepare(path);
         printer_->setOutputFileName(path);
         outputs_ << path;
     }

@@ -37,14 +37,24 @@ Commands:
 Options:
   --output FILE          export: write to FILE instead of standard output; FILE is
                          replaced in one step and readable by its owner only
-  --format FORMAT        export: json (everything, the default), markdown, html or text
-                         (the entries in date order, readable anywhere). Pictures in
+  --format FORMAT        export: json (everything, the default), markdown, html, text,
+                         ics or vcard. markdown, html and text: the entries in date
+                         order, readable anywhere, and the tables. Pictures in
                          entries: markdown and html link them as files in the folder
                          FILE-pictures beside the output (entry-N-K.png or .jpg: entry N
                          in file order, its K-th picture); json lists each picture's
-                         kind, size and bytes count; text leaves them out
+                         kind, size and bytes count; text leaves them out.
+                         ics: the reminders (repeating events, with an alarm where
+                         Quilla rings) and planned items (to-dos) for a calendar
+                         program; vcard: the contacts for an address book
   --inline-pictures      export: put pictures into the markdown or html document as
                          data: URIs instead of files (always so on standard output)
+  --with-voice           export: each entry's voice clip as a PCM WAVE file in the
+                         folder FILE-voice beside the output (entry-N.wav, N the entry
+                         in file order), linked from the document; json names the file
+  --inline-voice         export: the voice clips inside the document instead (json:
+                         base64; markdown and html: data: URIs); always so on
+                         standard output
   --password-file FILE   take the password (or passphrase) from the first line of FILE
   --encrypt              backup: seal the copy with a passphrase
   --partial              restore: restore a backup with damaged files without them
@@ -131,6 +141,14 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args)
             cl.inlinePictures_ = true;
             continue;
         }
+        if (arg == "--with-voice") {
+            cl.withVoice_ = true;
+            continue;
+        }
+        if (arg == "--inline-voice") {
+            cl.inlineVoice_ = true;
+            continue;
+        }
         if (arg == "--partial") {
             cl.partial_ = true;
             continue;
@@ -165,7 +183,7 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args)
             continue;
         }
         if (!TakeValue(args, i, "--format", value, matched)) {
-            cl.error_ = "--format needs one of json, markdown, html, text";
+            cl.error_ = "--format needs one of json, markdown, html, text, ics, vcard";
             return cl;
         }
         if (matched) {
@@ -173,8 +191,9 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args)
                 cl.error_ = "--format given twice";
                 return cl;
             }
-            if (value != "json" && value != "markdown" && value != "html" && value != "text") {
-                cl.error_ = "--format needs one of json, markdown, html, text";
+            if (value != "json" && value != "markdown" && value != "html" && value != "text" &&
+                value != "ics" && value != "vcard") {
+                cl.error_ = "--format needs one of json, markdown, html, text, ics, vcard";
                 return cl;
             }
             cl.hasFormat_ = true;
@@ -242,6 +261,11 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args)
     }
     if (cl.inlinePictures_ && cl.command_ != Command::Export) {
         cl.error_ = "--inline-pictures belongs to the export command";
+        return cl;
+    }
+    if ((cl.withVoice_ || cl.inlineVoice_) && cl.command_ != Command::Export) {
+        cl.error_ = std::string(cl.withVoice_ ? "--with-voice" : "--inline-voice") +
+                    " belongs to the export command";
         return cl;
     }
     return cl;

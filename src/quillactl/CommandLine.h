@@ -25,7 +25,7 @@ public:
     const std::string& PasswordFile() const { return passwordFile_; }
     const std::string& Output() const { return output_; }
     bool HasOutput() const { return hasOutput_; }
-    // export: "json" (the default), "markdown", "html" or "text".
+    // export: "json" (the default), "markdown", "html", "text", "ics" or "vcard".
     const std::string& Format() const { return format_; }
     // backup and restore: where the copy goes.
     const std::string& Destination() const { return destination_; }
@@ -33,6 +33,9 @@ public:
     bool Encrypt() const { return encrypt_; }
     // export: pictures inline as data URIs instead of files beside the output.
     bool InlinePictures() const { return inlinePictures_; }
+    // export: voice clips as WAVE files beside the output, or inline (base64).
+    bool WithVoice() const { return withVoice_; }
+    bool InlineVoice() const { return inlineVoice_; }
     // restore: restore the rest of a backup whose files are partly damaged.
     bool Partial() const { return partial_; }
 
@@ -49,6 +52,8 @@ private:
     std::string destination_;
     bool encrypt_ = false;
     bool inlinePictures_ = false;
+    bool withVoice_ = false;
+    bool inlineVoice_ = false;
     bool partial_ = false;
 };
 

@@ -75,6 +75,8 @@ int CtlApp::Run(const std::vector<std::string>& args)
         options.output = cl.Output();
         options.passwordFile = cl.PasswordFile();
         options.inlinePictures = cl.InlinePictures();
+        options.withVoice = cl.WithVoice();
+        options.inlineVoice = cl.InlineVoice();
         return ExportCommand::Run(diary, options, passwords_, out_, err_);
     }
     case CommandLine::Command::Backup:

@@ -3,6 +3,8 @@
 #include "quillactl/DiaryFileKinds.h"
 #include "quillactl/Problem.h"
 #include "quillactl/RawFile.h"
+#include "quillactl/VoiceClipDecoder.h"
+#include "quillactl/WaveProbe.h"
 #include "richtext/TextCheck.h"
 #include "storage/EntryTextCheck.h"
 #include "storage/TextProtection.h"
@@ -58,6 +60,45 @@ DiaryModel DiaryCollector::Collect(const std::string& diaryName)
                  &CDiaryDatabase::ReadTempIngredient, &CDiaryDatabase::NextTempIngredient,
                  &CDiaryDatabase::temp_ingredient, model.editedRecipeIngredients);
     return model;
+}
+
+void DiaryCollector::CollectVoice(DiaryModel& model)
+{
+    const DiaryFileKind& kind = KindOf('v');
+    RawFile voice;
+    std::string openError;
+    const bool opened = voice.Open(PathOf(db_, kind), openError) && voice.Exists();
+    for (DiaryModel::Entry& entry : model.entries) {
+        const EntryRecord& r = entry.record;
+        if (!r.HasVoice()) {
+            continue;
+        }
+        const std::uint64_t offset = r.VoiceOffset();
+        const std::uint64_t length = r.VoiceLength();
+        std::string clip;
+        std::string error;
+        if (!opened) {
+            error = "the voice file " + ShortPathOf(db_, kind) + " could not be read" +
+                    (openError.empty() ? "" : ": " + openError);
+        } else if (offset > voice.Size() || length > voice.Size() - offset) {
+            error = "the clip lies beyond the end of " + ShortPathOf(db_, kind);
+        } else if (!voice.ReadAt(offset, static_cast<std::size_t>(length), clip, error)) {
+            error = "the clip could not be read: " + error;
+        } else {
+            quilla::storage::MaskVoiceBytes(reinterpret_cast<std::uint8_t*>(clip.data()),
+                                            clip.size());
+            error = WaveProbe::Check(clip);
+            if (error.empty()) {
+                VoiceClipDecoder::ToPcmWave(clip, entry.voiceWav, error);
+            }
+        }
+        if (!error.empty()) {
+            entry.voiceWav.clear();
+            entry.voiceProblem = error;
+            model.problems.push_back("entry " + std::to_string(entry.number) +
+                                     ": its voice clip was not exported: " + error);
+        }
+    }
 }
 
 void DiaryCollector::NotePartialRecord(DiaryModel& model, char letter)

@@ -14,6 +14,10 @@ public:
 
     DiaryModel Collect(const std::string& diaryName);
 
+    // Decodes the voice clip of every entry that has one into its voiceWav, or says in its
+    // voiceProblem (and the model's problems) why it could not.
+    void CollectVoice(DiaryModel& model);
+
     // Zeroes the password, its length and the reset questions and answers of a record.
     static void WipeSecrets(EntryRecord& record);
 

@@ -24,6 +24,13 @@ struct DiaryModel
         // Texts that do not read back as they were written, in quillactl check's words; they
         // are exported as they are. Each is also among the model's problems.
         std::vector<std::string> damage;
+        // The voice clip as a PCM WAVE file, when the export asked for clips and it decoded.
+        std::string voiceWav;
+        // Where a document finds the clip: a file name relative to it, or a data: URI; empty
+        // when the clip is not exported.
+        std::string voiceLink;
+        // Why a clip that was asked for is not exported; empty otherwise.
+        std::string voiceProblem;
     };
 
     std::string name;

@@ -48,15 +48,16 @@ std::vector<std::pair<std::string, std::string>> NamedParameters(const EntryReco
         }
     }
     const std::pair<G, float> reals[] = {{G::Real1, r.Get(EntryRecord::kFloat1)}, {G::Real2, r.Get(EntryRecord::kFloat2)}};
+    // A number never entered is stored as 0 (what a new entry holds): it is left out.
     for (const auto& [group, value] : reals) {
-        if (config.Enabled(group)) {
+        if (config.Enabled(group) && value != 0.0f) {
             out.emplace_back(CaptionOr(config, group, "Number"), Number(value));
         }
     }
     const std::pair<G, int> integers[] = {{G::Integer1, r.Get(EntryRecord::kInteger1)},
                                           {G::Integer2, r.Get(EntryRecord::kInteger2)}};
     for (const auto& [group, value] : integers) {
-        if (config.Enabled(group)) {
+        if (config.Enabled(group) && value != 0) {
             out.emplace_back(CaptionOr(config, group, "Number"), std::to_string(value));
         }
     }

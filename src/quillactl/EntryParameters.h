@@ -1,7 +1,8 @@
 #pragma once
 
 // An entry's parameters as the user named them in the diary's configuration: only the enabled
-// ones, each with its caption and the name of its value.
+// ones, each with its caption and the name of its value. A number parameter holding 0 was never
+// entered (a new entry stores 0) and is left out rather than shown as 0.
 
 #include "storage/DiaryConfig.h"
 #include "storage/EntryRecord.h"

@@ -8,6 +8,9 @@
 #include "quillactl/DiaryWriter.h"
 #include "quillactl/ExitCode.h"
 
+#include <QByteArray>
+#include <QString>
+#include <QUrl>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -54,12 +57,17 @@ std::string ExportCommand::PictureFolder(const std::string& output)
     return output + "-pictures";
 }
 
+std::string ExportCommand::VoiceFolder(const std::string& output)
+{
+    return output + "-voice";
+}
+
 namespace {
 
 // Writes the pictures a document links to into their folder, each file in one step; the
 // document itself is written after them, so it never links to a picture not yet there.
-bool WritePictures(const std::string& folder, const DiaryWriter::PictureFiles& pictures,
-                   std::ostream& err)
+bool WriteFiles(const std::string& folder, const DiaryWriter::PictureFiles& pictures,
+                std::ostream& err)
 {
     if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
         err << "quillactl: cannot create the folder " << folder << ": " << std::strerror(errno)
@@ -70,7 +78,7 @@ bool WritePictures(const std::string& folder, const DiaryWriter::PictureFiles& p
     {
     };
     if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
-        err << "quillactl: cannot write pictures into " << folder << ": it is no folder\n";
+        err << "quillactl: cannot write files into " << folder << ": it is no folder\n";
         return false;
     }
     for (const auto& [name, bytes] : pictures.files) {
@@ -203,6 +211,32 @@ private:
 
 } // namespace
 
+namespace {
+
+// Points each decoded clip's entry at its file (named only from the entry's number, which a
+// later export keeps; nothing of the diary's texts reaches a name) or at a data: URI.
+void LinkVoice(DiaryModel& model, DiaryWriter::PictureFiles* files)
+{
+    for (DiaryModel::Entry& entry : model.entries) {
+        if (entry.voiceWav.empty()) {
+            continue;
+        }
+        if (files != nullptr) {
+            const std::string name = "entry-" + std::to_string(entry.number) + ".wav";
+            files->files.emplace_back(name, entry.voiceWav);
+            entry.voiceLink =
+                QString::fromUtf8(QUrl::toPercentEncoding(QString::fromStdString(files->folder)))
+                    .toStdString() +
+                "/" + name;
+        } else {
+            entry.voiceLink = "data:audio/wav;base64," +
+                              QByteArray::fromStdString(entry.voiceWav).toBase64().toStdString();
+        }
+    }
+}
+
+} // namespace
+
 int ExportCommand::Run(const DiaryLocation& diary, const Options& options,
                        PasswordSource& passwords, std::ostream& out, std::ostream& err)
 {
@@ -225,11 +259,22 @@ int ExportCommand::Run(const DiaryLocation& diary, const Options& options,
                 << ": " << why << '\n';
             return kExitUsage;
         }
+        if (!options.output.empty() && options.withVoice &&
+            !OutputAllowed(*db, VoiceFolder(options.output) + "/entry", why)) {
+            err << "quillactl: will not write voice clips into " << VoiceFolder(options.output)
+                << ": " << why << '\n';
+            return kExitUsage;
+        }
     }
     // Pictures go into files beside an output file; on standard output they stay inline.
     const bool pictureFiles = !options.inlinePictures && !options.output.empty();
     DiaryWriter::PictureFiles pictures;
     pictures.folder = fs::path(PictureFolder(options.output)).filename().string();
+    // Voice clips likewise: files beside an output file, inline on standard output.
+    const bool voiceWanted = options.withVoice || options.inlineVoice;
+    const bool voiceFiles = voiceWanted && !options.inlineVoice && !options.output.empty();
+    DiaryWriter::PictureFiles voices;
+    voices.folder = fs::path(VoiceFolder(options.output)).filename().string();
 
     // Everything is read from one state of the diary; the document is given out only then.
     OncePasswordSource once(passwords);
@@ -246,22 +291,31 @@ int ExportCommand::Run(const DiaryLocation& diary, const Options& options,
         }
     }
     std::string document;
+    bool made = false; // an address book without contacts is an empty document
     bool gaveUp = false;
     std::ostringstream unused;
     const int status = ConsistentRead::Run(
         diary, unused, err,
         [&](quilla::storage::FileSystem& fs, std::ostream&, std::ostream& e) {
             document.clear();
+            made = false;
             CtlReporter reporter(e);
             auto db = diary.Open(reporter, &fs);
             if (const int s = CheckPassword(*db, diary, options, once, e); s != kExitOk) {
                 return s;
             }
             const bool interrupted = db->SwitchInterrupted();
-            const DiaryModel model = DiaryCollector(*db).Collect(diary.Name());
+            DiaryCollector collector(*db);
+            DiaryModel model = collector.Collect(diary.Name());
+            voices.files.clear();
+            if (voiceWanted) {
+                collector.CollectVoice(model);
+                LinkVoice(model, voiceFiles ? &voices : nullptr);
+            }
             pictures.files.clear();
             document =
                 pictureFiles ? writer->WriteLinkingPictures(model, pictures) : writer->Write(model);
+            made = true;
             for (const std::string& problem : model.problems) {
                 e << "quillactl: not exported: " << problem << '\n';
             }
@@ -273,7 +327,7 @@ int ExportCommand::Run(const DiaryLocation& diary, const Options& options,
                        : static_cast<int>(kExitProblems);
         },
         &gaveUp);
-    if (gaveUp || document.empty()) {
+    if (gaveUp || !made) {
         return status;
     }
 
@@ -285,8 +339,10 @@ int ExportCommand::Run(const DiaryLocation& diary, const Options& options,
             return kExitProblems;
         }
     } else {
-        if (!pictures.files.empty() &&
-            !WritePictures(PictureFolder(options.output), pictures, err)) {
+        if (!pictures.files.empty() && !WriteFiles(PictureFolder(options.output), pictures, err)) {
+            return kExitProblems;
+        }
+        if (!voices.files.empty() && !WriteFiles(VoiceFolder(options.output), voices, err)) {
             return kExitProblems;
         }
         std::string error;

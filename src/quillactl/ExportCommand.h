@@ -19,10 +19,14 @@ public:
         std::string output; // empty: standard output
         std::string passwordFile;
         bool inlinePictures = false; // else files beside the output, when there is one
+        bool withVoice = false;      // voice clips as WAVE files beside the output
+        bool inlineVoice = false;    // voice clips inline (base64, data: URIs)
     };
 
     // The folder beside `output` that a readable export's pictures go to.
     static std::string PictureFolder(const std::string& output);
+    // The folder beside `output` that the voice clips go to ("entry-N.wav").
+    static std::string VoiceFolder(const std::string& output);
 
     // Returns the exit status (ExitCode).
     static int Run(const DiaryLocation& diary, const Options& options, PasswordSource& passwords,

@@ -1,8 +1,11 @@
 #include "quillactl/JsonDiaryWriter.h"
 
+#include "quillactl/EntryDetails.h"
+#include "quillactl/EntryParameters.h"
 #include "quillactl/JsonStream.h"
 #include "quillactl/LocalTime.h"
 #include "quillactl/ParameterNames.h"
+#include "recurrence/ReminderRules.h"
 #include "richtext/RichText.h"
 #include "richtext/TextCheck.h"
 
@@ -74,6 +77,61 @@ void WriteParameters(JsonStream& json, const EntryRecord& r)
     }
     for (int i = 0; i < 3; ++i) {
         json.Key("combo" + std::to_string(i + 1)).Int(r.Combo(i));
+    }
+    json.EndObject();
+}
+
+void WriteNamed(JsonStream& json, const std::string& key, const NamedValues& values)
+{
+    json.Key(key).BeginArray();
+    for (const auto& [name, value] : values) {
+        json.BeginObject();
+        json.Member("name", name);
+        json.Member("value", value);
+        json.EndObject();
+    }
+    json.EndArray();
+}
+
+// Beside the stored values, what the reader of the diary sees: parameters by their configured
+// names, the ratings, measurements and painful regions that were set (unset ones left out),
+// and the voice clip when the export carries it.
+void WriteReadable(JsonStream& json, const DiaryModel::Entry& entry, const DiaryConfig& config)
+{
+    const EntryRecord& r = entry.record;
+    WriteNamed(json, "namedParameters", NamedParameters(r, config));
+    WriteNamed(json, "ratingsSet", EntryDetails::Ratings(r));
+    WriteNamed(json, "measurementsSet", EntryDetails::Measurements(r));
+    json.Key("painRegions").BeginArray();
+    for (int i = 0; i < EntryRecord::kBodyRegions; ++i) {
+        if (r.BodyRegion(i) == 0) {
+            continue;
+        }
+        json.BeginObject();
+        json.Key("region").Int(i + 1);
+        json.Member("regionName", EntryDetails::RegionName(i));
+        json.Key("kind").Int(r.BodyRegion(i));
+        json.Member("kindName", EntryDetails::PainKindName(r.BodyRegion(i)));
+        json.EndObject();
+    }
+    json.EndArray();
+    json.Key("voiceClip");
+    if (!r.HasVoice()) {
+        json.Null();
+        return;
+    }
+    json.BeginObject();
+    json.Key("storedBytes").Int(static_cast<std::int64_t>(r.VoiceLength()));
+    const std::string_view dataUri = "data:audio/wav;base64,";
+    if (entry.voiceLink.empty()) {
+        json.Key("file").Null();
+    } else if (entry.voiceLink.compare(0, dataUri.size(), dataUri) == 0) {
+        json.Member("wavBase64", entry.voiceLink.substr(dataUri.size()));
+    } else {
+        json.Member("file", entry.voiceLink);
+    }
+    if (!entry.voiceProblem.empty()) {
+        json.Member("problem", entry.voiceProblem);
     }
     json.EndObject();
 }
@@ -185,6 +243,7 @@ void JsonDiaryWriter::WriteEntry(JsonStream& json, const DiaryModel::Entry& entr
     json.EndObject();
 
     json.Member("hasVoiceClip", r.HasVoice());
+    WriteReadable(json, entry, config);
 
     // Texts are rich text as stored; null when they could not be read.
     // Beside each stored text, the text a reader sees (of a damaged one, what can still be read).
@@ -269,6 +328,7 @@ void JsonDiaryWriter::WriteTables(JsonStream& json, const DiaryModel& model)
         } else {
             json.Key("weekdayName").Null();
         }
+        json.Member("occurrence", recurrence::FormatReminderOccurrence(r));
         json.Member("markedDeleted", r.Interval() == ReminderRecord::kDeletedMark);
         json.EndObject();
     }

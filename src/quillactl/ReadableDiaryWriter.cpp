@@ -1,13 +1,14 @@
 #include "quillactl/ReadableDiaryWriter.h"
 
+#include "quillactl/EntryDetails.h"
 #include "quillactl/EntryParameters.h"
-
+#include "recurrence/ReminderRules.h"
 #include "richtext/RichText.h"
 #include "richtext/TextCheck.h"
+#include "vcard/ContactFields.h"
 
 #include <QString>
 #include <QUrl>
-
 #include <algorithm>
 #include <ctime>
 #include <numeric>
@@ -117,6 +118,20 @@ public:
         out_ += TrimEnd(converted);
         out_ += "\n\n";
     }
+    void Link(const std::string& label, const std::string& target)
+    {
+        switch (kind_) {
+        case Kind::Markdown:
+            out_ += "[" + EscapeMarkdown(label) + "](<" + target + ">)\n\n";
+            break;
+        case Kind::Html:
+            out_ += "<p><a href=\"" + EscapeHtml(target) + "\">" + EscapeHtml(label) + "</a></p>\n";
+            break;
+        case Kind::Text:
+            out_ += label + ": " + target + "\n\n";
+            break;
+        }
+    }
     void Note(const std::string& text)
     {
         switch (kind_) {
@@ -130,6 +145,115 @@ private:
     Kind kind_;
     std::string& out_;
 };
+
+std::string Joined(const std::vector<std::string>& parts)
+{
+    std::string out;
+    for (const std::string& part : parts) {
+        if (!part.empty()) {
+            out += (out.empty() ? "" : "; ") + part;
+        }
+    }
+    return out;
+}
+
+// The health pages and the voice clip of an entry.
+void WriteEntryDetails(Page& page, const DiaryModel::Entry& entry)
+{
+    const EntryRecord& r = entry.record;
+    NamedValues health = EntryDetails::Ratings(r);
+    const NamedValues measured = EntryDetails::Measurements(r);
+    health.insert(health.end(), measured.begin(), measured.end());
+    if (!health.empty()) {
+        page.SubHeading("Fibromyalgia Parameters");
+        page.Pairs(health);
+    }
+    if (const NamedValues pain = EntryDetails::PainRegions(r); !pain.empty()) {
+        page.SubHeading("Body Pain Map");
+        page.Pairs(pain);
+    }
+    if (!r.HasVoice()) {
+        return;
+    }
+    if (!entry.voiceLink.empty()) {
+        page.Link("Voice clip", entry.voiceLink);
+    } else if (!entry.voiceProblem.empty()) {
+        page.Note("The voice clip could not be exported: " + entry.voiceProblem);
+    } else {
+        page.Note("This entry has a voice clip (exported as a WAVE file with --with-voice).");
+    }
+}
+
+// Medications, contacts, reminders and planned items, each in a section of its own.
+void WriteTables(Page& page, const DiaryModel& model)
+{
+    if (!model.medications.empty()) {
+        page.Heading("Medications");
+        NamedValues rows;
+        for (const MedicationRecord& m : model.medications) {
+            rows.emplace_back(
+                m.Name(),
+                Joined(
+                    {m.Text(MedicationRecord::kDosage), m.Text(MedicationRecord::kFrequency),
+                     m.Text(MedicationRecord::kDoctor),
+                     "issued " + Strftime(m.Get(MedicationRecord::kDateIssued), "%d - %b - %Y")}));
+        }
+        page.Pairs(rows);
+    }
+    bool contactsHeading = false;
+    for (const AddressRecord& a : model.contacts) {
+        if (a.IsMarkedDeleted()) {
+            continue;
+        }
+        if (!contactsHeading) {
+            page.Heading("Contacts");
+            contactsHeading = true;
+        }
+        const ContactFields contact = ContactFields::FromRecord(a);
+        const std::string name = contact[ContactFields::kName].toStdString();
+        page.SubHeading(name.empty() ? "(no name)" : name);
+        NamedValues fields;
+        for (int f = ContactFields::kCompany; f < ContactFields::kFieldCount; ++f) {
+            if (!contact[f].isEmpty()) {
+                fields.emplace_back(ContactFields::Label(f).toStdString(),
+                                    contact[f].toStdString());
+            }
+        }
+        page.Pairs(fields);
+    }
+    NamedValues reminders;
+    for (const ReminderRecord& r : model.reminders) {
+        const std::string interval = recurrence::ReminderIntervalName(r.Interval());
+        if (!interval.empty()) {
+            reminders.emplace_back(r.Description(),
+                                   interval + ", " + recurrence::FormatReminderOccurrence(r));
+        }
+    }
+    if (!reminders.empty()) {
+        page.Heading("Reminders");
+        page.Pairs(reminders);
+    }
+    std::vector<const PlannerRecord*> planned;
+    for (const PlannerRecord& p : model.plannedItems) {
+        if (p.Priority() != PlannerRecord::kDeletedMark) {
+            planned.push_back(&p);
+        }
+    }
+    std::stable_sort(
+        planned.begin(), planned.end(),
+        [](const PlannerRecord* a, const PlannerRecord* b) { return a->Date() < b->Date(); });
+    if (!planned.empty()) {
+        page.Heading("Planned Items");
+        NamedValues rows;
+        for (const PlannerRecord* p : planned) {
+            rows.emplace_back(Strftime(p->Date(), "%d - %b - %Y"),
+                              p->Description() + " (" +
+                                  (p->Priority() != 0 ? "Important" : "Normal") +
+                                  (p->Done() ? ", done)" : ", not done)"));
+        }
+        page.Pairs(rows);
+    }
+}
 
 } // namespace
 
@@ -184,6 +308,7 @@ std::string ReadableDiaryWriter::WriteWith(const DiaryModel& model, PictureFiles
         }
         page.Heading(heading);
         page.Pairs(NamedParameters(r, model.config));
+        WriteEntryDetails(page, entry);
         if (!entry.textsRead) {
             page.Note("The texts of this entry could not be read.");
             continue;
@@ -204,6 +329,7 @@ std::string ReadableDiaryWriter::WriteWith(const DiaryModel& model, PictureFiles
             page.Body(Converted(kind_, text, linker));
         }
     }
+    WriteTables(page, model);
     for (const std::string& problem : model.problems) {
         page.Note(problem);
     }

@@ -34,7 +34,8 @@ public:
     // is empty or unreadable.
     bool ComputeDueReminders(const DiaryChoice& diary, std::int64_t nowSeconds, int lookAheadDays);
 
-    // True when a due Weekly or Daily reminder's time of day is the minute of `nowSeconds`;
+    // True when a due Weekly or Daily reminder falls on the day of `nowSeconds` and its time
+    // of day is that minute;
     // only while a diary is open, its table holds records and the list is not empty.
     bool CheckReminderAlarm(const DiaryChoice& diary, std::int64_t nowSeconds) const;
     // The due reminders that ring at that minute (what CheckReminderAlarm tests), as records.

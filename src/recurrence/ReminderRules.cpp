@@ -126,6 +126,11 @@ bool RingsAt(const ReminderRecord& reminder, const LocalMoment& now)
     if (reminder.Interval() != kWeekly && reminder.Interval() != kDaily) {
         return false;
     }
+    // The due list looks days ahead; the alarm rings only on the reminder's own day, so a
+    // Weekly reminder for Thursday stays quiet at its time on Monday.
+    if (!DueRule(reminder).DueOn(now.date, 0)) {
+        return false;
+    }
     const auto t = ToLocal(reminder.Time());
     return t && t->hour == now.hour && t->minute == now.minute;
 }

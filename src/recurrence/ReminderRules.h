@@ -49,7 +49,9 @@ private:
     int day_ = 0;
 };
 
-// A Weekly or Daily reminder whose local time of day is `now`'s hour and minute.
+// A Weekly or Daily reminder that falls on `now`'s local day (Daily: every day) and whose
+// local time of day is `now`'s hour and minute. The main window's alarm and quillactl due
+// both ask this.
 bool RingsAt(const ReminderRecord& reminder, const LocalMoment& now);
 
 // The look-ahead in days: "RemindersDays" when "RemindersShow" is on, else 0; kept to 0..355.

@@ -1,16 +1,14 @@
 #include "skin/SkinLoader.h"
 
-#include "skin/Skin.h"
-#include "skin/SkinReporter.h"
 #include "platform/InstallLayout.h"
 #include "platform/SettingsStore.h"
+#include "skin/Skin.h"
+#include "skin/SkinFiles.h"
+#include "skin/SkinReporter.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QImage>
-#include <QImageReader>
 
 const QString SkinLoader::kDefaultSkin = QStringLiteral("Quilla Windows");
 
@@ -34,18 +32,7 @@ QString SkinLoader::DefaultProgramFolder()
 
 const std::array<const char*, SkinLoader::kPictureCount>& SkinLoader::PictureNames()
 {
-    static const std::array<const char*, kPictureCount> names = {
-        "back_all",        "back_large",      "diary_normal",    "diary_pushed",
-        "reminder_normal", "reminder_pushed", "planner_normal",  "planner_pushed",
-        "contacts_normal", "contacts_pushed", "cookbook_normal", "cookbook_pushed",
-        "graph_normal",    "graph_pushed",    "tools_normal",    "tools_pushed",
-        "open_normal",     "open_pushed",     "create_normal",   "create_pushed",
-        "options_normal",  "options_pushed",  "help_normal",     "help_pushed",
-        "radio_normal",    "radio_pushed",    "about_normal",    "about_pushed",
-        "minimize_normal", "minimize_pushed", "exit_normal",     "exit_pushed",
-        "body_back",       "body_front",
-    };
-    return names;
+    return SkinFiles::PictureNames();
 }
 
 QStringList SkinLoader::SkinNames(const QString& programFolder)
@@ -74,54 +61,25 @@ void SkinLoader::Report(const QString& text) const
 
 bool SkinLoader::LoadSkin(const QString& name)
 {
-    const QString folder = SkinsFolder() + name;
-    Skin::SetFolder(folder);
-
-    const QString indexPath = folder + QStringLiteral(".QLS");
-    if (!QFileInfo::exists(indexPath)) {
-        return false;
+    Skin::SetFolder(SkinsFolder() + name);
+    const SkinFiles::Loaded loaded = SkinFiles::Load(SkinsFolder(), name, m_progress);
+    // A failure leaves the skin values as far as loading got.
+    if (loaded.indexRead) {
+        Skin::SetColours(loaded.index);
     }
-    QFile index(indexPath);
-    if (!index.open(QIODevice::ReadOnly)) {
-        Report(
-            QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(indexPath), index.errorString()));
-        return false;
+    if (loaded.buttonHeight > 0) {
+        Skin::SetButtonHeight(loaded.buttonHeight);
     }
-    const QByteArray bytes = index.read(SkinIndex::kSize);
-    if (bytes.size() < SkinIndex::kSize) {
-        Report(QStringLiteral("The index size is incorrect!"));
-        return false;
+    if (!loaded.bodyBackPicture.isEmpty()) {
+        Skin::SetBodyBackPicture(loaded.bodyBackPicture);
     }
-    Skin::SetColours(SkinIndex(bytes));
-
-    for (const char* picture : PictureNames()) {
-        const QString fileName = QString::fromLatin1(picture) + QStringLiteral(".qls");
-        if (m_progress) {
-            m_progress(QStringLiteral("Loading ") + fileName);
-        }
-        const QString path = folder + QLatin1Char('/') + fileName;
-        // Skin pictures are bitmap files whatever their extension says.
-        QImageReader reader(path, "BMP");
-        const QImage image = reader.read();
-        if (image.isNull()) {
-            Report(QStringLiteral("Unable to load ") + fileName);
-            return false;
-        }
-        const QLatin1String pictureName(picture);
-        if (pictureName == QLatin1String("diary_normal")) {
-            Skin::SetButtonHeight(image.height());
-            if (image.height() < kMinButtonHeight || image.height() > kMaxButtonHeight) {
-                Report(QStringLiteral("Invalid button size! The main buttons must be between 20 "
-                                      "and 200 pixels high!"));
-                return false;
-            }
-        } else if (pictureName == QLatin1String("body_back")) {
-            Skin::SetBodyBackPicture(path);
-        } else if (pictureName == QLatin1String("body_front")) {
-            Skin::SetBodyFrontPicture(path);
-        }
+    if (!loaded.bodyFrontPicture.isEmpty()) {
+        Skin::SetBodyFrontPicture(loaded.bodyFrontPicture);
     }
-    return true;
+    if (!loaded.message.isEmpty()) {
+        Report(loaded.message);
+    }
+    return loaded.ok;
 }
 
 bool SkinLoader::LoadSkinWithFallback(const QString& name)

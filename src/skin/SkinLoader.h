@@ -4,6 +4,8 @@
 // "QLSkins/<name>.QLS" and the 34 pictures of "QLSkins/<name>/", checking each one, and sets
 // the process-wide Skin values. Every message goes through a SkinReporter.
 
+#include "skin/SkinFiles.h"
+
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -18,9 +20,9 @@ public:
     // the text and advance its progress bar by one.
     using Progress = std::function<void(const QString& status)>;
 
-    static constexpr int kPictureCount = 34;
-    static constexpr int kMinButtonHeight = 20;
-    static constexpr int kMaxButtonHeight = 200;
+    static constexpr int kPictureCount = SkinFiles::kPictureCount;
+    static constexpr int kMinButtonHeight = SkinFiles::kMinButtonHeight;
+    static constexpr int kMaxButtonHeight = SkinFiles::kMaxButtonHeight;
     static const QString kDefaultSkin; // "Quilla Windows"
     // The maker's site named in the messages: the same setting the Tools page opens.
     static QString MakerWebSite();

@@ -1,18 +1,16 @@
 #include "skin/SkinPicture.h"
 
 #include "skin/Skin.h"
+#include "skin/SkinFiles.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QImageReader>
 
 namespace {
 
-// Skin pictures are bitmap files whatever their extension says.
 QImage ReadBitmap(const QString& path)
 {
-    QImageReader reader(path, "BMP");
-    return reader.read();
+    return SkinFiles::ReadPicture(path);
 }
 
 } // namespace

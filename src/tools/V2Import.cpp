@@ -6,6 +6,7 @@
 #include "storage/CDiaryDatabase.h"
 #include "storage/Cp1252.h"
 #include "storage/TextProtection.h"
+#include "tools/V2ImportDuplicates.h"
 
 #include <cstring>
 #include <vector>
@@ -58,6 +59,32 @@ struct OldEntry
     std::string text;   // clear, Windows-1252
 };
 
+// A file of fixed records that does not end on a record boundary has lost the end of its last
+// record: its help promises that nothing is added from a damaged diary.
+std::string CutRecordMessage(const std::string& path, std::size_t size, std::size_t record)
+{
+    const std::size_t whole = size / record;
+    return "The old diary is damaged: " + ShortName(path) + " ends in a cut record (" +
+           std::to_string(size - whole * record) + " bytes after its " + std::to_string(whole) +
+           " whole records of " + std::to_string(record) + " bytes). Nothing was imported.";
+}
+
+// Whether the diary holds an entry; false with the reason when that cannot be told.
+bool DiaryHasEntries(const std::string& diaryIndex, bool& has, std::string& error)
+{
+    Collector collector;
+    DiaryOptions options;
+    options.readOnly = true;
+    options.reporter = &collector;
+    CDiaryDatabase db(0, diaryIndex, static_cast<std::uint16_t>(diaryIndex.size() - 3), options);
+    if (!db.EntryCount()) {
+        error = collector.text.empty() ? "The diary cannot be read." : collector.text;
+        return false;
+    }
+    has = db.entry_count > 0;
+    return true;
+}
+
 } // namespace
 
 std::string V2Import::ShortPasswordMessage()
@@ -70,6 +97,12 @@ std::string V2Import::WrongPasswordMessage()
     return "The password you've specified is invalid for this diary! Please make sure you are "
            "opening the diary you wish to and that you are entering the password correctly. "
            "Remember, the password is case sEnSiTiVe!";
+}
+
+std::string V2Import::NeedsPasswordMessage()
+{
+    return "Nothing was imported: your diary has no entries yet, so it has no password, and the "
+           "imported entries need one.";
 }
 
 std::string V2Import::Sibling(const std::string& oldIndex, char letter)
@@ -86,7 +119,8 @@ std::string V2Import::Sibling(const std::string& oldIndex, char letter)
 }
 
 bool V2Import::Run(const std::string& diaryIndex, const std::string& oldIndex,
-                   const std::string& oldPasswordUtf8, V2ImportResult& result)
+                   const std::string& oldPasswordUtf8, V2ImportResult& result,
+                   const EntryRecord* newDiaryPassword)
 {
     result = V2ImportResult{};
     const std::string typed = quilla::storage::Cp1252FromUtf8(oldPasswordUtf8);
@@ -124,6 +158,10 @@ bool V2Import::Run(const std::string& diaryIndex, const std::string& oldIndex,
             return false;
         }
     }
+    if (index.size() % kIndexRecord != 0) {
+        result.error = CutRecordMessage(oldIndex, index.size(), kIndexRecord);
+        return false;
+    }
     const std::uint8_t key = quilla::storage::TextKey(typed);
     std::vector<OldEntry> entries;
     for (std::size_t k = 0; k < records; ++k) {
@@ -153,14 +191,36 @@ bool V2Import::Run(const std::string& diaryIndex, const std::string& oldIndex,
     }
     std::string reminderBytes;
     std::string plannerBytes;
-    if (!read(Sibling(oldIndex, 'r'), reminderBytes) ||
-        !read(Sibling(oldIndex, 'p'), plannerBytes)) {
+    const std::string reminderPath = Sibling(oldIndex, 'r');
+    const std::string plannerPath = Sibling(oldIndex, 'p');
+    if (!read(reminderPath, reminderBytes) || !read(plannerPath, plannerBytes)) {
+        return false;
+    }
+    if (reminderBytes.size() % kReminderRecord != 0) {
+        result.error = CutRecordMessage(reminderPath, reminderBytes.size(), kReminderRecord);
+        return false;
+    }
+    if (plannerBytes.size() % kPlannerRecord != 0) {
+        result.error = CutRecordMessage(plannerPath, plannerBytes.size(), kPlannerRecord);
+        return false;
+    }
+
+    // A diary without entries has no password to give the imported ones: the caller asks for
+    // one and runs again.
+    bool hasEntries = false;
+    std::string error;
+    if (!DiaryHasEntries(diaryIndex, hasEntries, error)) {
+        result.error = error + " Nothing was imported.";
+        return false;
+    }
+    if (!entries.empty() && !hasEntries && newDiaryPassword == nullptr) {
+        result.error = NeedsPasswordMessage();
+        result.needsPassword = true;
         return false;
     }
 
     // Everything is read: now a copy of the open diary takes the additions.
     quilla::backup::DiarySet diary;
-    std::string error;
     if (!quilla::backup::DiarySet::Describe(diaryIndex, diary, error)) {
         result.error = error;
         return false;
@@ -181,22 +241,38 @@ bool V2Import::Run(const std::string& diaryIndex, const std::string& oldIndex,
         quilla::backup::JoinPath(place.StagingFolder(), diary.Name() + ".qli");
     Collector collector;
     bool ok = true;
+    bool changed = false;
     {
         DiaryOptions options;
         options.reporter = &collector;
         CDiaryDatabase db(0, staged, static_cast<std::uint16_t>(staged.size() - 3), options);
-        if (!entries.empty() && db.FirstEntry(true)) {
-            const EntryRecord first = db.entry;
-            for (const OldEntry& e : entries) {
-                db.ClearEntry();
-                db.entry = e.fields;
-                // Password, version and reset questions are the open diary's.
-                std::memcpy(db.entry.data(), first.data(), 224);
-                db.entry_text[0] = e.text;
-                ok = ok && db.AddEntry();
-                result.entries += ok ? 1 : 0;
+        V2ImportDuplicates present;
+        ok = present.Load(db);
+        EntryRecord first;
+        if (ok && !entries.empty()) {
+            if (db.entry_count > 0) {
+                ok = db.FirstEntry(true);
+                first = db.entry;
+            } else {
+                first = *newDiaryPassword;
             }
-            ok = ok && db.SortEntries();
+        }
+        for (std::size_t k = 0; ok && k < entries.size(); ++k) {
+            const OldEntry& e = entries[k];
+            if (present.HasEntry(e.fields.DateTime(), e.text)) {
+                ++result.skippedEntries;
+                continue;
+            }
+            db.ClearEntry();
+            db.entry = e.fields;
+            // Password, version and reset questions are the open diary's.
+            std::memcpy(db.entry.data(), first.data(), 224);
+            db.entry_text[0] = e.text;
+            ok = db.AddEntry();
+            result.entries += ok ? 1 : 0;
+        }
+        if (ok && result.entries > 0) {
+            ok = db.SortEntries();
         }
         for (std::size_t k = 0; ok && (k + 1) * kReminderRecord <= reminderBytes.size(); ++k) {
             const std::size_t at = k * kReminderRecord;
@@ -207,6 +283,10 @@ bool V2Import::Run(const std::string& diaryIndex, const std::string& oldIndex,
             db.reminder.SetWeekday(0);
             db.reminder.SetDescription(
                 quilla::storage::Utf8FromCp1252(FieldText(reminderBytes, at + 4, 40)));
+            if (present.HasReminder(db.reminder)) {
+                ++result.skippedReminders;
+                continue;
+            }
             ok = db.AddReminder();
             result.reminders += ok ? 1 : 0;
         }
@@ -219,9 +299,19 @@ bool V2Import::Run(const std::string& diaryIndex, const std::string& oldIndex,
             db.planned.Set(PlannerRecord::kDone,
                            static_cast<std::uint8_t>(U32(plannerBytes, at + 58) & 0xFF));
             db.planned.SetPriority(0);
+            if (present.HasPlanned(db.planned)) {
+                ++result.skippedPlanners;
+                continue;
+            }
             ok = db.AddPlanned();
             result.planners += ok ? 1 : 0;
         }
+        changed = result.entries + result.reminders + result.planners > 0;
+    }
+    if (ok && !changed) {
+        // Everything was there already: the diary stays exactly as it was.
+        place.Abandon();
+        return true;
     }
     if (!ok || !place.Switch(failed, error)) {
         place.Abandon();
@@ -230,6 +320,7 @@ bool V2Import::Run(const std::string& diaryIndex, const std::string& oldIndex,
             (ok ? quilla::backup::BackupMaker::FailureText(failed, error) : collector.text) +
             "). Your diary has not been changed.";
         result.entries = result.reminders = result.planners = 0;
+        result.skippedEntries = result.skippedReminders = result.skippedPlanners = 0;
         return false;
     }
     return true;

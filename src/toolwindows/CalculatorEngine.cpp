@@ -66,10 +66,41 @@ void CalculatorEngine::OneOperand(Operation op)
 
 void CalculatorEngine::Percent()
 {
+    if (m_pending == kAdd || m_pending == kSubtract || m_pending == kMultiply ||
+        m_pending == kDivide) {
+        PercentOfPending();
+        return;
+    }
     m_resultShown = false;
     m_newEntry = true;
     m_accumulator = DisplayValue();
     m_pending = kPercent;
+    m_pointPending = false;
+    m_pointPresent = false;
+}
+
+void CalculatorEngine::PercentOfPending()
+{
+    // As on a desk calculator: after "+" or "-" the number typed is a share of the left
+    // operand (200 + 10 % is 200 + 20), after "*" or "/" it is a fraction (200 * 10 % is
+    // 200 * 0.1). The share becomes the right operand and is shown; "=" finishes.
+    const float typed = DisplayValue();
+    QString line;
+    if (m_pending == kAdd || m_pending == kSubtract) {
+        m_operand = m_accumulator * (typed / 100);
+        line =
+            QString::asprintf("%0.2f %% of %0.2f=%0.2f", D(typed), D(m_accumulator), D(m_operand));
+    } else {
+        m_operand = typed / 100;
+        line = QString::asprintf("%0.2f %%=%0.2f", D(typed), D(m_operand));
+    }
+    m_history.append(line);
+    m_selected = static_cast<int>(m_history.size()) - 1;
+    Show(m_operand);
+    // The shown share is the operand: "=" must not read it back from the rounded display,
+    // and the next digit starts a new number.
+    m_newEntry = false;
+    m_resultShown = true;
     m_pointPending = false;
     m_pointPresent = false;
 }
@@ -185,8 +216,9 @@ void CalculatorEngine::Compute()
         const double hours = std::trunc(D(minutes) / 60);
         const double rest = std::trunc(std::fmod(D(minutes), 60.0));
         line = QString::asprintf("%0.0f min(s)=%0.0f hours %0.0f min(s)", D(minutes), hours, rest);
-        m_operand = 0;
-        result = 0;
+        // The display shows the hours as a number (90 min: 1.50), so it can be used further.
+        result = minutes / 60;
+        m_operand = result;
         break;
     }
     case kHoursToMinutes:
@@ -199,9 +231,12 @@ void CalculatorEngine::Compute()
                 QString::asprintf("%d hour(s) %d min(s)=%0.0f min(s)", hours, minutes, D(result));
         } else {
             result = m_operand * 60;
-            line = QString::asprintf("%0.0f hour(s)=%0.0f min(s)", D(m_operand), D(result));
+            // Hours that came from a result may have a fraction (1.50): shown, not rounded.
+            const char* format = m_operand == std::trunc(m_operand) ? "%0.0f hour(s)=%0.0f min(s)"
+                                                                    : "%0.2f hour(s)=%0.0f min(s)";
+            line = QString::asprintf(format, D(m_operand), D(result));
         }
-        m_operand = 0;
+        m_operand = result;
         break;
     case kKmToMiles:
         result = m_operand * 0.6214f;

@@ -33,6 +33,8 @@ public:
     void TwoOperand(Operation op);
     // "x^2", "sqrt", "1/x" and the four conversions.
     void OneOperand(Operation op);
+    // After "+", "-", "*" or "/": the typed number as a percentage, shown at once (200 + 10 %
+    // shows 20.00, then "=" gives 220.00). Otherwise "a % b =" gives b per cent of a.
     void Percent();
     void Equals();
     void Negate();
@@ -52,6 +54,7 @@ public:
 private:
     float DisplayValue() const;
     void Compute();
+    void PercentOfPending();
     void Show(float value) { m_display = QString::asprintf("%0.2f", static_cast<double>(value)); }
 
     QString m_display = QStringLiteral("0");

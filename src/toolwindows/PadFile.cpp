@@ -3,6 +3,7 @@
 #include "storage/Cp1252.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
 
@@ -17,13 +18,20 @@ PadFile::Contents PadFile::Load(const QString& path, bool readOnly)
 {
     Contents contents;
     QFile file(path);
+    if (file.exists() && !QFileInfo(path).isFile()) {
+        // A device or a pipe named in the pad table would never end, or never answer.
+        contents.error = QStringLiteral("It is not a regular file.");
+        return contents;
+    }
     if (!file.exists() && readOnly) {
         contents.opened = true;
         contents.editable = false;
         return contents;
     }
     if (!file.exists()) {
-        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        // A new pad is private, as the diary is.
+        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly,
+                       QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
             contents.error = file.errorString();
             return contents;
         }
@@ -42,7 +50,21 @@ PadFile::Contents PadFile::Load(const QString& path, bool readOnly)
     contents.opened = true;
     const bool readWhole = size <= kReadCap;
     contents.crlf = bytes.contains("\r\n");
-    QStringDecoder utf8(QStringDecoder::Utf8);
+    // A file read in part may end inside a UTF-8 character: the part of it is left out.
+    if (!readWhole) {
+        qsizetype cut = bytes.size();
+        while (cut > bytes.size() - 4 && cut > 0 &&
+               (static_cast<unsigned char>(bytes.at(cut - 1)) & 0xC0) == 0x80) {
+            --cut;
+        }
+        const auto lead = cut > 0 ? static_cast<unsigned char>(bytes.at(cut - 1)) : 0;
+        const qsizetype needs = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+        if (needs > bytes.size() - (cut - 1)) {
+            bytes.truncate(cut - 1);
+        }
+    }
+    // Stateless: a sequence cut by the end of the bytes is an error, not a character held back.
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = utf8.decode(bytes);
     if (utf8.hasError()) {
         contents.encoding = Encoding::Cp1252;
@@ -63,6 +85,11 @@ PadFile::Contents PadFile::Load(const QString& path, bool readOnly)
         contents.editable = false;
         contents.note = QStringLiteral("This file holds characters a scratch pad cannot keep: it "
                                        "is shown read-only and stays as it is.");
+    } else if (contents.crlf && bytes.count('\n') != bytes.count("\r\n")) {
+        // Saved, every line would end the same way: the file would change unedited.
+        contents.editable = false;
+        contents.note = QStringLiteral("This file ends its lines in two different ways: it is "
+                                       "shown read-only and stays as it is.");
     }
     contents.text = text;
     return contents;

@@ -44,12 +44,34 @@ private:
 
 bool ConversionFiles::Read(const std::string& path, std::string& bytes, std::string& error)
 {
-    Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    // Without O_NONBLOCK, opening a pipe nobody writes to would wait for ever.
+    Descriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (fd.Get() < 0) {
         error = Reason();
         return false;
     }
+    struct stat info
+    {
+    };
+    if (::fstat(fd.Get(), &info) != 0) {
+        error = Reason();
+        return false;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        error = "it is not a regular file";
+        return false;
+    }
+    const auto tooLarge = [&error](std::uint64_t size) {
+        error = "it is " + std::to_string(size) +
+                " bytes long, more than any diary file (at most " +
+                std::to_string(kMaxFileBytes >> 20) + " MB)";
+        return false;
+    };
+    if (static_cast<std::uint64_t>(info.st_size) > kMaxFileBytes) {
+        return tooLarge(static_cast<std::uint64_t>(info.st_size));
+    }
     bytes.clear();
+    bytes.reserve(static_cast<std::size_t>(info.st_size));
     char buffer[65536];
     for (;;) {
         const ssize_t got = ::read(fd.Get(), buffer, sizeof buffer);
@@ -64,7 +86,32 @@ bool ConversionFiles::Read(const std::string& path, std::string& bytes, std::str
             return true;
         }
         bytes.append(buffer, static_cast<std::size_t>(got));
+        // A file that grows while it is read is held to the same bound.
+        if (bytes.size() > kMaxFileBytes) {
+            return tooLarge(bytes.size());
+        }
     }
+}
+
+bool ConversionFiles::Size(const std::string& path, std::uint64_t& size, std::string& error)
+{
+    struct stat info
+    {
+    };
+    size = 0;
+    if (::stat(path.c_str(), &info) != 0) {
+        if (errno == ENOENT) {
+            return true;
+        }
+        error = Reason();
+        return false;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        error = "it is not a regular file";
+        return false;
+    }
+    size = static_cast<std::uint64_t>(info.st_size);
+    return true;
 }
 
 bool ConversionFiles::Exists(const std::string& path)

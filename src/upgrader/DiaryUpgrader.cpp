@@ -31,6 +31,7 @@ DiaryFiles DiaryFiles::For(const std::string& indexPath)
     }
     const std::string base = indexPath.substr(0, dot);
     files.config = base + "/" + NameOf(base) + ".qlc";
+    files.text = base + "/" + NameOf(base) + ".qld";
     return files;
 }
 
@@ -131,8 +132,11 @@ DiaryUpgrader::Plan DiaryUpgrader::Assess(const std::string& indexPath, Result& 
                          std::to_string(kNewConfigSize) + "." + kUnchanged;
         return plan;
     }
-    const bool indexCurrent = IndexIsCurrent(plan.index.source);
     const bool configCurrent = plan.config.present && configSize == kNewConfigSize;
+    // An empty index reads the same in both formats: with the configuration converted, the
+    // diary is done (and is not converted again on every run).
+    const bool indexCurrent =
+        IndexIsCurrent(plan.index.source) || (plan.index.source.empty() && configCurrent);
     const std::string diary = NameOf(names.index);
     if (indexCurrent && (configCurrent || !plan.config.present)) {
         result.verdict = Verdict::AlreadyConverted;
@@ -154,6 +158,18 @@ DiaryUpgrader::Plan DiaryUpgrader::Assess(const std::string& indexPath, Result& 
                          " already holds the diary type names but the index is of version 3.0x, "
                          "and no backup of the original configuration matches it." +
                          kUnchanged;
+        return plan;
+    }
+    std::uint64_t textSize = 0;
+    if (!files_.Size(names.text, textSize, error)) {
+        result.message =
+            "Cannot read the text file " + names.text + ": " + error + "." + kUnchanged;
+        return plan;
+    }
+    const std::string problem = OldIndexProblem(plan.index.source, textSize);
+    if (!problem.empty()) {
+        result.message = diary + " is not a diary of version 3.00 or 3.01: its index " + problem +
+                         "." + kUnchanged;
         return plan;
     }
     if (plan.index.source.empty() && !plan.config.present) {

@@ -7,7 +7,8 @@
 // already in the current format is refused untouched; a failure at any step puts back what was
 // switched and removes what was written, so the diary is left as it was. A run stopped between
 // the two switches (a crash) is finished by the next run, which finds the originals in the
-// ".bak" files.
+// ".bak" files. An index is taken for one of versions 3.00 and 3.01 only when every record
+// looks like one (OldIndexProblem): any other file is refused untouched.
 
 #include "upgrader/ConversionFiles.h"
 
@@ -17,11 +18,13 @@
 namespace upgrader {
 
 // The two files the conversion changes, by the diary's naming rule: the index "B.ext" and the
-// configuration "B/N.qlc", where N is the last part of B.
+// configuration "B/N.qlc", where N is the last part of B; and the text file "B/N.qld", which
+// the old index must point into.
 struct DiaryFiles
 {
     std::string index;
     std::string config;
+    std::string text;
     // Empty when the path cannot name a diary (no extension).
     std::string problem;
 

@@ -5,9 +5,10 @@
 #include "upgrader/UpgraderCommandLine.h"
 
 #include <QApplication>
+#include <exception>
 #include <iostream>
 
-int main(int argc, char** argv)
+static int RunProgram(int argc, char** argv)
 {
     std::vector<std::string> args(argv + 1, argv + argc);
     if (!upgrader::UpgraderCommandLine::WantsWindow(args)) {
@@ -20,4 +21,17 @@ int main(int argc, char** argv)
     window.show();
     window.exec();
     return 0;
+}
+
+// Whatever escapes is told, and the program ends with a failure status rather than an abort.
+int main(int argc, char** argv)
+{
+    try {
+        return RunProgram(argc, argv);
+    } catch (const std::exception& e) {
+        std::cerr << "quilla-upgrader: stopped by an unexpected error: " << e.what() << "\n";
+    } catch (...) {
+        std::cerr << "quilla-upgrader: stopped by an unexpected error\n";
+    }
+    return upgrader::UpgraderCommandLine::kNotConvertible;
 }

@@ -5,9 +5,9 @@
 
 #include "DiaryFixture.h"
 #include "contacts/CQuillaDlgAddress.h"
-#include "contacts/ContactFields.h"
 #include "platform/PlatformTestMode.h"
 #include "session/DiarySession.h"
+#include "vcard/ContactFields.h"
 
 #include <QStringList>
 #include <memory>

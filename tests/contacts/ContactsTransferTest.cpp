@@ -2,10 +2,10 @@
 // the file checked on disk and the table after an import.
 
 #include "ContactsFixture.h"
-#include "contacts/VCard.h"
 #include "controls/CCustomListCtrl.h"
 #include "platform/FileDialog.h"
 #include "platform/MessageBox.h"
+#include "vcard/VCard.h"
 
 #include <QFile>
 #include <gmock/gmock.h>
@@ -39,7 +39,13 @@ TEST_F(ContactsTransferTest, ExportWritesAllOrOnlyTheSelectedContactsAndTheyImpo
     const std::string all = folder + "/all.vcf";
     FileDialog::QueueChoice(QString::fromStdString(all));
     page->Command(Page::kExport); // nothing selected: all, without asking
-    EXPECT_EQ(VCard::Read(ReadFile(all)), Table());
+    // The web site is written as an address, with its scheme; the rest reads back as it was.
+    std::vector<F> expected = Table();
+    expected[0][F::kWebSite] = "http://www.example.org";
+    EXPECT_EQ(VCard::Read(ReadFile(all)), expected);
+    EXPECT_TRUE(ReadFile(all).contains("\r\nURL:http://www.example.org\r\n"));
+    EXPECT_TRUE(ReadFile(all).contains("\r\nN:Berg;Anna;;;\r\n"));
+    EXPECT_EQ(FileMode(all), 0600u);
     EXPECT_EQ(Messages().back(), "3 contacts were exported to all.vcf.");
 
     const std::string some = folder + "/some.vcf";
@@ -50,7 +56,7 @@ TEST_F(ContactsTransferTest, ExportWritesAllOrOnlyTheSelectedContactsAndTheyImpo
     page->Command(Page::kExport);
     const std::vector<F> written = VCard::Read(ReadFile(some));
     ASSERT_EQ(written.size(), 2u);
-    EXPECT_EQ(written[0], anna);
+    EXPECT_EQ(written[0], expected[0]);
     EXPECT_EQ(written[1][F::kName], "carl");
     EXPECT_THAT(Messages().at(Messages().size() - 2).toStdString(),
                 HasSubstr("Export only the 2 selected contacts?"));
@@ -63,7 +69,7 @@ TEST_F(ContactsTransferTest, ExportWritesAllOrOnlyTheSelectedContactsAndTheyImpo
     }
     FileDialog::QueueChoice(QString::fromStdString(all));
     page->Command(Page::kImport);
-    EXPECT_EQ(Table(), VCard::Read(ReadFile(all)));
+    EXPECT_EQ(Table(), expected);
     EXPECT_EQ(Names(*page), (QStringList{"Anna Berg", "bob", "carl"}));
     EXPECT_EQ(Messages().back(), "3 contacts were imported from all.vcf.");
 }
@@ -101,6 +107,39 @@ TEST_F(ContactsTransferTest, ImportOffersToSkipDuplicatesAndNamesTheFieldsItHadT
     FileDialog::QueueChoice(QString::fromStdString(path));
     page->Command(Page::kImport);
     EXPECT_EQ(page->List()->GetRowCount(), 6);
+}
+
+TEST_F(ContactsTransferTest, CharactersTheBookCannotStoreAreListedAndTheImportCanBeCancelled)
+{
+    Store({Contact("Anna")});
+    const std::string path = folder + "/greek.vcf";
+    WriteBytes(path, "BEGIN:VCARD\r\nFN:\xCE\x95\xCE\xBB\xCE\xAD\xCE\xBD\xCE\xB7\r\n"
+                     "NOTE:caf\xC3\xA9 \xE2\x82\xAC\r\nEND:VCARD\r\n"
+                     "BEGIN:VCARD\r\nFN:Bob\r\nTEL;TYPE=home:1\r\n");
+    auto page = ShownPage();
+    const std::vector<F> before = Table();
+
+    MessageBox::QueueAnswer(MessageAnswer::No);
+    FileDialog::QueueChoice(QString::fromStdString(path));
+    page->Command(Page::kImport);
+    ASSERT_EQ(MessageBox::Shown().size(), 2u);
+    EXPECT_EQ(MessageBox::Shown()[0].text.toStdString(),
+              "The address book cannot store some characters of these contacts in greek.vcf; "
+              "each would be stored as \"?\":\n\xCE\x95\xCE\xBB\xCE\xAD\xCE\xBD\xCE\xB7: Name "
+              "(\xCE\x95 \xCE\xBB \xCE\xAD \xCE\xBD \xCE\xB7)\n\nImport them anyway? (No imports "
+              "nothing.)");
+    EXPECT_EQ(MessageBox::Shown()[1].text, "Nothing was imported.");
+    EXPECT_EQ(Table(), before);
+
+    MessageBox::ClearSeam();
+    MessageBox::QueueAnswer(MessageAnswer::Yes);
+    FileDialog::QueueChoice(QString::fromStdString(path));
+    page->Command(Page::kImport);
+    EXPECT_EQ(Names(*page), (QStringList{"?????", "Anna", "Bob"}));
+    // The card without its end is imported, and the report says so.
+    EXPECT_THAT(Messages().back().toStdString(),
+                HasSubstr("The file greek.vcf is not complete:\nThe card of Bob that begins on "
+                          "line 5 has no END:VCARD; it was read as far as it goes."));
 }
 
 TEST_F(ContactsTransferTest, AFileWithoutCardsOrThatCannotBeReadChangesNothing)

@@ -1,7 +1,7 @@
 // vCards written and read back, and cards written by other programs (versions 4.0, 3.0 and
 // 2.1, folded, escaped, with several phones and addresses).
 
-#include "contacts/VCard.h"
+#include "vcard/VCard.h"
 
 #include "ContactsFixture.h"
 #include "contacts/ContactImport.h"
@@ -172,15 +172,124 @@ TEST(VCardTest, CardsWrittenByOtherProgramsFillTheFieldsAndKeepTheRest)
     EXPECT_EQ(cards[2], juergen);
 }
 
-TEST(VCardTest, NoiseAroundAndBetweenCardsIsIgnored)
+TEST(VCardTest, NoiseAroundAndBetweenCardsIsIgnoredAndAnUnfinishedCardIsKeptWithAWarning)
 {
     const QByteArray file = "\xEF\xBB\xBFgarbage line\r\nFN:outside any card\r\n"
                             "begin:vcard\r\nversion:4.0\r\nfn:lower case\r\nnot a property\r\n"
-                            "end:vcard\r\nBEGIN:VCARD\r\nFN:never ended\r\n";
+                            "end:vcard\r\nBEGIN:VCARD\r\nFN:cut short\r\nTEL;TYPE=cell:0171\r\n"
+                            "BEGIN:VCARD\r\nFN:never ended\r\nBEGIN:VCARD\r\n";
+    QStringList warnings;
+    const std::vector<F> cards = VCard::Read(file, &warnings);
+    ASSERT_EQ(cards.size(), 3u);
+    EXPECT_EQ(cards[0][F::kName], "lower case");
+    EXPECT_EQ(cards[1][F::kName], "cut short");
+    EXPECT_EQ(cards[1][F::kPhoneMobile], "0171");
+    EXPECT_EQ(cards[2][F::kName], "never ended");
+    EXPECT_EQ(warnings,
+              (QStringList{"The card of cut short that begins on line 8 has no END:VCARD; it was "
+                           "read as far as it goes.",
+                           "The card of never ended that begins on line 11 has no END:VCARD; it "
+                           "was read as far as it goes.",
+                           "The card that begins on line 13 has no END:VCARD and holds nothing; "
+                           "it was left out."}));
+    EXPECT_TRUE(VCard::Read("\x00\x01\x02 binary").empty());
+}
+
+TEST(VCardTest, PhonesOfAKindWithoutAFieldGoToTheNotesWithTheirKind)
+{
+    const QByteArray file = "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Olga\r\n"
+                            "TEL;TYPE=OTHER:111\r\n"
+                            "TEL;TYPE=pager:222\r\n"
+                            "TEL;TYPE=voice:333\r\n"
+                            "TEL:444\r\n"
+                            "TEL;TYPE=work:555\r\n"
+                            "END:VCARD\r\n";
     const std::vector<F> cards = VCard::Read(file);
     ASSERT_EQ(cards.size(), 1u);
-    EXPECT_EQ(cards[0][F::kName], "lower case");
-    EXPECT_TRUE(VCard::Read("\x00\x01\x02 binary").empty());
+    EXPECT_EQ(cards[0][F::kPhoneWork], "555"); // only a number that says "work"
+    EXPECT_EQ(cards[0][F::kPhoneHome], "333"); // a number of no kind is the contact's own
+    EXPECT_EQ(cards[0][F::kPhoneMobile], "");
+    EXPECT_EQ(cards[0][F::kMiscellaneous], "Phone (other): 111\nPhone (pager): 222\nPhone: 444");
+}
+
+TEST(VCardTest, WebSitesAreWrittenAsAddressesAndEMailOnOneLineWithAStructuredName)
+{
+    F c;
+    c[F::kName] = QString::fromUtf8("Anna Bérg");
+    c[F::kEmail] = "anna,berg@example.org\n";
+    c[F::kWebSite] = "example.org/a,b;c\\d";
+    F doe;
+    doe[F::kName] = "Doe, John";
+    doe[F::kWebSite] = "https://example.org/?q=1;2";
+    const QByteArray file = VCard::Write({c, doe});
+    for (const char* line : {"N:B\xC3\xA9rg;Anna;;;\r\n", "EMAIL:anna\\,berg@example.org\r\n",
+                             "URL:http://example.org/a,b;c\\d\r\n", "N:Doe;John;;;\r\n",
+                             "URL:https://example.org/?q=1;2\r\n"}) {
+        EXPECT_TRUE(file.contains(line)) << line << "\nin:\n" << file.toStdString();
+    }
+    const std::vector<F> back = VCard::Read(file);
+    ASSERT_EQ(back.size(), 2u);
+    EXPECT_EQ(back[0][F::kEmail], "anna,berg@example.org");
+    EXPECT_EQ(back[0][F::kWebSite], "http://example.org/a,b;c\\d");
+    EXPECT_EQ(back[1][F::kWebSite], "https://example.org/?q=1;2");
+
+    // As other programs write them: escaped colons in web sites, "mailto:" and stray line
+    // breaks in addresses.
+    const struct
+    {
+        const char* line;
+        int field;
+        QString value;
+    } reads[] = {
+        {"URL:http\\://www.example.com/a\\,b", F::kWebSite, "http://www.example.com/a,b"},
+        {"URL:http://example.com/a\\nb", F::kWebSite, "http://example.com/a\\nb"},
+        {"EMAIL:mailto:jo@example.com", F::kEmail, "jo@example.com"},
+        {"EMAIL:jo@example.com\\n", F::kEmail, "jo@example.com"},
+    };
+    for (const auto& r : reads) {
+        const std::vector<F> cards =
+            VCard::Read(QByteArray("BEGIN:VCARD\r\nFN:x\r\n") + r.line + "\r\nEND:VCARD\r\n");
+        ASSERT_EQ(cards.size(), 1u) << r.line;
+        EXPECT_EQ(cards[0][r.field], r.value) << r.line;
+    }
+}
+
+TEST(VCardTest, QuotedPrintableIsDecodedToBytesThenByTheCharacterSetTheLineNames)
+{
+    const struct
+    {
+        const char* line;
+        QString name;
+    } cases[] = {
+        // UTF-8 by default, with characters outside Latin-1 left as they are in the line.
+        {"FN;ENCODING=QUOTED-PRINTABLE:Jos=C3=A9 \xD0\x96\xE4\xB8\xAD",
+         QString::fromUtf8("José Ж中")},
+        {"FN;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:=E2=82=AC 5", QString::fromUtf8("€ 5")},
+        {"FN;CHARSET=ISO-8859-1;ENCODING=QUOTED-PRINTABLE:M=FCller", QString::fromUtf8("Müller")},
+        {"FN;CHARSET=windows-1252;QUOTED-PRINTABLE:=80=20=9C", QString::fromUtf8("€ œ")},
+        // Not UTF-8 after all: an old phone's own code page.
+        {"FN;ENCODING=QUOTED-PRINTABLE:Gr=FC=DFe", QString::fromUtf8("Grüße")},
+        {"FN;CHARSET=ISO-8859-1:Gr\xFC\xDF", QString::fromUtf8("Grüß")},
+        {"FN:Gr\xC3\xBC\xC3\x9F", QString::fromUtf8("Grüß")},
+        // Soft line breaks, a cut "=" pair and an "=" that starts no pair.
+        {"FN;ENCODING=QUOTED-PRINTABLE:A=\r\nB=\r\n=C3=\r\n=A9 =ZZ=4",
+         QString::fromUtf8("ABé =ZZ=4")},
+    };
+    for (const auto& c : cases) {
+        const std::vector<F> cards =
+            VCard::Read(QByteArray("BEGIN:VCARD\r\n") + c.line + "\r\nEND:VCARD\r\n");
+        ASSERT_EQ(cards.size(), 1u) << c.line;
+        EXPECT_EQ(cards[0][F::kName], c.name) << c.line;
+    }
+    // Thousands of soft line breaks in one value join into one text.
+    QByteArray note = "BEGIN:VCARD\r\nFN:x\r\nNOTE;ENCODING=QUOTED-PRINTABLE:";
+    for (int i = 0; i < 5000; ++i) {
+        note += "ab=C3=A9=\r\n";
+    }
+    note += "end\r\nEND:VCARD\r\n";
+    const std::vector<F> cards = VCard::Read(note);
+    ASSERT_EQ(cards.size(), 1u);
+    EXPECT_EQ(cards[0][F::kMiscellaneous], QString::fromUtf8("abé").repeated(5000) + "end");
 }
 
 TEST(VCardTest, ImportCutsToTheTableWidthsWithNotesAndSetsDuplicatesApart)
@@ -209,6 +318,8 @@ TEST(VCardTest, ImportCutsToTheTableWidthsWithNotesAndSetsDuplicatesApart)
     EXPECT_EQ(plan.duplicates[0][F::kName], "  ANNA berg ");
     EXPECT_EQ(plan.duplicates[1][F::kName], "Bob");
     EXPECT_EQ(plan.notes, (QStringList{QString(34, 'L') + ": Name, Miscellaneous", "?????: Name"}));
+    EXPECT_EQ(plan.unstorable, QStringList{QString::fromUtf8("Ελένη: Name (Ε λ έ ν η)")});
+    EXPECT_TRUE(plan.duplicateUnstorable.isEmpty());
 }
 
 } // namespace

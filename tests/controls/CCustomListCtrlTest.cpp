@@ -9,6 +9,8 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QClipboard>
+#include <QLocale>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -148,27 +150,61 @@ TEST_F(ListEditingTest, Escape_LeavesCellTextUnchanged)
     EXPECT_EQ(edited.size(), 0);
 }
 
-TEST_F(ListEditingTest, CharacterFilters_AdmitOnlyTheirCharacters)
+TEST_F(ListEditingTest, NumberCells_StoreWhatTheyCanAndRefuseTheRestWithAHint)
 {
+    // The cells start as "12" and "1.5"; a refused text leaves them so, and says why.
     const struct
     {
+        const char* locale;
         Column column;
         const char* typed;
-        const char* kept;
+        const char* stored;
+        bool hinted;
     } cases[] = {
-        {kInteger, "-1.5ab2", "-152"},
-        {kDecimal, "-1.5ab2", "-1.52"},
-        {kText, "-1.5ab2", "-1.5ab2"},
+        {"C", kInteger, "-152", "-152", false},
+        {"C", kInteger, "64.5", "12", true}, // was stored as 645
+        {"C", kInteger, "1ab2", "12", true}, // letters refused as typed, with a hint
+        {"C", kInteger, "99999999999", "12", true},
+        {"C", kInteger, "6-4", "12", true},
+        {"C", kDecimal, "64.5", "64.5", false},
+        {"C", kDecimal, "-1.5ab2", "-1.52", true},
+        {"C", kDecimal, "1.2.3", "1.5", true},
+        {"C", kDecimal, "64,5", "645", true}, // "," is no separator here: refused as typed
+        {"de_DE", kDecimal, "64,5", "64.5", false},
+        {"de_DE", kDecimal, "64.5", "64.5", false},
+        {"de_DE", kInteger, "64,5", "12", true},
+        {"C", kText, "-1.5ab2", "-1.5ab2", false},
+        {"de_DE", kText, "1,5", "1,5", false},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.locale) + " " + c.typed);
+        QLocale::setDefault(QLocale(QString::fromLatin1(c.locale)));
+        list->SetCellEdit(kInteger, 1, true, false, QStringLiteral("12"));
+        list->SetCellEdit(kDecimal, 1, false, true, QStringLiteral("1.5"));
         auto* edit = OpenEditor<CInPlaceEdit>(1, c.column);
-        ASSERT_NE(edit, nullptr) << c.typed;
+        ASSERT_NE(edit, nullptr);
+        QSignalSpy refused(edit, &CInPlaceEdit::refused);
         QTest::keyClicks(edit, QString::fromLatin1(c.typed));
-        EXPECT_EQ(edit->text(), QString::fromLatin1(c.kept)) << "column " << c.column;
         QTest::keyClick(edit, Qt::Key_Return);
+        EXPECT_EQ(!refused.isEmpty(), c.hinted);
         Settle();
-        EXPECT_EQ(list->GetCellText(1, c.column), QString::fromLatin1(c.kept));
+        EXPECT_EQ(list->GetCellText(1, c.column), QString::fromLatin1(c.stored));
     }
+    QLocale::setDefault(QLocale::c());
+}
+
+TEST_F(ListEditingTest, NumberCells_TakeAPastedNumberWholeOrNotAtAll)
+{
+    auto* edit = OpenEditor<CInPlaceEdit>(1, kInteger);
+    ASSERT_NE(edit, nullptr);
+    QSignalSpy refused(edit, &CInPlaceEdit::refused);
+    QApplication::clipboard()->setText(QStringLiteral("64.5 kg"));
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(edit->text(), QStringLiteral("12")) << "nothing of it pasted";
+    EXPECT_EQ(refused.size(), 1);
+    QApplication::clipboard()->setText(QStringLiteral(" 70 "));
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(edit->text(), QStringLiteral("70"));
 }
 
 TEST_F(ListEditingTest, ComboChoice_IsStoredAndTold)

@@ -267,14 +267,15 @@ TEST_F(DraftTest, FirstEntryDraftOpensWithThePasswordTypedAgain)
             MessageBox::QueueAnswer(answer);
         }
         QStringList typed = c.typed;
-        ShellServices::SetNewPasswordPrompt([&typed](QWidget*) -> std::optional<NewDiaryPassword> {
-            const QString password = typed.isEmpty() ? QString() : typed.takeFirst();
-            if (password.isEmpty()) {
-                return std::nullopt;
-            }
-            return NewDiaryPassword{
-                password, {QStringLiteral("Pet?"), {}, {}}, {QStringLiteral("Rex"), {}, {}}};
-        });
+        ShellServices::SetNewPasswordPrompt(
+            [&typed](QWidget*, DiarySession&) -> std::optional<NewDiaryPassword> {
+                const QString password = typed.isEmpty() ? QString() : typed.takeFirst();
+                if (password.isEmpty()) {
+                    return std::nullopt;
+                }
+                return NewDiaryPassword{
+                    password, {QStringLiteral("Pet?"), {}, {}}, {QStringLiteral("Rex"), {}, {}}};
+            });
         if (c.stored) {
             NextEditor([](CQuillaPDAvari& e) {
                 EXPECT_EQ(e.DiaryPage()->TextEdit()->toPlainText(),

@@ -58,14 +58,15 @@ void EntriesTest::SetUp()
                    static_cast<std::uint16_t>(indexPath.size() - 3), QStringLiteral("Travel"));
     session.MarkOpened();
     app::ProgramFolder = QString::fromStdString(folder);
-    ShellServices::SetNewPasswordPrompt([this](QWidget*) -> std::optional<NewDiaryPassword> {
-        ++promptRuns;
-        if (promptPassword.isEmpty()) {
-            return std::nullopt;
-        }
-        return NewDiaryPassword{
-            promptPassword, {QStringLiteral("Pet?"), {}, {}}, {QStringLiteral("Rex"), {}, {}}};
-    });
+    ShellServices::SetNewPasswordPrompt(
+        [this](QWidget*, DiarySession&) -> std::optional<NewDiaryPassword> {
+            ++promptRuns;
+            if (promptPassword.isEmpty()) {
+                return std::nullopt;
+            }
+            return NewDiaryPassword{
+                promptPassword, {QStringLiteral("Pet?"), {}, {}}, {QStringLiteral("Rex"), {}, {}}};
+        });
     CQuillaDlgDiary::SetEditorRunner([this](CQuillaPDAvari& editor) {
         ++editorRuns;
         if (scripts.empty()) {

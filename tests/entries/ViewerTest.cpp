@@ -343,10 +343,12 @@ protected:
 TEST_F(CalculatorTest, SumsAndDividesOverWholeDays)
 {
     using C = CQuillaDlgDiaryCalculator;
+    // A value never entered is stored as 0: Day 0's steps and Day 3's temperature.
     AddValued(Day(0), 36.5f, 0);
     AddValued(Day(1), 37.0f, 4);
     AddValued(Day(2, 1), 37.5f, 2);
     AddValued(Day(2, 23), 38.0f, 2); // two entries on the last day, early and late
+    AddValued(Day(3), 0.0f, 6);
     const QDate first(2026, 3, 10);
     const struct
     {
@@ -354,11 +356,24 @@ TEST_F(CalculatorTest, SumsAndDividesOverWholeDays)
         QDate from, to;
         const char* expected;
     } cases[] = {
-        {C::kReal1, C::kEntries, first, first.addDays(1), "73.50 / 2 = 36.75"},
-        {C::kReal1, C::kEntries, first, first.addDays(2), "149.00 / 4 = 37.25"},
-        {C::kInteger1, C::kInteger1, first, first.addDays(2), "8.00 / 8.00 = 1.00"},
-        {C::kReal1, C::kInteger1, first, first, "36.50 / 0.00 = n/a"},
-        {C::kReal1, C::kEntries, first.addDays(5), first.addDays(6), "0.00 / 0 = n/a"},
+        {C::kReal1, C::kEntries, first, first.addDays(1),
+         "73.50 / 2 = 36.75 (2 of 2 entries had a value)"},
+        {C::kReal1, C::kEntries, first, first.addDays(2),
+         "149.00 / 4 = 37.25 (4 of 4 entries had a value)"},
+        // Unset values are left out of the sum and the count, not averaged in as 0.
+        {C::kReal1, C::kEntries, first, first.addDays(3),
+         "149.00 / 4 = 37.25 (4 of 5 entries had a value)"},
+        {C::kInteger1, C::kEntries, first, first.addDays(3),
+         "14.00 / 4 = 3.50 (4 of 5 entries had a value)"},
+        {C::kInteger1, C::kInteger1, first, first.addDays(2),
+         "8.00 / 8.00 = 1.00 (3 of 4 entries had both values)"},
+        // A ratio takes only the entries that hold both numbers.
+        {C::kReal1, C::kInteger1, first, first.addDays(3),
+         "112.50 / 8.00 = 14.06 (3 of 5 entries had both values)"},
+        {C::kReal1, C::kInteger1, first, first, "n/a (0 of 1 entry had both values)"},
+        {C::kInteger1, C::kEntries, first, first, "n/a (0 of 1 entry had a value)"},
+        {C::kReal1, C::kEntries, first.addDays(5), first.addDays(6),
+         "n/a (no entries on these days)"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Run(c.dividend, c.divisor, c.from, c.to), QString::fromLatin1(c.expected))
@@ -382,11 +397,11 @@ TEST_F(CalculatorTest, WindowOffersTheEnabledParametersAndAveragesThreeDays)
               QDate(2026, 3, 12));
     calculator.Command(CQuillaDlgDiaryCalculator::kCalculate);
     EXPECT_EQ(calculator.ItemText(CQuillaDlgDiaryCalculator::kResult),
-              QStringLiteral("111.00 / 3 = 37.00"));
+              QStringLiteral("111.00 / 3 = 37.00 (3 of 3 entries had a value)"));
     calculator.Control<QComboBox>(CQuillaDlgDiaryCalculator::kDivisor)->setCurrentIndex(2);
     calculator.Command(CQuillaDlgDiaryCalculator::kCalculate);
     EXPECT_EQ(calculator.ItemText(CQuillaDlgDiaryCalculator::kResult),
-              QStringLiteral("111.00 / 3.00 = 37.00"));
+              QStringLiteral("111.00 / 3.00 = 37.00 (3 of 3 entries had both values)"));
 
     calculator.Control<QDateEdit>(CQuillaDlgDiaryCalculator::kFrom)->setDate(QDate(2026, 3, 12));
     calculator.Control<QDateEdit>(CQuillaDlgDiaryCalculator::kTo)->setDate(QDate(2026, 3, 11));

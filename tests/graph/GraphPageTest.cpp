@@ -122,6 +122,17 @@ TEST_F(GraphPageTest, SwitchingTheDataKindRedrawsTheSameEntriesAndKeepsOnlyTheNe
     QApplication::processEvents();
     // Diary data: five texts per entry (yes/no 1 and 2, real 1, integer 1, weather).
     EXPECT_EQ(page->Canvas()->Drawn()->annotations.size(), 15u);
+    // Each row of texts is named in the legend (and so in the PNG), beside the curves.
+    QStringList legendNames;
+    for (int i = 0; i < page->Canvas()->legend->itemCount(); ++i) {
+        if (auto* item = qobject_cast<QCPPlottableLegendItem*>(page->Canvas()->legend->item(i))) {
+            legendNames << item->plottable()->name();
+        }
+    }
+    for (const char* row : {"Menstruus", "Copulation", "Temperature", "Weight", "Weather"}) {
+        EXPECT_TRUE(legendNames.contains(QLatin1String(row)))
+            << row << " in " << legendNames.join(", ").toStdString();
+    }
 
     page->DataSelector()->setCurrentIndex(1);
     emit page->DataSelector()->activated(1);
@@ -136,7 +147,7 @@ TEST_F(GraphPageTest, SwitchingTheDataKindRedrawsTheSameEntriesAndKeepsOnlyTheNe
     }
 }
 
-TEST_F(GraphPageTest, NothingVisibleWarnsWithTheProgramTitleAndKeepsTheLastDrawing)
+TEST_F(GraphPageTest, NothingVisibleWarnsWithTheProgramTitleAndClearsTheLastDrawing)
 {
     AddFiveEntries();
     auto page = ShownPage();
@@ -146,7 +157,9 @@ TEST_F(GraphPageTest, NothingVisibleWarnsWithTheProgramTitleAndKeepsTheLastDrawi
     ASSERT_EQ(MessageBox::Shown().size(), 1u);
     EXPECT_EQ(MessageBox::Shown()[0].text, GraphPlotBuilder::kNothingToPlot);
     EXPECT_EQ(MessageBox::Shown()[0].caption, AppIdentity::AppTitle());
-    EXPECT_EQ(page->Canvas()->Drawn()->series[0].name, "Mood");
+    // The diary's curves must not stay on screen under the fibromyalgia label.
+    EXPECT_FALSE(page->Canvas()->Drawn().has_value());
+    EXPECT_EQ(page->Canvas()->plottableCount(), 0);
 }
 
 TEST_F(GraphPageTest, PictureIsEightHundredBySixHundredInTheSeriesColours)
@@ -166,6 +179,8 @@ TEST_F(GraphPageTest, PictureIsEightHundredBySixHundredInTheSeriesColours)
     EXPECT_TRUE(Holds(image, QColor(0, 255, 0)));     // dream bars
     EXPECT_TRUE(Holds(image, QColor(0, 0, 255)));     // fatigue bars
     EXPECT_TRUE(Messages().isEmpty());
+    EXPECT_EQ(QFile::permissions(path) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner); // private, like the diary
 }
 
 TEST_F(GraphPageTest, PictureThatCannotBeWrittenIsReported)

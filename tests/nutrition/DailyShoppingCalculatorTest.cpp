@@ -185,10 +185,12 @@ TEST_F(DailyShoppingCalculatorTest, CalorieTallyFollowsWeightSexAndActivity)
     EXPECT_EQ(calc.Control<QComboBox>(Calculator::kSex)->currentText(), "MALE");
     EXPECT_EQ(calc.Control<QComboBox>(Calculator::kActivity)->currentText(), "Active");
     Type(calc.Item(Calculator::kWeight), "70");
-    EXPECT_EQ(calc.ItemText(Calculator::kCalories), "1470.00");
+    EXPECT_EQ(calc.ItemText(Calculator::kCalories), "3240.80");
     calc.Control<QComboBox>(Calculator::kSex)->setCurrentIndex(1);
     calc.Control<QComboBox>(Calculator::kActivity)->setCurrentIndex(1);
-    EXPECT_EQ(calc.ItemText(Calculator::kCalories), "980.00");
+    EXPECT_EQ(calc.ItemText(Calculator::kCalories), "2160.53");
+    // The figure is per pound of the weight in kg, and the note says it is only a rough rule.
+    EXPECT_TRUE(calc.ItemText(2660).contains("rough rule")) << calc.ItemText(2660).toStdString();
 }
 
 } // namespace

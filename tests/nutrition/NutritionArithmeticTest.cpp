@@ -9,7 +9,9 @@
 #include "nutrition/RecipeComposer.h"
 #include "nutrition/RecipePrintout.h"
 
+#include <QLocale>
 #include <QSet>
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -83,6 +85,41 @@ TEST(DefaultIngredientsTest, AHundredDistinctFoodsWithEnergyByTheRule)
     EXPECT_FLOAT_EQ(rows[7].Get(IngredientRecord::kProtein), 24.5f);
     EXPECT_FLOAT_EQ(rows[7].Get(IngredientRecord::kCarbohydrate), 7.1f);
     EXPECT_FLOAT_EQ(rows[7].Get(IngredientRecord::kFat), 53.0f);
+}
+
+TEST(DefaultIngredientsTest, CorrectedRowsMatchTheReferenceTable)
+{
+    // USDA FoodData Central, SR Legacy, per 100 g: rows that used to be far off.
+    const struct
+    {
+        const char* name;
+        float protein, carbohydrate, fat;
+    } cases[] = {
+        {"Bacon (fried crispy)", 37.0f, 1.4f, 41.8f}, // was 7.4 g fat, 17.7 g carbohydrate
+        {"Honey (raw)", 0.3f, 82.4f, 0.0f},           // was 4.6 g fat
+        {"Peas (raw)", 5.4f, 14.5f, 0.4f},
+        {"Raspberry (raw)", 1.2f, 11.9f, 0.7f},
+        {"Lettuce (raw)", 1.4f, 2.9f, 0.2f},
+        {"Sugar", 0.0f, 100.0f, 0.0f},
+    };
+    const std::vector<IngredientRecord> rows = DefaultIngredients::Records();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto row = std::find_if(rows.begin(), rows.end(), [&](const IngredientRecord& r) {
+            return r.Name() == c.name;
+        });
+        ASSERT_NE(row, rows.end());
+        EXPECT_FLOAT_EQ(row->Get(IngredientRecord::kProtein), c.protein);
+        EXPECT_FLOAT_EQ(row->Get(IngredientRecord::kCarbohydrate), c.carbohydrate);
+        EXPECT_FLOAT_EQ(row->Get(IngredientRecord::kFat), c.fat);
+    }
+    // No food holds more than 100 g of nutrients in 100 g.
+    for (const IngredientRecord& r : rows) {
+        EXPECT_LE(r.Get(IngredientRecord::kProtein) + r.Get(IngredientRecord::kCarbohydrate) +
+                      r.Get(IngredientRecord::kFat),
+                  100.05f)
+            << r.Name();
+    }
 }
 
 TEST(RecipeComposerTest, StoredRecipeSumsItsEntriesAndKeepsAtMostThirty)
@@ -196,10 +233,12 @@ TEST(KitchenUnitsTest, MaintenanceCaloriesBySexAndActivity)
         S sex;
         A activity;
         const char* shown;
-    } cases[] = {{S::Male, A::Active, "1470.00"},
-                 {S::Female, A::Active, "1260.00"},
-                 {S::Male, A::Sedentary, "1120.00"},
-                 {S::Female, A::Sedentary, "980.00"}};
+        // The factors are per pound: 70 kg is 154.32 lb. Read per kilogram they gave 980 kcal
+        // for a woman at rest, far below what keeps a body at that weight.
+    } cases[] = {{S::Male, A::Active, "3240.80"},
+                 {S::Female, A::Active, "2777.82"},
+                 {S::Male, A::Sedentary, "2469.18"},
+                 {S::Female, A::Sedentary, "2160.53"}};
     for (const auto& c : cases) {
         EXPECT_EQ(QString::asprintf("%0.2f", static_cast<double>(KitchenUnits::MaintenanceCalories(
                                                  70, c.sex, c.activity))),
@@ -219,6 +258,14 @@ TEST(NumberTextTest, TypedTextsAreNumbersEmptyUnfinishedOrRefused)
         float value = 0;
         EXPECT_EQ(NumberText::Read(QLatin1String(text), value), kind) << text;
     }
+    // Under a locale with a decimal comma both separators are taken.
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    for (const char* text : {"64,5", "64.5"}) {
+        float value = 0;
+        EXPECT_EQ(NumberText::Read(QLatin1String(text), value), K::Number) << text;
+        EXPECT_FLOAT_EQ(value, 64.5f) << text;
+    }
+    QLocale::setDefault(QLocale::c());
     EXPECT_EQ(NumberText::Show(0.0f), "0");
     EXPECT_EQ(NumberText::Show(1234567.0f), "1.23457e+06");
 }

@@ -58,6 +58,55 @@ TEST(AddressOpenerTest, OtherAddresses_AreRefusedWithAWarning)
     EXPECT_EQ(box.caption, AppIdentity::AppTitle());
 }
 
+TEST(AddressOpenerTest, MailAddresses_KeepOnlyRecipientsSubjectAndBody)
+{
+    PlatformTestMode platform;
+    const struct
+    {
+        QString address;
+        QString opened;
+    } cases[] = {
+        {QStringLiteral("mailto:ann@example.com?attach=/home/user/.ssh/id_rsa"),
+         QStringLiteral("mailto:ann@example.com")},
+        {QStringLiteral("mailto:ann@example.com?subject=Hi%20there&attach=%2Fetc%2Fpasswd&body=See"
+                        "%0Ayou&cc=eve@example.com&bcc=eve@example.com&X-Header=1"),
+         QStringLiteral("mailto:ann@example.com?subject=Hi%20there&body=See%0Ayou")},
+        {QStringLiteral(
+             "mailto:ann@example.com,bob@example.com?ATTACHMENT=~/x&Subject=a&subject=b"),
+         QStringLiteral("mailto:ann@example.com,bob@example.com?subject=a")},
+        {QStringLiteral("MAILTO:ann@example.com?to=eve@example.com"),
+         QStringLiteral("mailto:ann@example.com")},
+        // Encoded delimiters stay part of the one (odd) address they are in.
+        {QStringLiteral("mailto:ann%3Fattach=/etc/passwd@example.com"),
+         QStringLiteral("mailto:ann%3Fattach=/etc/passwd@example.com")},
+        {QStringLiteral("mailto:a@b.example%2Ceve@x.example%26cc=1?attach=x"),
+         QStringLiteral("mailto:a@b.example%2Ceve@x.example%26cc=1")},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(AddressOpener::Sanitised(c.address), c.opened) << c.address.toStdString();
+        EXPECT_TRUE(AddressOpener::Open(nullptr, c.address)) << c.address.toStdString();
+        EXPECT_EQ(AddressOpener::Opened().last(), c.opened);
+    }
+    EXPECT_TRUE(MessageBox::Shown().empty());
+
+    // Headers smuggled into the recipients, an address without recipients, and addresses too
+    // long to be a link are refused.
+    const QString longMail = QStringLiteral("mailto:ann@example.com?body=") + QString(2100, 'x');
+    const QString longWeb = QStringLiteral("https://example.com/") + QString(2100, 'y');
+    for (const QString& address :
+         {QStringLiteral("mailto:ann@example.com%0Aattach=/etc/passwd"),
+          QStringLiteral("mailto:?attach=/etc/passwd"), longMail, longWeb}) {
+        EXPECT_FALSE(AddressOpener::Open(nullptr, address)) << address.left(80).toStdString();
+    }
+    ASSERT_EQ(MessageBox::Shown().size(), 4u);
+    const QString tooLong = MessageBox::Shown().back().text;
+    EXPECT_TRUE(tooLong.endsWith(QStringLiteral("...\" was not opened: it is longer than 2048 "
+                                                "characters.")))
+        << tooLong.toStdString();
+    EXPECT_LT(tooLong.size(), 300);
+    EXPECT_EQ(AddressOpener::Opened().size(), 6);
+}
+
 TEST(ProgramLauncherTest, Seam_RecordsStartsWithoutStartingAnything)
 {
     PlatformTestMode platform;

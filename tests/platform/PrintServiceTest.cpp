@@ -15,10 +15,19 @@
 #include <QTextDocument>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace quilla::platform;
 
 namespace {
+
+unsigned Mode(const QString& path)
+{
+    struct stat info
+    {
+    };
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 0777 : 0;
+}
 
 QString PdfText(const QString& path)
 {
@@ -85,6 +94,8 @@ TEST_F(PrintServiceTest, SeveralDocuments_GoToNumberedFiles)
     for (int i = 0; i < 3; ++i) {
         EXPECT_TRUE(PdfText(files[i]).contains(QStringLiteral("Entry number %1").arg(i + 1)))
             << files[i].toStdString();
+        // Entries are private: their printouts are readable by their owner only.
+        EXPECT_EQ(Mode(files[i]), 0600u) << files[i].toStdString();
     }
 }
 

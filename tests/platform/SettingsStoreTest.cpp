@@ -161,7 +161,8 @@ TEST_F(SettingsStoreTest, KeysWithSpaces_AreWrittenLiterallyUnderTheSectionAndRe
 
 TEST_F(SettingsStoreTest, HandWrittenFile_IsReadWithItsSpacesAndOtherSectionsKept)
 {
-    WriteFile("; written by hand\n[Other]\nFont Size=99\n\n[300 Settings]\r\n"
+    WriteFile("; written by hand\n[Other]\nFont Size=99\n[Other/Sub Part]\nKeep=3\n\n"
+              "[300 Settings]\r\n"
               "Print Body Font = Courier New\r\nrecordsList 03=77\nFont Size=14\n");
     EXPECT_EQ(SettingsStore::ReadSettingString(QStringLiteral("Print Body Font")),
               QStringLiteral("Courier New"));
@@ -171,6 +172,10 @@ TEST_F(SettingsStoreTest, HandWrittenFile_IsReadWithItsSpacesAndOtherSectionsKep
     SettingsStore::WriteSettingInt(QStringLiteral("Font Size"), 16);
     const QString text = FileText();
     EXPECT_TRUE(text.contains(QStringLiteral("[Other]\nFont Size=99\n"))) << text.toStdString();
+    // A section whose name holds "/" keeps its name and its values, write after write.
+    EXPECT_TRUE(text.contains(QStringLiteral("[Other/Sub Part]\nKeep=3\n"))) << text.toStdString();
+    SettingsStore::WriteSettingInt(QStringLiteral("Font Size"), 17);
+    EXPECT_TRUE(FileText().contains(QStringLiteral("[Other/Sub Part]\nKeep=3\n")));
     EXPECT_TRUE(text.contains(QStringLiteral("[300 Settings]\n")));
     EXPECT_TRUE(text.contains(QStringLiteral("\nFont Size=16\n")));
 }
@@ -240,6 +245,7 @@ TEST(IniCodecTest, AwkwardValues_RoundTrip)
         map.insert(QStringLiteral("300 Settings/Value %1").arg(i), values[i]);
     }
     map.insert(QStringLiteral("TopLevel"), QStringLiteral("x"));
+    map.insert(QStringLiteral("Backup/Places/Last Folder"), QStringLiteral("/home/ann"));
     QBuffer buffer;
     buffer.open(QIODevice::ReadWrite);
     ASSERT_TRUE(IniCodec::Write(buffer, map));

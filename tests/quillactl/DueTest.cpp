@@ -74,7 +74,11 @@ TEST_F(DueTest, ListsTheWindowInOrderWithAlarmAndNeedsNoPassword)
     EXPECT_EQ(text.out, "Reminders due at 2027-03-10T10:00:00+02:00 within 1 day ahead: 3\n"
                         "#1\tYearly\tevery year on the 10 of March\tBirthday\n"
                         "#4\tDaily\teveryday at 07:05\tPills\n"
-                        "#2\tWeekly\tevery Thursday at 10:00\tBins out\talarm\n");
+                        "#2\tWeekly\tevery Thursday at 10:00\tBins out\n");
+    // The Thursday reminder rings on Thursday, not at its time on the days before.
+    const ToolRun thursday = Run({"due", indexPath, "--days", "0", "--at", "2027-03-11T10:00"});
+    ASSERT_EQ(thursday.exitCode, 0) << thursday.err;
+    EXPECT_NE(thursday.out.find("\tBins out\talarm\n"), std::string::npos) << thursday.out;
 
     const ToolRun json =
         Run({"due", indexPath, "--format=json", "--at=2027-03-10T07:05", "--days=3"});

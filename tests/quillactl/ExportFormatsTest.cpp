@@ -57,6 +57,8 @@ TEST_F(ExportFormatsTest, MarkdownShowsEntriesInDateOrderWithNamedParametersAndF
     EXPECT_NE(md.find("- **Mood:** Sunny mood"), std::string::npos) << md;
     EXPECT_NE(md.find("- **Energy:** Tired"), std::string::npos) << md;
     EXPECT_EQ(md.find("Weight"), std::string::npos) << md; // disabled parameters stay out
+    // No temperature was ever entered: left out rather than shown as a measurement of 0.
+    EXPECT_EQ(md.find("Temperature"), std::string::npos) << md;
     EXPECT_NE(md.find("**bold**"), std::string::npos) << md;
     EXPECT_NE(md.find("[site](https://example.org)"), std::string::npos) << md;
     EXPECT_NE(md.find("### Money"), std::string::npos) << md;

@@ -239,31 +239,39 @@ protected:
 
 INSTANTIATE_TEST_SUITE_P(Zones, ZonedDiary, ::testing::Values("UTC", "America/New_York"));
 
-TEST_P(ZonedDiary, AlarmRingsAtAWeeklyReminderTimeTodayEvenWhenItsDayIsLater)
+TEST_P(ZonedDiary, AlarmRingsOnlyOnTheReminderOwnDay)
 {
-    // Wednesday 10 March 2027; the weekly reminder is for Friday at 10:00, the daily at 07:05;
-    // the yearly and monthly ones fall today and carry 10:00 in their time field.
+    // Wednesday 10 March 2027, a look-ahead of 3 days. The weekly reminder for Friday at 10:00
+    // is listed ahead but must not ring today; the one for Wednesday at 11:00 and the daily at
+    // 07:05 ring; the yearly and monthly ones fall today and carry 10:00, yet never ring.
     const std::int64_t ten = LocalSeconds(2027, 3, 1, 10, 0);
     Add(Reminder(2, 0, ten, 5));
     Add(Reminder(0, LocalSeconds(2001, 3, 10), ten));
     Add(Reminder(1, LocalSeconds(2001, 1, 10), ten));
     Add(Reminder(3, 0, LocalSeconds(2027, 3, 1, 7, 5)));
+    Add(Reminder(2, 0, LocalSeconds(2027, 3, 1, 11, 0), 3));
     ASSERT_TRUE(list.ComputeDueReminders(choice, LocalSeconds(2027, 3, 10, 9, 0), 3));
-    EXPECT_EQ(list.Positions(), (std::vector<std::int32_t>{1, 2, 3, 0}));
+    EXPECT_EQ(list.Positions(), (std::vector<std::int32_t>{1, 2, 3, 4, 0}));
 
     const struct
     {
-        int hour, minute;
+        int day, hour, minute;
         bool rings;
-    } minutes[] = {{10, 0, true}, {10, 1, false}, {9, 59, false}, {7, 5, true}, {0, 0, false}};
+    } minutes[] = {{10, 10, 0, false}, {10, 11, 0, true}, {10, 11, 1, false}, {10, 7, 5, true},
+                   {10, 0, 0, false},  {12, 10, 0, true}, {12, 11, 0, false}, {12, 7, 5, true}};
     for (const auto& m : minutes) {
-        SCOPED_TRACE(std::to_string(m.hour) + ":" + std::to_string(m.minute));
-        EXPECT_EQ(list.CheckReminderAlarm(choice, LocalSeconds(2027, 3, 10, m.hour, m.minute)),
-                  m.rings);
+        SCOPED_TRACE(std::to_string(m.day) + " " + std::to_string(m.hour) + ":" +
+                     std::to_string(m.minute));
+        const std::int64_t at = LocalSeconds(2027, 3, m.day, m.hour, m.minute);
+        ASSERT_TRUE(list.ComputeDueReminders(choice, at, 3));
+        EXPECT_EQ(list.CheckReminderAlarm(choice, at), m.rings);
     }
-    // A window of 1 day no longer holds Friday: 10:00 stays quiet.
-    ASSERT_TRUE(list.ComputeDueReminders(choice, LocalSeconds(2027, 3, 10, 9, 0), 1));
-    EXPECT_FALSE(list.CheckReminderAlarm(choice, LocalSeconds(2027, 3, 10, 10, 0)));
+    // The shared rule itself (quillactl due's "alarm" flag asks it too).
+    const auto friday = ToLocal(LocalSeconds(2027, 3, 12, 10, 0));
+    const auto monday = ToLocal(LocalSeconds(2027, 3, 8, 10, 0));
+    ASSERT_TRUE(friday && monday);
+    EXPECT_TRUE(RingsAt(Reminder(2, 0, ten, 5), *friday));
+    EXPECT_FALSE(RingsAt(Reminder(2, 0, ten, 5), *monday));
     // No diary open: never.
     choice.diaryLoaded = false;
     EXPECT_FALSE(list.CheckReminderAlarm(choice, LocalSeconds(2027, 3, 10, 7, 5)));

@@ -1,14 +1,17 @@
 #include "skin/SkinLoader.h"
 
 #include "RecordingSkinReporter.h"
-#include "skin/Skin.h"
 #include "SkinFixture.h"
 #include "platform/PlatformTestMode.h"
 #include "platform/SettingsStore.h"
+#include "skin/Skin.h"
+#include "skin/SkinFiles.h"
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -118,6 +121,43 @@ TEST_F(SkinLoaderTest, PictureThatIsNotABitmap_IsRefused)
 
     EXPECT_FALSE(SkinLoader(fixture.ProgramFolder(), &reporter).LoadSkin(QStringLiteral("Png")));
     EXPECT_EQ(reporter.Texts(), QStringList{QStringLiteral("Unable to load exit_normal.qls")});
+}
+
+TEST_F(SkinLoaderTest, PipesAndDevicesInASkin_AreRefusedWithoutWaitingOnThem)
+{
+    const struct
+    {
+        const char* skin;
+        const char* file; // inside QLSkins/, a pipe nobody writes to
+        QString says;
+    } cases[] = {
+        {"PipePicture", "PipePicture/help_pushed.qls", "Unable to load help_pushed.qls"},
+        {"PipeIndex", "PipeIndex.QLS", "PipeIndex.QLS: it is not a regular file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.skin);
+        RecordingSkinReporter recorder;
+        fixture.WriteSkin(QString::fromLatin1(c.skin));
+        const QString path = fixture.ProgramFolder() + "QLSkins/" + QString::fromLatin1(c.file);
+        ASSERT_TRUE(QFile::remove(path));
+        ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        EXPECT_FALSE(
+            SkinLoader(fixture.ProgramFolder(), &recorder).LoadSkin(QString::fromLatin1(c.skin)));
+        ASSERT_EQ(recorder.messages.size(), 1u);
+        EXPECT_TRUE(recorder.messages[0].text.endsWith(c.says))
+            << recorder.messages[0].text.toStdString();
+    }
+    // A picture of more pixels than any screen shows is not decoded (a one-bit bitmap of 26
+    // million pixels takes only 3 MB of file).
+    fixture.WriteSkin(QStringLiteral("Huge"));
+    QImage mono(5200, 5100, QImage::Format_Mono);
+    mono.fill(0);
+    QFile huge(fixture.SkinFolder(QStringLiteral("Huge")) + "/about_normal.qls");
+    ASSERT_TRUE(mono.save(huge.fileName(), "BMP"));
+    QString why;
+    EXPECT_TRUE(SkinFiles::ReadPicture(huge.fileName(), &why).isNull());
+    EXPECT_EQ(why, QStringLiteral("it is 5200 by 5100 pixels, more than a skin picture may be"));
+    EXPECT_FALSE(SkinLoader(fixture.ProgramFolder(), &reporter).LoadSkin(QStringLiteral("Huge")));
 }
 
 TEST_F(SkinLoaderTest, MissingIndexFile_FailsWithoutAMessage)

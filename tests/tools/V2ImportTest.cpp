@@ -1,9 +1,17 @@
 #include "tools/V2Import.h"
 
 #include "DiaryFixture.h"
+#include "modulekit/ShellServices.h"
+#include "platform/MessageBox.h"
+#include "platform/PlatformTestMode.h"
+#include "session/DiarySession.h"
 #include "storage/TextProtection.h"
+#include "tools/CQuillaDlgImportV2.h"
 
+#include <QLineEdit>
+#include <QTest>
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -131,14 +139,62 @@ TEST_F(V2ImportTest, EntriesRemindersAndPlannedItemsJoinTheDiaryInDateOrder)
     EXPECT_EQ(planned[0].Description(), "Dentist");
 }
 
-TEST_F(V2ImportTest, ADiaryWithoutEntriesTakesOnlyRemindersAndPlannedItems)
+TEST_F(V2ImportTest, ADiaryWithoutEntriesTakesTheEntriesUnderThePasswordChosenForIt)
 {
     Open()->EntryCount();
     const std::string old = OldDiary().Save(folder);
-    ASSERT_TRUE(V2Import::Run(indexPath, old, "oldpass", result)) << result.error;
-    EXPECT_EQ(result.entries, 0);
+    const auto before = Snapshot(diaryDir);
+    // Without a password for it, nothing at all is imported (not even the reminders).
+    EXPECT_FALSE(V2Import::Run(indexPath, old, "oldpass", result));
+    EXPECT_TRUE(result.needsPassword);
+    EXPECT_EQ(result.error, V2Import::NeedsPasswordMessage());
+    EXPECT_TRUE(Snapshot(diaryDir) == before);
+    EXPECT_EQ(ReadBytes(indexPath), "");
+
+    EntryRecord chosen;
+    chosen.SetPassword("brand new");
+    chosen.SetQuestion(0, "Pet?", "Rex");
+    ASSERT_TRUE(V2Import::Run(indexPath, old, "oldpass", result, &chosen)) << result.error;
+    EXPECT_EQ(result.entries, 3);
     EXPECT_EQ(result.reminders, 2);
     EXPECT_EQ(result.planners, 1);
+    const auto entries = Entries();
+    ASSERT_EQ(entries.size(), 3U);
+    EXPECT_EQ(entries[0].second, "written first");
+    auto db = Open();
+    ASSERT_TRUE(db->FirstEntry(true));
+    EXPECT_TRUE(db->PasswordMatches("brand new"));
+    EXPECT_EQ(db->entry.Question(0), "Pet?");
+    EXPECT_TRUE(db->RecoveryAnswersMatch({"Rex", "", ""}));
+}
+
+TEST_F(V2ImportTest, ImportingTheSameOldDiaryAgainAddsNothingAndCountsWhatWasSkipped)
+{
+    AddEntry(1600000000, "newpass", "already here");
+    V2Diary old = OldDiary();
+    const std::string path = old.Save(folder);
+    ASSERT_TRUE(V2Import::Run(indexPath, path, "oldpass", result)) << result.error;
+    const auto afterFirst = Snapshot(diaryDir);
+    const std::string indexAfterFirst = ReadBytes(indexPath);
+
+    ASSERT_TRUE(V2Import::Run(indexPath, path, "oldpass", result)) << result.error;
+    EXPECT_EQ(result.entries + result.reminders + result.planners, 0);
+    EXPECT_EQ(result.skippedEntries, 3);
+    EXPECT_EQ(result.skippedReminders, 2);
+    EXPECT_EQ(result.skippedPlanners, 1);
+    EXPECT_TRUE(Snapshot(diaryDir) == afterFirst);
+    EXPECT_EQ(ReadBytes(indexPath), indexAfterFirst);
+
+    // One more entry and reminder in the old diary: only they are added.
+    old.Entry(1900000000, 1, "written later");
+    old.Reminder(1900000000, "New one");
+    old.Save(folder);
+    ASSERT_TRUE(V2Import::Run(indexPath, path, "oldpass", result)) << result.error;
+    EXPECT_EQ(result.entries, 1);
+    EXPECT_EQ(result.reminders, 1);
+    EXPECT_EQ(result.planners, 0);
+    EXPECT_EQ(result.skippedEntries, 3);
+    EXPECT_EQ(Entries().size(), 5U);
 }
 
 TEST_F(V2ImportTest, ARefusedImportLeavesTheDiaryAsItWas)
@@ -157,6 +213,15 @@ TEST_F(V2ImportTest, ARefusedImportLeavesTheDiaryAsItWas)
         {"a text beyond the text file", "oldpass",
          [](V2Diary& d) { d.texts.resize(d.texts.size() - 3); }, "text of entry 3"},
         {"a missing planner file", "oldpass", [](V2Diary&) {}, "Old.pql"},
+        {"the last index record cut", "oldpass",
+         [](V2Diary& d) { d.index.resize(d.index.size() - 5); },
+         "Old.iql ends in a cut record (67 bytes after its 2 whole records"},
+        {"the last reminder cut", "oldpass",
+         [](V2Diary& d) { d.reminders.resize(d.reminders.size() - 1); },
+         "Old.rql ends in a cut record"},
+        {"the planner file cut", "oldpass",
+         [](V2Diary& d) { d.planners.resize(d.planners.size() - 61); },
+         "Old.pql ends in a cut record"},
     };
     for (const Case& c : cases) {
         V2Diary old = OldDiary();
@@ -173,6 +238,96 @@ TEST_F(V2ImportTest, ARefusedImportLeavesTheDiaryAsItWas)
         EXPECT_TRUE(Snapshot(diaryDir) == before) << c.name;
         EXPECT_EQ(ReadBytes(indexPath), indexBefore) << c.name;
     }
+}
+
+class V2ImportWindowTest : public V2ImportTest
+{
+protected:
+    void SetUp() override
+    {
+        V2ImportTest::SetUp();
+        platform = std::make_unique<quilla::platform::PlatformTestMode>();
+        session.Select(QString::fromStdString(indexPath),
+                       static_cast<std::uint16_t>(indexPath.size() - 3), QStringLiteral("Travel"));
+        session.MarkOpened();
+    }
+    void TearDown() override
+    {
+        session.Deselect();
+        ShellServices::Clear();
+        platform.reset();
+        V2ImportTest::TearDown();
+    }
+    void Type(CQuillaDlgImportV2& window, const QString& text)
+    {
+        auto* field = window.Control<QLineEdit>(CQuillaDlgImportV2::kPassword);
+        field->clear();
+        QTest::keyClicks(field, text);
+    }
+    bool StartEnabled(CQuillaDlgImportV2& window)
+    {
+        return window.Item(CQuillaDlgImportV2::kStart)->isEnabled();
+    }
+    std::unique_ptr<quilla::platform::PlatformTestMode> platform;
+    DiarySession session;
+};
+
+TEST_F(V2ImportWindowTest, AfterAWrongPasswordTypingAnotherOneEnablesStartAgain)
+{
+    AddEntry(1600000000, "newpass", "already here");
+    CQuillaDlgImportV2 window(session);
+    window.show();
+    window.SetSource(QString::fromStdString(OldDiary().Save(folder)));
+    for (const QString& refused : {QStringLiteral("oldPass"), QStringLiteral("ol")}) {
+        Type(window, refused);
+        ASSERT_TRUE(StartEnabled(window)) << refused.toStdString();
+        EXPECT_FALSE(window.Start());
+        EXPECT_FALSE(StartEnabled(window)) << refused.toStdString();
+    }
+    Type(window, QStringLiteral("oldpass"));
+    EXPECT_TRUE(StartEnabled(window));
+    ASSERT_TRUE(window.Start());
+    EXPECT_EQ(window.Status(), "Successfully converted 3 entries, 2 reminders, 1 planners!");
+    EXPECT_EQ(Entries().size(), 4U);
+
+    // The same again: everything is skipped and said so.
+    Type(window, QStringLiteral("oldpass"));
+    ASSERT_TRUE(window.Start());
+    EXPECT_EQ(window.Status(), "Successfully converted 0 entries, 0 reminders, 0 planners! "
+                               "Already in your diary, so skipped: 3 entries, 2 reminders, 1 "
+                               "planners.");
+    EXPECT_EQ(Entries().size(), 4U);
+}
+
+TEST_F(V2ImportWindowTest, ANewDiaryAsksForItsPasswordAndCancellingImportsNothing)
+{
+    Open()->EntryCount();
+    session.SetNeedsPassword(true);
+    CQuillaDlgImportV2 window(session);
+    window.show();
+    window.SetSource(QString::fromStdString(OldDiary().Save(folder)));
+    Type(window, QStringLiteral("oldpass"));
+
+    int asked = 0;
+    std::optional<NewDiaryPassword> answer;
+    ShellServices::SetNewPasswordPrompt([&](QWidget*, DiarySession&) {
+        ++asked;
+        return answer;
+    });
+    EXPECT_FALSE(window.Start()); // cancelled
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(window.Status().toStdString(), V2Import::NeedsPasswordMessage());
+    EXPECT_TRUE(StartEnabled(window));
+    EXPECT_EQ(ReadBytes(indexPath), "");
+
+    answer = NewDiaryPassword{QStringLiteral("chosen"), {}, {}};
+    ASSERT_TRUE(window.Start());
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(window.Status(), "Successfully converted 3 entries, 2 reminders, 1 planners!");
+    EXPECT_FALSE(session.NeedsPassword());
+    auto db = Open();
+    ASSERT_TRUE(db->FirstEntry(true));
+    EXPECT_TRUE(db->PasswordMatches("chosen"));
 }
 
 } // namespace

@@ -48,7 +48,7 @@ TEST(CalculatorDrawer, ButtonsAndKeysWorkTheCalculatorAndCopyTakesTheSelectedLin
         calc->Command(id);
     }
     EXPECT_EQ(calc->History()->item(0)->text(), "90 min(s)=1 hours 30 min(s)");
-    EXPECT_EQ(calc->Display()->text(), "0.00");
+    EXPECT_EQ(calc->Display()->text(), "1.50");
     // The keyboard while the calculator has the focus.
     QApplication::setActiveWindow(&host);
     calc->History()->setFocus();

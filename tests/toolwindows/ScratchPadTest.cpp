@@ -15,6 +15,8 @@
 #include <QPlainTextEdit>
 #include <QTest>
 #include <gmock/gmock.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace quilla::platform;
 
@@ -168,9 +170,11 @@ TEST(PadFile, FilesLoadAndSaveBackByteForByte)
         {"plain", "one\ntwo", true},
         {"utf-8", "caf\xc3\xa9 \xe2\x82\xac", true},
         {"windows-1252", "caf\xe9 \x80", true},
+        {"windows-1252 ending in what UTF-8 would begin a sequence with", "caf\xe9", true},
         {"CR LF lines", "one\r\ntwo\r\n", true},
         {"a zero byte", std::string("a\0b", 3), false},
         {"a lone CR", "one\rtwo", false},
+        {"LF and CR LF lines", "\none\r\ntwo\r\n", false},
         {"just fits", std::string(PadFile::kEditorLimit, 'x'), true},
         {"one too many", std::string(PadFile::kEditorLimit + 1, 'x'), false},
         {"much too long", std::string(200000, 'y'), false},
@@ -194,4 +198,13 @@ TEST(PadFile, FilesLoadAndSaveBackByteForByte)
     const PadFile::Contents made = PadFile::Load(fresh);
     EXPECT_TRUE(made.opened && made.editable && made.text.isEmpty());
     EXPECT_TRUE(QFile::exists(fresh));
+    EXPECT_EQ(FileMode(fresh.toStdString()), 0600u); // private, whatever the umask
+
+    // A pipe in place of a pad file is not opened (it would wait for a writer for ever).
+    const std::string pipe = dir + "/pipe.txt";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const PadFile::Contents piped = PadFile::Load(QString::fromStdString(pipe));
+    EXPECT_FALSE(piped.opened);
+    EXPECT_EQ(piped.error, "It is not a regular file.");
+    ::unlink(pipe.c_str());
 }

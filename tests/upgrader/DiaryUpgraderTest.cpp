@@ -5,6 +5,11 @@
 #include "upgrader/LegacyLayouts.h"
 
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <random>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -90,7 +95,100 @@ INSTANTIATE_TEST_SUITE_P(WithAndWithoutAStrayByte, DiaryUpgraderTest, ::testing:
 
 class DiaryUpgraderSafetyTest : public DiaryUpgraderTest
 {
+protected:
+    static std::string RandomBytes(std::size_t n)
+    {
+        std::mt19937 random(2024);
+        std::string bytes(n, '\0');
+        for (char& c : bytes) {
+            c = static_cast<char>(random());
+        }
+        return bytes;
+    }
+    static std::string WithByte(std::string bytes, std::size_t at, char value)
+    {
+        bytes[at] = value;
+        return bytes;
+    }
 };
+
+TEST_F(DiaryUpgraderSafetyTest, AnEmptyOldIndexIsConvertedOnceAndThenLeftAlone)
+{
+    MakeOldDiary();
+    WriteBytes(indexPath, "");
+    DiaryUpgrader upgrader;
+    ASSERT_EQ(upgrader.Check(indexPath).verdict, Verdict::NeedsConverting);
+    const DiaryUpgrader::Result first = upgrader.Convert(indexPath);
+    ASSERT_TRUE(first.converted) << first.message;
+    EXPECT_EQ(first.entries, 0u);
+    EXPECT_EQ(ReadBytes(configPath).size(), 3112u);
+    const auto converted = Snapshot(folder);
+    for (int run = 0; run < 2; ++run) {
+        EXPECT_EQ(upgrader.Check(indexPath).verdict, Verdict::AlreadyConverted);
+        const DiaryUpgrader::Result again = upgrader.Convert(indexPath);
+        EXPECT_FALSE(again.converted);
+        EXPECT_TRUE(Contains(again.message, "already in the version 3.10 format")) << again.message;
+        EXPECT_EQ(Snapshot(folder), converted);
+    }
+}
+
+TEST_F(DiaryUpgraderSafetyTest, DevicesPipesAndHugeFilesAreRefusedWithoutReadingThem)
+{
+    namespace fs = std::filesystem;
+    MakeOldDiary();
+    const std::string text = diaryDir + "/Travel.qld";
+    const struct
+    {
+        const char* name;
+        std::function<void()> make;
+        std::string says;
+    } cases[] = {
+        {"an index that is /dev/zero",
+         [&] {
+             fs::remove(indexPath);
+             fs::create_symlink("/dev/zero", indexPath);
+         },
+         "Cannot read the diary index " + indexPath + ": it is not a regular file"},
+        {"an index that is a pipe nobody writes to",
+         [&] {
+             fs::remove(indexPath);
+             ASSERT_EQ(::mkfifo(indexPath.c_str(), 0600), 0);
+         },
+         "it is not a regular file"},
+        {"a configuration that is a pipe",
+         [&] {
+             fs::remove(configPath);
+             ASSERT_EQ(::mkfifo(configPath.c_str(), 0600), 0);
+         },
+         "Cannot read the configuration file " + configPath + ": it is not a regular file"},
+        {"a text file that is a pipe",
+         [&] {
+             fs::remove(text);
+             ASSERT_EQ(::mkfifo(text.c_str(), 0600), 0);
+         },
+         "Cannot read the text file " + text + ": it is not a regular file"},
+        {"an index larger than any diary's", [&] { fs::resize_file(indexPath, 257u << 20); },
+         "it is 269484032 bytes long, more than any diary file (at most 256 MB)"},
+    };
+    const auto before = Snapshot(folder);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.make();
+        for (const bool convert : {false, true}) {
+            DiaryUpgrader upgrader;
+            const DiaryUpgrader::Result result =
+                convert ? upgrader.Convert(indexPath) : upgrader.Check(indexPath);
+            EXPECT_EQ(result.verdict, Verdict::Unusable);
+            EXPECT_FALSE(result.converted);
+            EXPECT_TRUE(Contains(result.message, c.says)) << result.message;
+            EXPECT_TRUE(Contains(result.message, "Nothing was changed")) << result.message;
+        }
+        for (const std::string& path : {indexPath, configPath, text}) {
+            fs::remove(path);
+        }
+        Restore(before);
+    }
+}
 
 TEST_F(DiaryUpgraderSafetyTest, SecondRunIsRefusedAndChangesNothing)
 {
@@ -131,6 +229,18 @@ TEST_F(DiaryUpgraderSafetyTest, FilesThatAreNotAnOldDiaryAreRefusedUntouched)
         {"configuration of another length", "old", oldConfig + "abc", Verdict::Unusable,
          "2863 bytes long"},
         {"no entries, no configuration", "", "-", Verdict::Unusable, "nothing to convert"},
+        {"5,000 random bytes", RandomBytes(5000), "-", Verdict::Unusable,
+         "is not a diary of version 3.00 or 3.01: its index record 1 (at byte 0)"},
+        {"random bytes beside an old configuration", RandomBytes(1140), oldConfig,
+         Verdict::Unusable, "is not a diary of version 3.00"},
+        {"less than one record", oldIndex.substr(0, 379), oldConfig, Verdict::Unusable,
+         "379 bytes long, less than one record"},
+        {"a version mark", WithByte(oldIndex, 380 + 34, 2), oldConfig, Verdict::Unusable,
+         "record 2 (at byte 380) carries the version mark 2"},
+        {"a date no diary holds", WithByte(oldIndex, 760 + 224 + 7, 0x40), oldConfig,
+         Verdict::Unusable, "record 3 (at byte 760) has no date"},
+        {"a text beyond the text file", WithByte(oldIndex, 364 + 2, 1), oldConfig,
+         Verdict::Unusable, "record 1 (at byte 0) points at a text beyond the end"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

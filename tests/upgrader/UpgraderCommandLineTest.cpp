@@ -20,10 +20,17 @@ protected:
         fs::copy_file(indexPath, folder + "/Home.qli");
         fs::create_directory(folder + "/Home");
         fs::copy_file(configPath, folder + "/Home/Home.qlc");
+        fs::copy_file(diaryDir + "/Travel.qld", folder + "/Home/Home.qld");
         fs::copy_file(indexPath, folder + "/Done.qli");
         fs::create_directory(folder + "/Done");
         WriteBytes(folder + "/Done.qli", currentIndex);
         WriteBytes(folder + "/Done/Done.qlc", currentConfig);
+        std::string noise(5000, '\0');
+        for (std::size_t i = 0; i < noise.size(); ++i) {
+            noise[i] = static_cast<char>((i * 7919 + 13) % 251);
+        }
+        WriteBytes(folder + "/Noise.qli", noise);
+        fs::create_symlink("/dev/zero", folder + "/Zero.qli");
     }
 
     int Run(std::vector<std::string> args)
@@ -60,10 +67,20 @@ TEST_F(UpgraderCommandLineTest, ConvertAndCheckTellOneLinePerDiaryAndTheirStatus
          0,
          {"Travel.qli: converted 3 diary entries", "Home.qli: converted 3 diary entries"}},
         {{"--convert", "Travel.qli", "Gone.qli"},
-         1,
+         2,
          {"Travel.qli: not converted: Travel.qli is already in the version 3.10 format",
           "Gone.qli: not converted: Cannot read"}},
         {{"--check", "Home.qli"}, 1, {"Home.qli: already converted"}},
+        {{"--convert", "Home.qli"},
+         1,
+         {"Home.qli: not converted: Home.qli is already in the version 3.10 format"}},
+        {{"--check", "Noise.qli", "Done.qli"},
+         2,
+         {"Noise.qli: cannot be converted: Noise.qli is not a diary of version 3.00 or 3.01"}},
+        {{"--convert", "Noise.qli"},
+         2,
+         {"Noise.qli: not converted: Noise.qli is not a diary of version 3.00 or 3.01"}},
+        {{"--check", "Zero.qli"}, 2, {"Zero.qli: cannot be converted: Cannot read"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args[0] + " " + c.args[1]);
@@ -78,17 +95,34 @@ TEST_F(UpgraderCommandLineTest, ConvertAndCheckTellOneLinePerDiaryAndTheirStatus
     }
 }
 
-TEST_F(UpgraderCommandLineTest, AWrongCommandLineShowsTheUsageAndChangesNothing)
+TEST_F(UpgraderCommandLineTest, AWrongCommandLineSaysWhyInOneLineAndChangesNothing)
 {
     MakeOldDiary();
     const auto before = Snapshot(folder);
-    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-             {"--convert"}, {"--check"}, {"Travel.qli"}, {"--convrt", "Travel.qli"}}) {
-        EXPECT_EQ(Run(args), UpgraderCommandLine::kUsageError);
-        EXPECT_NE(err.str().find("Usage: quilla-upgrader"), std::string::npos);
+    const struct
+    {
+        std::vector<std::string> args;
+        std::string says;
+    } cases[] = {
+        {{"--convert"}, "quilla-upgrader: name at least one diary (see --help)\n"},
+        {{"--check"}, "quilla-upgrader: name at least one diary (see --help)\n"},
+        {{"Travel.qli"}, "quilla-upgrader: unknown option \"" + indexPath + "\" (see --help)\n"},
+        {{"--convrt", "Travel.qli"}, "quilla-upgrader: unknown option \"--convrt\" (see --help)\n"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Run(c.args), UpgraderCommandLine::kUsageError);
+        EXPECT_EQ(err.str(), c.says);
+        EXPECT_EQ(out.str(), "");
     }
     EXPECT_EQ(Run({"--help"}), 0);
     EXPECT_NE(out.str().find("--convert DIARY.qli"), std::string::npos);
+    // Every status the program ends with is explained.
+    for (const char* status : {"  0   every diary", "  1   a diary is in the current format",
+                               "  2   a diary is not one", "  64  the command line"}) {
+        EXPECT_NE(out.str().find(status), std::string::npos) << status;
+    }
+    EXPECT_EQ(Run({"--version"}), 0);
+    EXPECT_EQ(out.str(), "quilla-upgrader 3.10\n");
     EXPECT_EQ(Snapshot(folder), before);
 }
 

@@ -25,6 +25,7 @@ bool TipsFile::ReadPiece(QByteArray& piece, bool& lineEnded)
     piece.clear();
     lineEnded = false;
     int chars = 0;
+    int continuations = 0; // bytes still due to the UTF-8 sequence begun last
     char c = 0;
     while (m_file.getChar(&c)) {
         if (c == '\n') {
@@ -34,14 +35,20 @@ bool TipsFile::ReadPiece(QByteArray& piece, bool& lineEnded)
             }
             return true;
         }
-        // Count characters, not bytes: a UTF-8 sequence is one character.
-        const bool startsCharacter = (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-        if (startsCharacter && chars == kMaxPieceChars) {
+        // Count characters, not bytes: a UTF-8 sequence is one character. A continuation byte
+        // that no sequence asked for (Windows-1252 text) is a character of its own, so a piece
+        // never grows beyond four bytes a character, whatever the line holds.
+        const auto byte = static_cast<unsigned char>(c);
+        const bool continues = (byte & 0xC0) == 0x80 && continuations > 0;
+        if (!continues && chars == kMaxPieceChars) {
             m_file.ungetChar(c);
             return true;
         }
-        if (startsCharacter) {
+        if (continues) {
+            --continuations;
+        } else {
             ++chars;
+            continuations = byte >= 0xF0 ? 3 : byte >= 0xE0 ? 2 : byte >= 0xC0 ? 1 : 0;
         }
         piece.append(c);
     }
@@ -54,7 +61,8 @@ bool TipsFile::ReadPiece(QByteArray& piece, bool& lineEnded)
 
 QString TipsFile::Decode(const QByteArray& bytes)
 {
-    QStringDecoder utf8(QStringDecoder::Utf8);
+    // Stateless: a sequence cut by the end of the bytes is an error, not a character held back.
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = utf8(bytes);
     if (!utf8.hasError()) {
         return text;

@@ -1,7 +1,7 @@
-#include "shell/dialogs/CQuillaDlgTips.h"
 #include "DialogTest.h"
-#include "shell/dialogs/TipsFile.h"
 #include "platform/SettingsStore.h"
+#include "shell/dialogs/CQuillaDlgTips.h"
+#include "shell/dialogs/TipsFile.h"
 
 #include <QFile>
 #include <QTest>
@@ -115,6 +115,21 @@ TEST_F(TipsTest, File_Windows1252Text_IsReadAsSuch)
     ASSERT_TRUE(file.Open(TipsPath()));
     ASSERT_TRUE(file.Seek(0));
     EXPECT_EQ(ReadAll(file, 1), QStringList{QStringLiteral("Café € 5")});
+    // The last character of a line keeps its place, though UTF-8 would begin a sequence with it.
+    WriteTips("Caf\xE9\n");
+    ASSERT_TRUE(file.Open(TipsPath()));
+    ASSERT_TRUE(file.Seek(0));
+    EXPECT_EQ(ReadAll(file, 1), QStringList{QStringLiteral("Café")});
+
+    // Bytes that UTF-8 would take as continuations count as characters of their own: a long
+    // Windows-1252 line is read in pieces too, not whole into memory.
+    WriteTips("x" + std::string(2500, '\xA0') + "\n");
+    ASSERT_TRUE(file.Open(TipsPath()));
+    ASSERT_TRUE(file.Seek(0));
+    const QStringList pieces = ReadAll(file, 3);
+    EXPECT_EQ(pieces[0], QLatin1Char('x') + QString(998, QChar(0xA0)));
+    EXPECT_EQ(pieces[1], QString(999, QChar(0xA0)));
+    EXPECT_EQ(pieces[2], QString(503, QChar(0xA0)));
 }
 
 TEST_F(TipsTest, Window_ShowsTheFollowingTipAtEachStart)

@@ -10,18 +10,23 @@
 // preferred EMAIL and URL, NOTE the miscellaneous text. Phones, e-mail addresses and web
 // sites that find no field of their own, or are too long for it, are added to the
 // miscellaneous text, so nothing the card says about them is dropped or cut here; cutting
-// the other fields to the table's widths is the importer's business.
+// the other fields to the table's widths is the importer's business. Values are decoded from
+// bytes: quoted-printable first, then the CHARSET the line names (UTF-8 when none). Web sites
+// are written as URIs (with a scheme, never backslash-escaped), e-mail addresses as one line.
 
-#include "contacts/ContactFields.h"
+#include "vcard/ContactFields.h"
 
 #include <QByteArray>
+#include <QStringList>
 #include <vector>
 
 class VCard
 {
 public:
     static QByteArray Write(const std::vector<ContactFields>& contacts);
-    static std::vector<ContactFields> Read(const QByteArray& file);
+    // `warnings` (when given) gains a sentence for each card that had to be read as far as it
+    // went (no END:VCARD).
+    static std::vector<ContactFields> Read(const QByteArray& file, QStringList* warnings = nullptr);
 
     // Splits a content line into lines of at most 75 octets, the later ones starting with a
     // space; a UTF-8 character is never split.

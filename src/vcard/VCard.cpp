@@ -1,11 +1,10 @@
-#include "contacts/VCard.h"
+#include "vcard/VCard.h"
 
-#include "storage/Cp1252.h"
+#include "vcard/VCardLines.h"
 
-#include <QRegularExpression>
-#include <QStringDecoder>
 #include <QStringList>
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -37,6 +36,56 @@ QString Escape(const QString& text)
         }
     }
     return out;
+}
+
+// An e-mail address is one line: line breaks and other controls have no place in it. It is a
+// text value, so a backslash and a comma are escaped; nothing else is.
+QString EscapeEmail(const QString& address)
+{
+    QString out;
+    for (const QChar c : address.trimmed()) {
+        if (c == QLatin1Char('\\') || c == QLatin1Char(',')) {
+            out += QLatin1Char('\\');
+            out += c;
+        } else if (c.category() != QChar::Other_Control) {
+            out += c;
+        }
+    }
+    return out;
+}
+
+// A web site is a URI value: never backslash-escaped, and with a scheme, as the contacts page
+// gives it when it opens the site ("Visit WWW site" puts "http://" in front of a bare name).
+QString UriValue(const QString& site)
+{
+    QString out;
+    for (const QChar c : site.trimmed()) {
+        if (c.category() != QChar::Other_Control) {
+            out += c;
+        }
+    }
+    if (!out.isEmpty() && !out.contains(QLatin1String("://")) &&
+        !out.startsWith(QLatin1String("mailto:"), Qt::CaseInsensitive)) {
+        out.prepend(QStringLiteral("http://"));
+    }
+    return out;
+}
+
+// The structured name from the one name field: the last word is the family name, the rest
+// the given names; "Doe, John" names the family first.
+QString StructuredName(const QString& name)
+{
+    QString family = name.trimmed();
+    QString given;
+    const qsizetype comma = family.indexOf(QLatin1Char(','));
+    if (comma > 0) {
+        given = family.mid(comma + 1).trimmed();
+        family = family.left(comma).trimmed();
+    } else if (const qsizetype space = family.lastIndexOf(QLatin1Char(' ')); space > 0) {
+        given = family.left(space).trimmed();
+        family = family.mid(space + 1);
+    }
+    return Escape(family) + QLatin1Char(';') + Escape(given) + QStringLiteral(";;;");
 }
 
 // ---- Reading ---------------------------------------------------------------------------------
@@ -174,80 +223,14 @@ QString JoinNonEmpty(const QStringList& parts, const QString& separator)
     return kept.join(separator);
 }
 
-QString DecodeText(const QByteArray& bytes)
-{
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8.decode(bytes);
-    if (utf8.hasError()) {
-        // Not UTF-8: older phones write their own 8-bit code page.
-        text = QString::fromStdString(
-            quilla::storage::Utf8FromCp1252(std::string_view(bytes.constData(), bytes.size())));
-    }
-    if (text.startsWith(QChar(0xFEFF))) {
-        text.remove(0, 1);
-    }
-    return text;
-}
-
-QString DecodeQuotedPrintable(const QString& value, const QStringList& charset)
-{
-    const QByteArray in = value.toLatin1();
-    QByteArray out;
-    for (qsizetype i = 0; i < in.size(); ++i) {
-        if (in.at(i) != '=') {
-            out += in.at(i);
-        } else if (i + 2 < in.size() && in.at(i + 1) != '\r' && in.at(i + 1) != '\n') {
-            bool ok = false;
-            const int byte = in.mid(i + 1, 2).toInt(&ok, 16);
-            if (ok) {
-                out += static_cast<char>(byte);
-                i += 2;
-            } else {
-                out += in.at(i);
-            }
-        }
-    }
-    if (!charset.isEmpty() &&
-        !charset.first().startsWith(QLatin1String("UTF"), Qt::CaseInsensitive)) {
-        return QString::fromStdString(
-            quilla::storage::Utf8FromCp1252(std::string_view(out.constData(), out.size())));
-    }
-    return DecodeText(out);
-}
-
-// The logical lines: folded lines joined, and quoted-printable soft line breaks too.
-QStringList Unfold(const QString& text)
-{
-    static const QRegularExpression newline(QStringLiteral("\r\n|\n|\r"));
-    const QStringList raw = text.split(newline);
-    QStringList lines;
-    for (qsizetype i = 0; i < raw.size(); ++i) {
-        const QString& line = raw.at(i);
-        if (!lines.isEmpty() &&
-            (line.startsWith(QLatin1Char(' ')) || line.startsWith(QLatin1Char('\t')))) {
-            lines.last() += line.mid(1);
-            continue;
-        }
-        lines << line;
-        while (lines.last().endsWith(QLatin1Char('=')) && i + 1 < raw.size() &&
-               lines.last()
-                   .section(QLatin1Char(':'), 0, 0)
-                   .contains(QLatin1String("QUOTED-PRINTABLE"), Qt::CaseInsensitive)) {
-            lines.last().chop(1);
-            lines.last() += raw.at(++i);
-        }
-    }
-    return lines;
-}
-
-std::optional<Property> ParseLine(const QString& line)
+std::optional<Property> ParseLine(const QByteArray& line)
 {
     bool quoted = false;
     qsizetype colon = -1;
     for (qsizetype i = 0; i < line.size(); ++i) {
-        if (line.at(i) == QLatin1Char('"')) {
+        if (line.at(i) == '"') {
             quoted = !quoted;
-        } else if (line.at(i) == QLatin1Char(':') && !quoted) {
+        } else if (line.at(i) == ':' && !quoted) {
             colon = i;
             break;
         }
@@ -256,7 +239,8 @@ std::optional<Property> ParseLine(const QString& line)
         return std::nullopt;
     }
     Property p;
-    const QStringList head = SplitOutsideQuotes(line.left(colon), QLatin1Char(';'));
+    const QStringList head =
+        SplitOutsideQuotes(QString::fromUtf8(line.left(colon)), QLatin1Char(';'));
     p.name = head.first().trimmed().section(QLatin1Char('.'), -1).toUpper();
     for (qsizetype i = 1; i < head.size(); ++i) {
         const QString& part = head.at(i);
@@ -277,12 +261,16 @@ std::optional<Property> ParseLine(const QString& line)
         }
         p.params.append({part.left(eq).trimmed().toUpper(), values});
     }
-    p.value = line.mid(colon + 1);
+    // The value stays bytes until its encoding and character set are known: quoted-printable
+    // gives bytes, which are text only in the CHARSET the line names (UTF-8 when it names none).
+    QByteArray value = line.mid(colon + 1);
     const QStringList encoding = p.Param(QStringLiteral("ENCODING"));
     if (!encoding.isEmpty() &&
         encoding.first().compare(QLatin1String("QUOTED-PRINTABLE"), Qt::CaseInsensitive) == 0) {
-        p.value = DecodeQuotedPrintable(p.value, p.Param(QStringLiteral("CHARSET")));
+        value = VCardLines::DecodeQuotedPrintable(value);
     }
+    const QStringList charset = p.Param(QStringLiteral("CHARSET"));
+    p.value = VCardLines::Decode(value, charset.isEmpty() ? QString() : charset.first());
     return p;
 }
 
@@ -352,13 +340,76 @@ struct Card
         return value.size() <= ContactFields::Limit(field);
     }
 
+    static QString WithoutControls(const QString& text)
+    {
+        QString out;
+        for (const QChar c : text) {
+            if (c.category() != QChar::Other_Control) {
+                out += c;
+            }
+        }
+        return out.trimmed();
+    }
+
+    // A phone number, e-mail address or web site, as each kind of value is written.
     static QString Value(const Property& p)
     {
-        QString value = Unescape(p.value).trimmed();
+        if (p.name == QLatin1String("URL")) {
+            // A URI: no text escapes, except that some writers put a backslash before ":", ","
+            // and ";" all the same ("http\://"); "\n" is no line break in an address.
+            QString value;
+            for (qsizetype i = 0; i < p.value.size(); ++i) {
+                const QChar c = p.value.at(i);
+                if (c == QLatin1Char('\\') && i + 1 < p.value.size() &&
+                    QStringLiteral(":,;\\").contains(p.value.at(i + 1))) {
+                    continue;
+                }
+                value += c;
+            }
+            return WithoutControls(value);
+        }
+        QString value = Unescape(p.value);
+        if (p.name == QLatin1String("EMAIL")) {
+            // One address on one line.
+            value = WithoutControls(value);
+            if (value.startsWith(QLatin1String("mailto:"), Qt::CaseInsensitive)) {
+                value = value.mid(7).trimmed();
+            }
+            return value;
+        }
+        value = value.trimmed();
         if (value.startsWith(QLatin1String("tel:"), Qt::CaseInsensitive)) {
             value = value.mid(4);
         }
         return value;
+    }
+
+    // The kind of a phone number as the form has a field for it, or -1; `other` is set to the
+    // kind a card names that has no field ("other", "pager", "car", ...).
+    static int PhoneSlot(const Property& tel, QString& other)
+    {
+        if (tel.HasType("fax")) {
+            return ContactFields::kFax;
+        }
+        if (tel.HasType("cell") || tel.HasType("mobile") || tel.HasType("iphone")) {
+            return ContactFields::kPhoneMobile;
+        }
+        if (tel.HasType("work")) {
+            return ContactFields::kPhoneWork;
+        }
+        if (tel.HasType("home")) {
+            return ContactFields::kPhoneHome;
+        }
+        // "voice" and "pref" say nothing of where the number rings.
+        for (const QString& type : tel.Param(QStringLiteral("TYPE"))) {
+            const QString kind = type.trimmed().toLower();
+            if (!kind.isEmpty() && kind != QLatin1String("voice") &&
+                kind != QLatin1String("pref")) {
+                other = kind;
+                return -1;
+            }
+        }
+        return -1;
     }
 
     ContactFields Fields() const
@@ -389,17 +440,13 @@ struct Card
             if (number.isEmpty()) {
                 continue;
             }
-            int slot = -1;
-            if (tel.HasType("fax")) {
-                slot = ContactFields::kFax;
-            } else if (tel.HasType("cell") || tel.HasType("mobile") || tel.HasType("iphone")) {
-                slot = ContactFields::kPhoneMobile;
-            } else if (tel.HasType("work")) {
-                slot = ContactFields::kPhoneWork;
-            } else if (tel.HasType("home")) {
-                slot = ContactFields::kPhoneHome;
-            }
-            if (slot < 0) {
+            QString other;
+            const int slot = PhoneSlot(tel, other);
+            if (!other.isEmpty()) {
+                // A kind the form has no field for is kept, with its kind, in the notes: an
+                // "Other" number is not a work number.
+                extras << QStringLiteral("Phone (%1): %2").arg(other, number);
+            } else if (slot < 0) {
                 untyped.push_back(number);
             } else if (c[slot].isEmpty() && Fits(slot, number)) {
                 c[slot] = number;
@@ -407,14 +454,11 @@ struct Card
                 extras << ContactFields::Label(slot) + QStringLiteral(": ") + number;
             }
         }
+        // A number of no kind at all is taken as the contact's own (home) number; it is not
+        // guessed into the work or mobile field.
         for (const QString& number : untyped) {
-            const int free[] = {ContactFields::kPhoneHome, ContactFields::kPhoneMobile,
-                                ContactFields::kPhoneWork};
-            const auto slot = std::find_if(std::begin(free), std::end(free), [&](int f) {
-                return c[f].isEmpty() && Fits(f, number);
-            });
-            if (slot != std::end(free)) {
-                c[*slot] = number;
+            if (c[ContactFields::kPhoneHome].isEmpty() && Fits(ContactFields::kPhoneHome, number)) {
+                c[ContactFields::kPhoneHome] = number;
             } else {
                 extras << QStringLiteral("Phone: ") + number;
             }
@@ -475,6 +519,7 @@ QByteArray VCard::Write(const std::vector<ContactFields>& contacts)
         line(QStringLiteral("BEGIN:VCARD"));
         line(QStringLiteral("VERSION:4.0"));
         line(QStringLiteral("FN:") + Escape(c[ContactFields::kName]));
+        line(QStringLiteral("N:") + StructuredName(c[ContactFields::kName]));
         const auto optional = [&line, &c](int field, const QString& head) {
             if (!c[field].isEmpty()) {
                 line(head + Escape(c[field]));
@@ -490,27 +535,58 @@ QByteArray VCard::Write(const std::vector<ContactFields>& contacts)
         optional(ContactFields::kPhoneWork, QStringLiteral("TEL;TYPE=work,voice:"));
         optional(ContactFields::kPhoneMobile, QStringLiteral("TEL;TYPE=cell:"));
         optional(ContactFields::kFax, QStringLiteral("TEL;TYPE=fax:"));
-        optional(ContactFields::kEmail, QStringLiteral("EMAIL:"));
-        optional(ContactFields::kWebSite, QStringLiteral("URL:"));
+        if (const QString email = EscapeEmail(c[ContactFields::kEmail]); !email.isEmpty()) {
+            line(QStringLiteral("EMAIL:") + email);
+        }
+        if (const QString site = UriValue(c[ContactFields::kWebSite]); !site.isEmpty()) {
+            line(QStringLiteral("URL:") + site);
+        }
         optional(ContactFields::kMiscellaneous, QStringLiteral("NOTE:"));
         line(QStringLiteral("END:VCARD"));
     }
     return file;
 }
 
-std::vector<ContactFields> VCard::Read(const QByteArray& file)
+std::vector<ContactFields> VCard::Read(const QByteArray& file, QStringList* warnings)
 {
     std::vector<ContactFields> contacts;
     std::optional<Card> card;
-    for (const QString& text : Unfold(DecodeText(file))) {
-        const std::optional<Property> p = ParseLine(text);
+    int cardLine = 0;
+    // A card whose END:VCARD never comes (the file was cut, or another card begins) is still
+    // a card: it is kept, and the reader is told.
+    const auto unfinished = [&] {
+        const ContactFields fields = card->Fields();
+        const bool empty = std::all_of(fields.text.begin(), fields.text.end(),
+                                       [](const QString& f) { return f.isEmpty(); });
+        if (!empty) {
+            contacts.push_back(fields);
+        }
+        if (warnings != nullptr) {
+            *warnings << (empty ? QStringLiteral("The card that begins on line %1 has no "
+                                                 "END:VCARD and holds nothing; it was left out.")
+                                      .arg(cardLine)
+                                : QStringLiteral("The card of %1 that begins on line %2 has no "
+                                                 "END:VCARD; it was read as far as it goes.")
+                                      .arg(fields[ContactFields::kName].isEmpty()
+                                               ? QStringLiteral("(no name)")
+                                               : fields[ContactFields::kName])
+                                      .arg(cardLine));
+        }
+        card.reset();
+    };
+    for (const VCardLines::Line& line : VCardLines::Unfold(file)) {
+        const std::optional<Property> p = ParseLine(line.text);
         if (!p) {
             continue;
         }
         const QString value = p->value.trimmed();
         if (p->name == QLatin1String("BEGIN") &&
             value.compare(QLatin1String("VCARD"), Qt::CaseInsensitive) == 0) {
+            if (card) {
+                unfinished();
+            }
             card.emplace();
+            cardLine = line.number;
         } else if (p->name == QLatin1String("END") &&
                    value.compare(QLatin1String("VCARD"), Qt::CaseInsensitive) == 0) {
             if (card) {
@@ -520,6 +596,9 @@ std::vector<ContactFields> VCard::Read(const QByteArray& file)
         } else if (card) {
             card->Take(*p);
         }
+    }
+    if (card) {
+        unfinished();
     }
     return contacts;
 }

@@ -1,4 +1,4 @@
-#include "contacts/ContactFields.h"
+#include "vcard/ContactFields.h"
 
 namespace {
 
