@@ -4,11 +4,11 @@
 //
 // Usage: bench_entries [entry count]   (runs offscreen unless QT_QPA_PLATFORM says otherwise)
 
-#include "appstate/AppState.h"
 #include "controls/CCustomListCtrl.h"
 #include "entries/CQuillaDlgDiary.h"
 #include "entries/EntrySearch.h"
 #include "platform/PlatformTestMode.h"
+#include "session/DiarySession.h"
 #include "storage/CDiaryDatabase.h"
 #include "storage/TextProtection.h"
 
@@ -115,12 +115,12 @@ int main(int argc, char** argv)
         textPath = db.CompanionPath('d');
     }
     BuildDiary(indexPath, textPath, entries);
-    app::CurrentDiaryPath = QString::fromStdString(indexPath);
-    app::CurrentDiaryExtLoc = static_cast<std::uint16_t>(indexPath.size() - 3);
-    app::NewDiaryNeedsPassword = false;
+    DiarySession session;
+    session.Select(QString::fromStdString(indexPath),
+                   static_cast<std::uint16_t>(indexPath.size() - 3), QStringLiteral("Bench"));
     const long before = ResidentKb();
 
-    CQuillaDlgDiary page;
+    CQuillaDlgDiary page(session);
     page.resize(600, 471);
     page.show();
     QApplication::processEvents();
@@ -129,13 +129,13 @@ int main(int argc, char** argv)
     auto start = Clock::now();
     {
         // The password check the main window makes, then the page fills.
-        CDiaryDatabase db(0, indexPath, app::CurrentDiaryExtLoc);
+        CDiaryDatabase db = session.Storage();
         if (!db.FirstEntry(true) || !db.PasswordMatches("benchmark")) {
             std::fprintf(stderr, "the diary did not open\n");
             return 1;
         }
     }
-    page.EnableAndFill();
+    session.MarkOpened();
     QApplication::processEvents();
     std::printf("  password accepted to filled list   %9.1f  (%d rows; goal under 300)\n",
                 Ms(start), page.List()->GetRowCount());

@@ -3,9 +3,9 @@
 //
 // Usage: bench_health_report [days]   (runs offscreen unless QT_QPA_PLATFORM says otherwise)
 
-#include "appstate/AppState.h"
 #include "entries/HealthReport.h"
 #include "platform/PlatformTestMode.h"
+#include "session/DiarySession.h"
 #include "storage/CDiaryDatabase.h"
 
 #include <QApplication>
@@ -70,8 +70,8 @@ int main(int argc, char** argv)
         }
         db.SortMedication();
     }
-    app::CurrentDiaryPath = QString::fromStdString(indexPath);
-    app::CurrentDiaryExtLoc = ext;
+    DiarySession session;
+    session.Select(QString::fromStdString(indexPath), ext, QStringLiteral("Bench"));
     const QDate last = first.addDays(days - 1);
 
     auto start = Clock::now();
@@ -81,7 +81,7 @@ int main(int argc, char** argv)
 
     const QString pdf = QDir(dir.path()).filePath(QStringLiteral("report.pdf"));
     start = Clock::now();
-    const bool written = HealthReport::WritePdf(first, last, pdf);
+    const bool written = HealthReport::WritePdf(session, first, last, pdf);
     const double whole = Ms(start);
 
     std::printf("health report over %d days (%d entries): gathering %.1f ms, whole PDF %.1f ms "

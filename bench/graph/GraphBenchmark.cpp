@@ -4,12 +4,12 @@
 //
 // Usage: bench_graph   (runs offscreen unless QT_QPA_PLATFORM says otherwise)
 
-#include "appstate/AppState.h"
 #include "controls/CCustomListCtrl.h"
 #include "graph/CQuillaDlgGraph.h"
 #include "graph/GraphCanvas.h"
 #include "graph/GraphPlotBuilder.h"
 #include "platform/PlatformTestMode.h"
+#include "session/DiarySession.h"
 #include "storage/CDiaryDatabase.h"
 #include "storage/TextProtection.h"
 
@@ -61,9 +61,9 @@ void BuildDiary(const std::string& indexPath, int entries)
 }
 
 // Fibromyalgia data: six ratings and two measurements made visible.
-void ShowSomeFibromyalgiaSeries()
+void ShowSomeFibromyalgiaSeries(DiarySession& session)
 {
-    CDiaryDatabase db(0, app::CurrentDiaryPath.toStdString(), app::CurrentDiaryExtLoc);
+    CDiaryDatabase db = session.Storage();
     db.ReadGraphConfig();
     for (int k : {0, 3, 4, 12, 17, 20, 21, 24}) {
         SeriesStyle s = db.graph_config.FibroSeries(k);
@@ -74,14 +74,14 @@ void ShowSomeFibromyalgiaSeries()
 }
 
 // Best of three: building the plot, and building plus drawing it on the shown page.
-void Measure(CQuillaDlgGraph& page, int kind, const char* name)
+void Measure(DiarySession& session, CQuillaDlgGraph& page, int kind, const char* name)
 {
     page.DataSelector()->setCurrentIndex(kind);
     double build = 1e9;
     double total = 1e9;
     for (int round = 0; round < 3; ++round) {
         auto start = Clock::now();
-        CDiaryDatabase db(0, app::CurrentDiaryPath.toStdString(), app::CurrentDiaryExtLoc);
+        CDiaryDatabase db = session.Storage();
         const GraphBuild plot = BuildGraphPlot(db, page.PlottedEntries(), kind);
         build = std::min(build, Ms(start));
         start = Clock::now();
@@ -115,19 +115,20 @@ int main(int argc, char** argv)
             QDir().mkpath(QString::fromStdString(db.DiaryFolder()));
         }
         BuildDiary(indexPath, entries);
-        app::CurrentDiaryPath = QString::fromStdString(indexPath);
-        app::CurrentDiaryExtLoc = static_cast<std::uint16_t>(indexPath.size() - 3);
-        app::DiaryLoaded = true;
-        ShowSomeFibromyalgiaSeries();
+        DiarySession session;
+        session.Select(QString::fromStdString(indexPath),
+                       static_cast<std::uint16_t>(indexPath.size() - 3), QStringLiteral("Bench"));
+        session.MarkOpened();
+        ShowSomeFibromyalgiaSeries(session);
 
-        CQuillaDlgGraph page;
+        CQuillaDlgGraph page(session);
         page.resize(600, 471);
         page.show();
         page.Refill();
         page.List()->selectAll();
         QApplication::processEvents();
-        Measure(page, 0, "Diary Data");
-        Measure(page, 1, "Fibromyalgia Data");
+        Measure(session, page, 0, "Diary Data");
+        Measure(session, page, 1, "Fibromyalgia Data");
 
         const auto start = Clock::now();
         page.Canvas()->SavePicture(QDir(dir.path()).filePath(QStringLiteral("graph.png")));

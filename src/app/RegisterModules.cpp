@@ -21,18 +21,18 @@ namespace {
 // The shell's windows that modules use without knowing the shell.
 void InstallShellServices()
 {
-    ShellServices::SetNewPasswordPrompt([](QWidget* parent) -> std::optional<NewDiaryPassword> {
-        CQuillaDlgSec prompt(parent);
-        prompt.SetNewPasswordMode(true);
-        prompt.SetDiaryName(
-            quilla::platform::SettingsStore::ReadSettingString(QStringLiteral("shortFile")));
-        if (ModalRunner::Exec(prompt) != QDialog::Accepted) {
-            return std::nullopt;
-        }
-        NewDiaryPassword typed{prompt.TypedPassword(), prompt.Questions(), prompt.Answers()};
-        prompt.ForgetSecrets();
-        return typed;
-    });
+    ShellServices::SetNewPasswordPrompt(
+        [](QWidget* parent, DiarySession& session) -> std::optional<NewDiaryPassword> {
+            CQuillaDlgSec prompt(session, parent);
+            prompt.SetNewPasswordMode(true);
+            prompt.SetDiaryName(session.ShortName());
+            if (ModalRunner::Exec(prompt) != QDialog::Accepted) {
+                return std::nullopt;
+            }
+            NewDiaryPassword typed{prompt.TypedPassword(), prompt.Questions(), prompt.Answers()};
+            prompt.ForgetSecrets();
+            return typed;
+        });
     ShellServices::SetHelpOpener([](const QString& topic) { HelpViewer::ShowTopic(topic); });
     // An entry picked on another page (a point of the graph): the diary page shows it, found in
     // its list by the entry's index position (a search may have left it out of the list).

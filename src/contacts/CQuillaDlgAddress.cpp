@@ -1,6 +1,5 @@
 #include "contacts/CQuillaDlgAddress.h"
 
-#include "appstate/AppState.h"
 #include "contacts/ContactLinks.h"
 #include "contacts/ContactPrintout.h"
 #include "contacts/ContactTable.h"
@@ -12,6 +11,7 @@
 #include "modulekit/ShellServices.h"
 #include "platform/AddressOpener.h"
 #include "platform/SettingsStore.h"
+#include "session/DiarySession.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -28,8 +28,9 @@ constexpr std::array<int, ContactFields::kFieldCount> kWidths = {128, 128, 256, 
 
 } // namespace
 
-CQuillaDlgAddress::CQuillaDlgAddress(QWidget* parent)
-    : CCustomDialog(IDD, SkinBackground::kBackAll, parent, true)
+CQuillaDlgAddress::CQuillaDlgAddress(DiarySession& session, QWidget* parent)
+    : CCustomDialog(IDD, SkinBackground::kBackAll, parent, true), m_session(session),
+      m_listStamp(session, DiaryTable::Contacts), m_targetStamp(session, DiaryTable::Contacts)
 {
     m_list = CCustomListCtrl::CreateIn(CCustomDialog::Item(kList));
     m_list->setAccessibleName(QStringLiteral("Contacts"));
@@ -67,8 +68,54 @@ CQuillaDlgAddress::CQuillaDlgAddress(QWidget* parent)
     connect(m_list, &CCustomListCtrl::rowSelectionChanged, this,
             &CQuillaDlgAddress::OnSelectionChanged);
 
-    CCustomDialog::Item(kModify)->setEnabled(false);
+    connect(&m_session, &DiarySession::opened, this, &CQuillaDlgAddress::Fill);
+    connect(&m_session, &DiarySession::closed, this, &CQuillaDlgAddress::Empty);
+    connect(&m_session, &DiarySession::stateChanged, this, &CQuillaDlgAddress::ApplyAccess);
+    connect(&m_session, &DiarySession::changed, this, [this](DiaryTable table) {
+        if (table == DiaryTable::Contacts) {
+            OnTableChanged();
+        }
+    });
     m_list->PersistColumnWidths(kWidthKey, kWidths);
+    ApplyAccess();
+}
+
+QString CQuillaDlgAddress::SelectionGoneMessage()
+{
+    return QStringLiteral("The selected contact has changed since it was chosen (the address "
+                          "book was sorted or changed elsewhere), so nothing was written. Please "
+                          "select it again.");
+}
+
+std::int32_t CQuillaDlgAddress::Target() const
+{
+    return m_targetStamp.IsCurrent() ? m_target : -1;
+}
+
+void CQuillaDlgAddress::DropTarget()
+{
+    m_target = -1;
+    m_targetStamp.Clear();
+    ApplyAccess();
+}
+
+void CQuillaDlgAddress::ApplyAccess()
+{
+    const bool writable = !m_session.IsReadOnly();
+    for (const int id : {kAdd, kDelete, kImport}) {
+        CCustomDialog::Item(id)->setEnabled(writable);
+    }
+    CCustomDialog::Item(kModify)->setEnabled(writable && Target() >= 0);
+}
+
+void CQuillaDlgAddress::OnTableChanged()
+{
+    if (!m_listStamp.IsCurrent() && m_session.IsAvailable()) {
+        RefreshList();
+    }
+    if (!m_targetStamp.IsCurrent()) {
+        DropTarget();
+    }
 }
 
 void CQuillaDlgAddress::LimitMultiLine(int id, int limit)
@@ -93,21 +140,21 @@ void CQuillaDlgAddress::LimitMultiLine(int id, int limit)
     });
 }
 
-void CQuillaDlgAddress::EnableAndFill()
+void CQuillaDlgAddress::Fill()
 {
     RefreshList();
     ClearForm();
 }
 
-void CQuillaDlgAddress::EmptyAndDisable()
+void CQuillaDlgAddress::Empty()
 {
     m_refreshing = true;
     m_list->DeleteAllRows();
     m_refreshing = false;
     m_previousSelection.clear();
+    m_listStamp.Clear();
     SetForm(ContactFields());
-    m_target = -1;
-    CCustomDialog::Item(kModify)->setEnabled(false);
+    DropTarget();
 }
 
 void CQuillaDlgAddress::showEvent(QShowEvent* event)
@@ -134,10 +181,11 @@ void CQuillaDlgAddress::SetForm(const ContactFields& contact)
 
 void CQuillaDlgAddress::RefreshList()
 {
-    if (app::CurrentDiaryPath.isEmpty()) {
+    if (!m_session.IsSelected()) {
         return;
     }
-    CDiaryDatabase db = ContactTable::OpenDiary();
+    m_listStamp.Take();
+    CDiaryDatabase db = m_session.Storage();
     const std::vector<ContactFields> contacts = ContactTable::Load(db);
     std::vector<ListRowData> rows;
     rows.reserve(contacts.size());
@@ -154,6 +202,9 @@ void CQuillaDlgAddress::RefreshList()
     m_list->setUpdatesEnabled(true);
     m_refreshing = false;
     m_previousSelection.clear();
+    if (!m_targetStamp.IsCurrent()) {
+        DropTarget();
+    }
 }
 
 void CQuillaDlgAddress::OnSelectionChanged()
@@ -163,7 +214,7 @@ void CQuillaDlgAddress::OnSelectionChanged()
     std::set_difference(now.begin(), now.end(), m_previousSelection.begin(),
                         m_previousSelection.end(), std::back_inserter(fresh));
     m_previousSelection = now;
-    if (m_refreshing || fresh.empty() || app::CurrentDiaryPath.isEmpty()) {
+    if (m_refreshing || fresh.empty() || !m_session.IsSelected() || !m_listStamp.IsCurrent()) {
         return;
     }
     LoadContact(fresh.front());
@@ -171,24 +222,28 @@ void CQuillaDlgAddress::OnSelectionChanged()
 
 void CQuillaDlgAddress::LoadContact(int row)
 {
-    m_target = m_list->GetRowValue(row);
-    CDiaryDatabase db = ContactTable::OpenDiary();
-    const std::optional<ContactFields> contact = ContactTable::Read(db, m_target);
+    DropTarget();
+    const std::int32_t position = m_list->GetRowValue(row);
+    CDiaryDatabase db = m_session.Storage();
+    const std::optional<ContactFields> contact = ContactTable::Read(db, position);
     if (!contact) {
         SetForm(ContactFields());
         return;
     }
+    m_target = position;
+    m_targetRecord = db.address;
+    m_targetStamp.Take();
     SetForm(*contact);
-    CCustomDialog::Item(kModify)->setEnabled(true);
+    ApplyAccess();
 }
 
 void CQuillaDlgAddress::Add()
 {
-    if (app::CurrentDiaryPath.isEmpty()) {
+    if (!m_session.IsSelected()) {
         return;
     }
     {
-        CDiaryDatabase db = ContactTable::OpenDiary();
+        CDiaryDatabase db = m_session.Storage();
         ContactTable::AddAndSort(db, {Form()});
     }
     RefreshList();
@@ -199,22 +254,30 @@ void CQuillaDlgAddress::ClearForm()
 {
     SetForm(ContactFields());
     CCustomDialog::Item(kName)->setFocus(Qt::OtherFocusReason);
-    CCustomDialog::Item(kModify)->setEnabled(false);
+    DropTarget();
 }
 
 void CQuillaDlgAddress::Modify()
 {
-    if (app::CurrentDiaryPath.isEmpty()) {
+    if (!m_session.IsSelected()) {
         return;
     }
     {
         const ContactFields form = Form();
-        CDiaryDatabase db = ContactTable::OpenDiary();
-        if (ContactTable::Read(db, m_target)) {
-            db.address_write = form.ToRecord();
-            db.WriteAddress(m_target);
+        const std::int32_t target = Target();
+        CDiaryDatabase db = m_session.Storage();
+        // Only over the contact that was loaded: never over whichever now sits there.
+        if (target < 0 || !ContactTable::Read(db, target) ||
+            db.address.bytes != m_targetRecord.bytes) {
+            DropTarget();
+            RefreshList();
+            TitledMessage::Warn(this, SelectionGoneMessage());
+            return;
         }
-        db.SortAddresses();
+        db.address_write = form.ToRecord();
+        if (db.WriteAddress(target)) {
+            db.SortAddresses();
+        }
     }
     RefreshList();
     ClearForm();
@@ -228,9 +291,15 @@ void CQuillaDlgAddress::Delete()
                                                  "order to delete it!"));
         return;
     }
+    if (!m_listStamp.IsCurrent()) {
+        RefreshList();
+        TitledMessage::Warn(this, QStringLiteral("The address book has changed; please select the "
+                                                 "contacts to delete again."));
+        return;
+    }
     const bool ask = SettingsStore::ReadSettingInt(QStringLiteral("deleteContacts"), 1) == 1;
     {
-        CDiaryDatabase db = ContactTable::OpenDiary();
+        CDiaryDatabase db = m_session.Storage();
         for (const int row : rows) {
             if (ask &&
                 !TitledMessage::Ask(this, QStringLiteral("Are you sure you wish to delete %1?")
@@ -300,7 +369,7 @@ void CQuillaDlgAddress::Print()
     }
     std::vector<ContactFields> contacts;
     {
-        CDiaryDatabase db = ContactTable::OpenDiary();
+        CDiaryDatabase db = m_session.Storage();
         contacts = ContactTable::Load(db);
     }
     // Rows are in table order, so a row's number is its contact's position.
@@ -326,7 +395,7 @@ void CQuillaDlgAddress::ApplyColumnWidths()
 
 void CQuillaDlgAddress::Export()
 {
-    if (app::CurrentDiaryPath.isEmpty()) {
+    if (!m_session.IsSelected()) {
         return;
     }
     if (m_list->GetRowCount() == 0) {
@@ -336,7 +405,7 @@ void CQuillaDlgAddress::Export()
     }
     std::vector<ContactFields> contacts;
     {
-        CDiaryDatabase db = ContactTable::OpenDiary();
+        CDiaryDatabase db = m_session.Storage();
         contacts = ContactTable::Load(db);
     }
     const std::vector<int> rows = m_list->GetSelectedRows();
@@ -359,10 +428,10 @@ void CQuillaDlgAddress::Export()
 
 void CQuillaDlgAddress::Import()
 {
-    if (app::CurrentDiaryPath.isEmpty()) {
+    if (!m_session.IsSelected() || m_session.IsReadOnly()) {
         return;
     }
-    if (ContactTransfer::Import(this)) {
+    if (ContactTransfer::Import(this, m_session)) {
         RefreshList();
         ClearForm();
     }
@@ -370,7 +439,7 @@ void CQuillaDlgAddress::Import()
 
 void CQuillaDlgAddress::PasteShortcut(int n)
 {
-    const QString& text = app::ShortcutTexts[static_cast<std::size_t>(n)];
+    const QString text = m_session.ShortcutText(n + 1);
     QWidget* focus = focusWidget();
     if (auto* edit = qobject_cast<QLineEdit*>(focus); edit != nullptr && !edit->isReadOnly()) {
         edit->insert(text);

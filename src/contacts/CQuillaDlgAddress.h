@@ -4,9 +4,17 @@
 // of every contact in table order (sorted by name; each row carries its contact's position)
 // over a form of ten fields. Add, New, Modify, Delete; an e-mail or the web site of the first
 // selected contact handed to the desktop; the record printout; vCard export and import.
+//
+// Rows and the contact in the form are positions in the table, good only while it is as it was
+// read (TableStamp): adds sort it and deletes purge it, here or in another window. Once it
+// changed, the list is read again and the form's contact is no longer the target of Modify,
+// which also checks the record before writing over it. Nothing that writes is offered while
+// the diary is read-only.
 
 #include "controls/CCustomDialog.h"
 #include "modulekit/ModulePage.h"
+#include "session/TableStamp.h"
+#include "storage/AddressRecord.h"
 #include "vcard/ContactFields.h"
 
 #include <array>
@@ -14,6 +22,7 @@
 #include <vector>
 
 class CCustomListCtrl;
+class DiarySession;
 
 class CQuillaDlgAddress : public CCustomDialog, public ModulePage
 {
@@ -51,23 +60,27 @@ public:
         kName,        kCompany, kAddress, kPhoneHome, kPhoneWork,
         kPhoneMobile, kFax,     kEmail,   kWebSite,   kMiscellaneous};
 
-    explicit CQuillaDlgAddress(QWidget* parent = nullptr);
-
-    // ModulePage
-    void EnableAndFill() override;
-    void EmptyAndDisable() override;
+    explicit CQuillaDlgAddress(DiarySession& session, QWidget* parent = nullptr);
 
     CCustomListCtrl* List() const { return m_list; }
     // The form's ten texts, and filling them.
     ContactFields Form() const;
     void SetForm(const ContactFields& contact);
-    // The position of the contact last loaded: the target of Modify (-1: none).
-    std::int32_t Target() const { return m_target; }
+    // The position of the contact loaded into the form, the target of Modify; -1 when none is
+    // or the table changed since.
+    std::int32_t Target() const;
+    // Told when Modify finds that the contact is not where it was.
+    static QString SelectionGoneMessage();
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void Fill();
+    void Empty();
+    void OnTableChanged();
+    void DropTarget();
+    void ApplyAccess();
     void RefreshList();
     void OnSelectionChanged();
     void LoadContact(int row);
@@ -84,7 +97,11 @@ private:
     void ApplyColumnWidths();
     void LimitMultiLine(int id, int limit);
 
+    DiarySession& m_session;
     CCustomListCtrl* m_list = nullptr;
+    TableStamp m_listStamp;
+    TableStamp m_targetStamp;
+    AddressRecord m_targetRecord;
     std::int32_t m_target = -1;
     std::vector<int> m_previousSelection;
     bool m_refreshing = false;

@@ -1,12 +1,5 @@
 #include "contacts/ContactTable.h"
 
-#include "appstate/AppState.h"
-
-CDiaryDatabase ContactTable::OpenDiary()
-{
-    return CDiaryDatabase(0, app::CurrentDiaryPath.toStdString(), app::CurrentDiaryExtLoc);
-}
-
 std::vector<ContactFields> ContactTable::Load(CDiaryDatabase& db)
 {
     std::vector<ContactFields> contacts;

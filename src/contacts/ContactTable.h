@@ -1,7 +1,7 @@
 #pragma once
 
-// The open diary's contacts table as lists of ContactFields, over the storage object's
-// address operations. Each call opens and closes the files it needs.
+// A diary's contacts table as lists of ContactFields, over the storage object's address
+// operations. Each call opens and closes the files it needs.
 
 #include "storage/CDiaryDatabase.h"
 #include "vcard/ContactFields.h"
@@ -12,8 +12,6 @@
 class ContactTable
 {
 public:
-    // A storage object for the diary the main window has open.
-    static CDiaryDatabase OpenDiary();
     // Every contact in table order (position i is element i).
     static std::vector<ContactFields> Load(CDiaryDatabase& db);
     // The contact at a position, or nothing when it does not read back.

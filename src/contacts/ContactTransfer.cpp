@@ -6,6 +6,7 @@
 #include "platform/FileDialog.h"
 #include "platform/FileErrorMessage.h"
 #include "platform/PrivateFile.h"
+#include "session/DiarySession.h"
 #include "vcard/VCard.h"
 
 #include <QFile>
@@ -64,7 +65,7 @@ bool ContactTransfer::Export(QWidget* parent, const std::vector<ContactFields>& 
     return true;
 }
 
-bool ContactTransfer::Import(QWidget* parent)
+bool ContactTransfer::Import(QWidget* parent, DiarySession& session)
 {
     FileDialogRequest request;
     request.title = QStringLiteral("Import contacts from vCards");
@@ -108,7 +109,7 @@ bool ContactTransfer::Import(QWidget* parent)
         return false;
     }
 
-    CDiaryDatabase db = ContactTable::OpenDiary();
+    CDiaryDatabase db = session.Storage();
     ContactImport::Plan plan = ContactImport::Prepare(cards, ContactTable::Load(db));
     std::vector<ContactFields> adding = plan.fresh;
     QStringList notes = plan.notes;

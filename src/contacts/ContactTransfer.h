@@ -7,6 +7,7 @@
 
 #include <vector>
 
+class DiarySession;
 class QWidget;
 
 class ContactTransfer
@@ -15,9 +16,9 @@ public:
     // Asks for a file and writes the contacts to it as vCards (replacing it whole, so a
     // failed write leaves any earlier file as it was); true when written.
     static bool Export(QWidget* parent, const std::vector<ContactFields>& contacts);
-    // Asks for a vCard file and adds its cards to the open diary's contacts; true when the
-    // table changed.
-    static bool Import(QWidget* parent);
+    // Asks for a vCard file and adds its cards to the session's diary's contacts; true when
+    // the table changed.
+    static bool Import(QWidget* parent, DiarySession& session);
 
     // A file larger than this is no address book.
     static constexpr qint64 kMaxFileBytes = 32 * 1024 * 1024;

@@ -5,6 +5,7 @@
 
 void RegisterContactsModule()
 {
-    ModuleRegistry::RegisterPage(PageSlot::Contacts,
-                                 [](QWidget* host) { return new CQuillaDlgAddress(host); });
+    ModuleRegistry::RegisterPage(PageSlot::Contacts, [](QWidget* host, DiarySession& session) {
+        return new CQuillaDlgAddress(session, host);
+    });
 }

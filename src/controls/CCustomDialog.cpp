@@ -122,7 +122,12 @@ void CCustomDialog::AddAccelerator(const QKeySequence& keys, int commandId)
 {
     auto* shortcut = new QShortcut(keys, this);
     shortcut->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(shortcut, &QShortcut::activated, this, [this, commandId] { Command(commandId); });
+    connect(shortcut, &QShortcut::activated, this, [this, commandId] {
+        if (const QWidget* button = Item(commandId); button != nullptr && !button->isEnabled()) {
+            return;
+        }
+        Command(commandId);
+    });
 }
 
 QString CCustomDialog::ItemText(int id) const

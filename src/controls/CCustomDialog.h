@@ -38,7 +38,8 @@ public:
     void OnCommand(int id, std::function<void()> handler);
     // Runs the command; false when nothing handles it.
     bool Command(int id);
-    // A key that runs a command while the window or one of its controls has the focus.
+    // A key that runs a command while the window or one of its controls has the focus; not
+    // while the command's own button is disabled, which a click could not press either.
     void AddAccelerator(const QKeySequence& keys, int commandId);
 
     QString ItemText(int id) const;

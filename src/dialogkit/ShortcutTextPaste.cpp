@@ -1,7 +1,5 @@
 #include "dialogkit/ShortcutTextPaste.h"
 
-#include "appstate/AppState.h"
-
 #include <QApplication>
 #include <QClipboard>
 #include <QKeySequence>
@@ -11,14 +9,13 @@
 #include <QTextEdit>
 #include <QWidget>
 
-bool ShortcutTextPaste::Paste(int k)
+bool ShortcutTextPaste::Paste(const std::optional<QString>& text)
 {
-    if (app::CurrentDiaryPath.isEmpty() || k < 1 ||
-        k > static_cast<int>(app::ShortcutTexts.size())) {
+    if (!text) {
         return false;
     }
     if (QClipboard* clipboard = QGuiApplication::clipboard()) {
-        clipboard->setText(app::ShortcutTexts[static_cast<std::size_t>(k - 1)]);
+        clipboard->setText(*text);
     }
     QWidget* focused = QApplication::focusWidget();
     if (auto* line = qobject_cast<QLineEdit*>(focused)) {
@@ -33,12 +30,13 @@ bool ShortcutTextPaste::Paste(int k)
     return true;
 }
 
-void ShortcutTextPaste::Install(QWidget* window)
+void ShortcutTextPaste::Install(QWidget* window, TextOf textOf)
 {
     for (int k = 1; k <= 5; ++k) {
         auto* shortcut =
             new QShortcut(QKeySequence(Qt::ALT | static_cast<Qt::Key>(Qt::Key_0 + k)), window);
         shortcut->setContext(Qt::WidgetWithChildrenShortcut);
-        QObject::connect(shortcut, &QShortcut::activated, window, [k] { Paste(k); });
+        QObject::connect(shortcut, &QShortcut::activated, window,
+                         [k, textOf] { Paste(textOf ? textOf(k) : std::nullopt); });
     }
 }

@@ -1,6 +1,5 @@
 #include "entries/CQuillaDlgDiary.h"
 
-#include "appstate/AppState.h"
 #include "controls/CCustomListCtrl.h"
 #include "dialogkit/BusyCursor.h"
 #include "dialogkit/ModalRunner.h"
@@ -20,6 +19,7 @@
 #include "platform/PrintService.h"
 #include "platform/SettingsStore.h"
 #include "richtext/RichText.h"
+#include "session/DiarySession.h"
 #include "storage/CDiaryDatabase.h"
 #include "storage/Cp1252.h"
 
@@ -51,18 +51,6 @@ int RunEditor(CQuillaPDAvari& editor)
     return ModalRunner::Exec(editor);
 }
 
-CDiaryDatabase OpenDiary()
-{
-    return CDiaryDatabase(0, app::CurrentDiaryPath.toStdString(), app::CurrentDiaryExtLoc);
-}
-
-// A diary whose index holds no whole record has no entry (and so no password yet).
-bool HasNoEntries()
-{
-    const QFileInfo index(app::CurrentDiaryPath);
-    return !index.exists() || index.size() < static_cast<qint64>(EntryRecord::kSize);
-}
-
 const QString kMustOpen = QStringLiteral("You must open or create a diary first!");
 
 } // namespace
@@ -72,12 +60,13 @@ void CQuillaDlgDiary::SetEditorRunner(EditorRun run)
     EditorRunner() = std::move(run);
 }
 
-CQuillaDlgDiary::CQuillaDlgDiary(QWidget* parent)
-    : CCustomDialog(IDD, SkinBackground::kBackAll, parent, true)
+CQuillaDlgDiary::CQuillaDlgDiary(DiarySession& session, QWidget* parent)
+    : CCustomDialog(IDD, SkinBackground::kBackAll, parent, true), m_session(session),
+      m_listStamp(session, DiaryTable::Entries)
 {
     m_list = CCustomListCtrl::CreateIn(Item(kList));
     m_list->setAccessibleName(QStringLiteral("Entries"));
-    m_viewer = CQuillaPSView::CreateIn(Item(kViewer));
+    m_viewer = CQuillaPSView::CreateIn(Item(kViewer), m_session);
 
     const char* headers[] = {"Date", "Time", "Description", "V", "1", "2", "3", "4", "5"};
     for (int c = 0; c < 9; ++c) {
@@ -126,6 +115,41 @@ CQuillaDlgDiary::CQuillaDlgDiary(QWidget* parent)
     auto* modes = Control<QComboBox>(kSearchMode);
     connect(modes, &QComboBox::activated, this, [this](int mode) { OnSearchModePicked(mode); });
     FillSearchModes();
+
+    connect(&m_session, &DiarySession::opened, this, &CQuillaDlgDiary::Fill);
+    connect(&m_session, &DiarySession::closed, this, &CQuillaDlgDiary::Empty);
+    connect(&m_session, &DiarySession::stateChanged, this, &CQuillaDlgDiary::ApplyAccess);
+    connect(&m_session, &DiarySession::changed, this, [this](DiaryTable table) {
+        if (table == DiaryTable::Entries) {
+            OnEntriesChanged();
+        }
+    });
+    ApplyAccess();
+}
+
+// A diary whose index holds no whole record has no entry (and so no password yet).
+bool CQuillaDlgDiary::HasNoEntries() const
+{
+    const QFileInfo index(m_session.Path());
+    return !index.exists() || index.size() < static_cast<qint64>(EntryRecord::kSize);
+}
+
+void CQuillaDlgDiary::ApplyAccess()
+{
+    for (const int id : {kNew, kEdit, kDelete}) {
+        Item(id)->setEnabled(!m_session.IsReadOnly());
+    }
+}
+
+void CQuillaDlgDiary::OnEntriesChanged()
+{
+    // Entries added or removed elsewhere (an import, a restore): the rows' positions may name
+    // other entries now, so the list is read again.
+    if (!m_listStamp.IsCurrent() && m_session.IsAvailable()) {
+        // A search in force would refine rows of the index before: every entry is listed.
+        ClearSearch();
+        Refill();
+    }
 }
 
 CQuillaDlgDiary::~CQuillaDlgDiary()
@@ -146,21 +170,16 @@ void CQuillaDlgDiary::showEvent(QShowEvent* event)
         SelectLastEntry();
         m_list->setFocus();
     }
-    if (app::EntryListRefreshPending) {
-        app::EntryListRefreshPending = false;
-        FillEntryList();
-        SelectLastEntry();
-        m_list->setFocus();
-    }
     FillSearchModes();
 }
 
 void CQuillaDlgDiary::FillSearchModes()
 {
     QStringList typeNames;
-    if (!app::CurrentDiaryPath.isEmpty()) {
-        CDiaryDatabase db(0, app::CurrentDiaryPath.toStdString(), app::CurrentDiaryExtLoc,
-                          DiaryOptions{true, nullptr, nullptr});
+    if (m_session.IsSelected()) {
+        DiaryOptions peek;
+        peek.readOnly = true;
+        CDiaryDatabase db = m_session.Storage(peek);
         if (db.ReadConfig()) {
             for (int i = 0; i < DiaryConfig::kDiaryTypeCount; ++i) {
                 typeNames << QString::fromStdString(db.config.DiaryTypeName(i));
@@ -186,7 +205,7 @@ void CQuillaDlgDiary::OnSearchModePicked(int mode)
     Item(kSearchText)->setEnabled(EntrySearch::UsesText(mode));
 }
 
-void CQuillaDlgDiary::EnableAndFill()
+void CQuillaDlgDiary::Fill()
 {
     setEnabled(true);
     m_plainTexts.Clear();
@@ -199,7 +218,10 @@ void CQuillaDlgDiary::EnableAndFill()
 
 void CQuillaDlgDiary::OfferKeptDraft()
 {
-    EntryDraft draft(app::CurrentDiaryPath, app::CurrentDiaryExtLoc);
+    if (m_session.IsReadOnly()) {
+        return; // nothing can be stored: the draft waits for a writable opening
+    }
+    EntryDraft draft(m_session.Path(), m_session.ExtLoc());
     if (!draft.Exists()) {
         return;
     }
@@ -208,7 +230,7 @@ void CQuillaDlgDiary::OfferKeptDraft()
         return;
     }
     // The draft's texts are protected with the diary password, which the entries hold.
-    CDiaryDatabase db = OpenDiary();
+    CDiaryDatabase db = m_session.Storage();
     if (!db.FirstEntry(true)) {
         return;
     }
@@ -234,11 +256,11 @@ void CQuillaDlgDiary::OfferKeptDraft()
     }
     CQuillaPDAvari editor(values.position >= 0 ? QStringLiteral("Edit an entry")
                                                : QStringLiteral("Create a new entry"),
-                          this);
+                          m_session, this);
     editor.SetPassword(QString::fromStdString(first.Password()));
     editor.TakeValues(values);
     if (RunEditor(editor) == QDialog::Accepted && StoreEntry(editor, base, values.position)) {
-        SelectLastEntry();
+        SelectStoredEntry(editor.Record());
     }
 }
 
@@ -266,7 +288,7 @@ void CQuillaDlgDiary::OfferFirstEntryDraft(EntryDraft& draft)
         TitledMessage::Inform(this, QStringLiteral("Type the password you chose for this diary "
                                                    "when you began that entry. The password is "
                                                    "case SeNsItIvE!"));
-        typed = ShellServices::AskNewPassword(this);
+        typed = ShellServices::AskNewPassword(this, m_session);
         if (!typed || typed->password.isEmpty()) {
             TitledMessage::Inform(this, QStringLiteral("The unsaved entry is kept; it is offered "
                                                        "again the next time this diary opens."));
@@ -285,7 +307,7 @@ void CQuillaDlgDiary::OfferFirstEntryDraft(EntryDraft& draft)
     }
     values.position = -1;
     values.original = {};
-    CQuillaPDAvari editor(QStringLiteral("Create a new entry"), this);
+    CQuillaPDAvari editor(QStringLiteral("Create a new entry"), m_session, this);
     editor.SetPassword(typed->password);
     editor.TakeValues(values);
     if (RunEditor(editor) != QDialog::Accepted) {
@@ -299,14 +321,14 @@ void CQuillaDlgDiary::OfferFirstEntryDraft(EntryDraft& draft)
     }
     typed->password.fill(QLatin1Char(' '));
     if (StoreEntry(editor, base, -1)) {
-        app::NewDiaryNeedsPassword = false;
-        app::DiaryLoaded = true;
-        SelectLastEntry();
+        m_session.MarkFirstEntryStored();
+        SelectStoredEntry(editor.Record());
     }
 }
 
-void CQuillaDlgDiary::EmptyAndDisable()
+void CQuillaDlgDiary::Empty()
 {
+    m_listStamp.Clear();
     m_list->DeleteAllRows();
     m_list->setEnabled(false);
     m_viewer->Clear();
@@ -345,7 +367,7 @@ QStringList CQuillaDlgDiary::Banner()
 
 void CQuillaDlgDiary::ShowEntry(int row)
 {
-    if (row < 0 || row >= m_list->GetRowCount() || app::CurrentDiaryPath.isEmpty()) {
+    if (row < 0 || row >= m_list->GetRowCount() || !m_session.IsSelected()) {
         return;
     }
     if (m_viewer->ShowEntry(m_list->GetRowValue(row), FoundWords())) {
@@ -382,13 +404,17 @@ void CQuillaDlgDiary::FillEntryList()
     if (!m_refine) {
         m_list->DeleteAllRows();
     }
-    if (app::CurrentDiaryPath.isEmpty() || HasNoEntries()) {
+    if (!m_refine) {
+        // A refinement keeps rows of the fill before; only a whole fill reads the index anew.
+        m_listStamp.Take();
+    }
+    if (!m_session.IsSelected() || HasNoEntries()) {
         m_list->setEnabled(false);
         m_filling = false;
         return;
     }
-    CDiaryDatabase db = OpenDiary();
-    m_plainTexts.Validate(app::CurrentDiaryPath, QString::fromStdString(db.CompanionPath('d')));
+    CDiaryDatabase db = m_session.Storage();
+    m_plainTexts.Validate(m_session.Path(), QString::fromStdString(db.CompanionPath('d')));
     const EntrySearch search(m_searchMode, m_searchText);
     m_list->setEnabled(true);
     m_list->setUpdatesEnabled(false);
@@ -432,7 +458,7 @@ void CQuillaDlgDiary::FillAll(CDiaryDatabase& db, const EntrySearch& search)
     const int lastText = search.Mode() == EntrySearch::AnyText ? EntryRecord::kTextCount - 1 : 0;
     std::vector<Candidate> candidates;
     candidates.reserve(
-        static_cast<std::size_t>(QFileInfo(app::CurrentDiaryPath).size() / EntryRecord::kSize));
+        static_cast<std::size_t>(QFileInfo(m_session.Path()).size() / EntryRecord::kSize));
     db.ForEachEntry(true, [&] {
         Candidate c{db.current_index, db.entry, {}, {}, {}};
         for (int i = 0; i <= lastText; ++i) {
@@ -566,6 +592,29 @@ void CQuillaDlgDiary::MoveLast()
     SelectLastEntry();
 }
 
+void CQuillaDlgDiary::SelectStoredEntry(const EntryRecord& stored)
+{
+    // The list runs in date order: the stored entry is found from the end, where new entries
+    // mostly are; the last one with its date, time and description.
+    CDiaryDatabase db = m_session.Storage();
+    for (int row = m_list->GetRowCount() - 1; row >= 0; --row) {
+        db.current_index = m_list->GetRowValue(row);
+        if (!db.ReadEntryRecord()) {
+            continue;
+        }
+        if (db.entry.DateTime() < stored.DateTime()) {
+            break;
+        }
+        if (db.entry.DateTime() == stored.DateTime() &&
+            db.entry.Description() == stored.Description()) {
+            MoveTo(row);
+            m_list->setFocus();
+            return;
+        }
+    }
+    SelectLastEntry();
+}
+
 void CQuillaDlgDiary::SelectLastEntry()
 {
     if (m_list->GetRowCount() > 0) {
@@ -577,7 +626,7 @@ void CQuillaDlgDiary::SelectLastEntry()
 
 bool CQuillaDlgDiary::DiaryOpen(bool tell)
 {
-    if (app::CurrentDiaryPath.isEmpty()) {
+    if (!m_session.IsSelected()) {
         if (tell) {
             TitledMessage::Warn(this, kMustOpen);
         }
@@ -591,11 +640,11 @@ bool CQuillaDlgDiary::PasswordForNewEntry(QString& password, std::array<QString,
 {
     // A diary without entries has no password; one whose entries were all deleted has none
     // either, and must not get an empty one.
-    if (app::NewDiaryNeedsPassword || HasNoEntries()) {
+    if (m_session.NeedsPassword() || HasNoEntries()) {
         TitledMessage::Inform(this, QStringLiteral("You are creating a new diary and you must "
                                                    "specify a password for it. The password is "
                                                    "case SeNsItIvE!"));
-        std::optional<NewDiaryPassword> typed = ShellServices::AskNewPassword(this);
+        std::optional<NewDiaryPassword> typed = ShellServices::AskNewPassword(this, m_session);
         if (!typed || typed->password.isEmpty()) {
             return false;
         }
@@ -604,7 +653,7 @@ bool CQuillaDlgDiary::PasswordForNewEntry(QString& password, std::array<QString,
         answers = typed->answers;
         return true;
     }
-    CDiaryDatabase db = OpenDiary();
+    CDiaryDatabase db = m_session.Storage();
     if (!db.FirstEntry(true)) {
         return false; // the storage said why
     }
@@ -620,10 +669,10 @@ bool CQuillaDlgDiary::PasswordForNewEntry(QString& password, std::array<QString,
 
 void CQuillaDlgDiary::OnNew()
 {
-    if (!DiaryOpen(true)) {
+    if (!DiaryOpen(true) || m_session.IsReadOnly()) {
         return;
     }
-    CQuillaPDAvari editor(QStringLiteral("Create a new entry"), this);
+    CQuillaPDAvari editor(QStringLiteral("Create a new entry"), m_session, this);
     QString password;
     std::array<QString, 3> questions, answers;
     if (!PasswordForNewEntry(password, questions, answers)) {
@@ -643,14 +692,13 @@ void CQuillaDlgDiary::OnNew()
     if (!StoreEntry(editor, base, -1)) {
         return;
     }
-    app::NewDiaryNeedsPassword = false;
-    app::DiaryLoaded = true;
-    SelectLastEntry();
+    m_session.MarkFirstEntryStored();
+    SelectStoredEntry(editor.Record());
 }
 
 void CQuillaDlgDiary::OnEdit()
 {
-    if (!DiaryOpen(true)) {
+    if (!DiaryOpen(true) || m_session.IsReadOnly()) {
         return;
     }
     const int row = m_list->GetSelectedRow();
@@ -662,13 +710,13 @@ void CQuillaDlgDiary::OnEdit()
         return;
     }
     const std::int32_t position = m_list->GetRowValue(row);
-    CDiaryDatabase db = OpenDiary();
+    CDiaryDatabase db = m_session.Storage();
     db.current_index = position;
     if (!db.ReadEntry(true)) {
         return;
     }
     const EntryRecord old = db.entry;
-    CQuillaPDAvari editor(QStringLiteral("Edit an entry"), this);
+    CQuillaPDAvari editor(QStringLiteral("Edit an entry"), m_session, this);
     // The editor opens on the text the viewer shows when it shows this entry.
     const CQuillaPPViewDiary* shown = m_viewer->DiaryPage();
     const int chosen = shown->Position() == position ? shown->ChosenText() : 0;
@@ -677,14 +725,14 @@ void CQuillaDlgDiary::OnEdit()
         return;
     }
     if (StoreEntry(editor, old, position)) {
-        SelectLastEntry();
+        SelectStoredEntry(editor.Record());
     }
 }
 
 bool CQuillaDlgDiary::StoreEntry(CQuillaPDAvari& editor, const EntryRecord& base,
                                  std::int32_t replaced)
 {
-    CDiaryDatabase db = OpenDiary();
+    CDiaryDatabase db = m_session.Storage();
     db.ClearEntry();
     db.entry = editor.Record();
     db.entry.SetPassword(base.Password());
@@ -712,7 +760,9 @@ bool CQuillaDlgDiary::StoreEntry(CQuillaPDAvari& editor, const EntryRecord& base
     // A search in force would hide the new or moved entry: every entry is listed again.
     ClearSearch();
     FillEntryList();
-    app::NewDiaryNeedsPassword = false;
+    if (m_session.NeedsPassword()) {
+        m_session.SetNeedsPassword(false);
+    }
     return stored;
 }
 
@@ -736,12 +786,22 @@ void CQuillaDlgDiary::OnDelete()
         say("You must have an entry selected in order to delete it!");
         return;
     }
+    if (m_session.IsReadOnly()) {
+        return;
+    }
+    if (!m_listStamp.IsCurrent()) {
+        // The row was read from an index that has changed since: it may name another entry.
+        ClearSearch();
+        Refill();
+        say("The list of entries has changed; please select the entry to delete again.");
+        return;
+    }
     if (SettingsStore::ReadSettingInt(QStringLiteral("deleteEntry")) == 1 &&
         !TitledMessage::Ask(this, QStringLiteral("Delete current entry?"))) {
         return;
     }
     const std::int32_t deleted = m_list->GetRowValue(row);
-    CDiaryDatabase db = OpenDiary();
+    CDiaryDatabase db = m_session.Storage();
     if (!db.DeleteEntry(deleted)) {
         return;
     }
@@ -755,6 +815,8 @@ void CQuillaDlgDiary::OnDelete()
             m_list->SetRowValue(r, position - 1);
         }
     }
+    // The rows now match the index as it is.
+    m_listStamp.Take();
     m_shownRow = -1;
     if (HasNoEntries()) {
         m_list->setEnabled(false);
@@ -792,7 +854,7 @@ void CQuillaDlgDiary::OnPrint()
         }
     }
     EntryPrinter printer(*target, m_viewer->DiaryPage()->ChosenText(), bodyMap);
-    printer.PrintEntries(positions);
+    printer.PrintEntries(m_session, positions);
 }
 
 void CQuillaDlgDiary::OnReport()
@@ -805,7 +867,7 @@ void CQuillaDlgDiary::OnReport()
                                                  "health report!"));
         return;
     }
-    CDiaryDatabase db = OpenDiary();
+    CDiaryDatabase db = m_session.Storage();
     if (!db.EntryCount() || db.entry_count <= 0 || !db.ReadEntryRecord()) {
         return;
     }
@@ -835,7 +897,7 @@ void CQuillaDlgDiary::OnReport()
     bool written = false;
     {
         BusyCursor wait;
-        written = HealthReport::WritePdf(range.From(), range.To(), chosen->path);
+        written = HealthReport::WritePdf(m_session, range.From(), range.To(), chosen->path);
     }
     if (written) {
         TitledMessage::Inform(this, QStringLiteral("The health report was saved as %1.")

@@ -2,9 +2,11 @@
 
 // The diary module's page (page 1 of the main window): the list of the open diary's entries,
 // one row per entry in date order, its search, the moves through it, and the selected entry
-// shown below. From here entries are created, edited and deleted; each step builds its own
-// short-lived CDiaryDatabase from app::CurrentDiaryPath. Every row's value is the position of
-// its entry in the diary's index.
+// shown below. From here entries are created, edited and deleted; each step takes its own
+// short-lived storage object from the session. Every row's value is the position of its entry
+// in the diary's index, good while the index is as it was read: when it changes elsewhere (an
+// import, a restore) the list is read again. New, Edit and Delete are off while the diary is
+// read-only.
 //
 // Search: "Apply" lists the entries of the whole diary that match; it then reads "Again",
 // and each further press keeps only those rows shown that match what is chosen then; "Reset"
@@ -13,6 +15,7 @@
 #include "controls/CCustomDialog.h"
 #include "entries/PlainTextCache.h"
 #include "modulekit/ModulePage.h"
+#include "session/TableStamp.h"
 
 #include <QStringList>
 #include <array>
@@ -23,6 +26,7 @@ class CCustomListCtrl;
 class CDiaryDatabase;
 class CQuillaPDAvari;
 class CQuillaPSView;
+class DiarySession;
 class EntryDraft;
 class EntryRecord;
 class EntrySearch;
@@ -54,12 +58,10 @@ public:
     static constexpr const char* kListKey = "recordsList";
     static constexpr std::array<int, 9> kDefaultWidths = {110, 58, 66, 19, 19, 19, 19, 19, 19};
 
-    explicit CQuillaDlgDiary(QWidget* parent = nullptr);
+    explicit CQuillaDlgDiary(DiarySession& session, QWidget* parent = nullptr);
     ~CQuillaDlgDiary() override;
 
     // ---- ModulePage -----------------------------------------------------------------------
-    void EnableAndFill() override;
-    void EmptyAndDisable() override;
     void Refill() override;
     void ShowCurrent() override;
     void SelectLast() override { SelectLastEntry(); }
@@ -69,6 +71,8 @@ public:
     // ---- Operations of the page --------------------------------------------------------------
     void FillEntryList();
     void SelectLastEntry();
+    // Selects and shows the entry just stored (the last with its date, time and description).
+    void SelectStoredEntry(const EntryRecord& stored);
     void ShowEntry(int row);
 
     // What the editor is handed before it runs; tests replace the run (the editor is modal).
@@ -86,6 +90,12 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // The session's diary was opened (fill, offer a kept draft) or closed (empty, disable).
+    void Fill();
+    void Empty();
+    void OnEntriesChanged();
+    void ApplyAccess();
+    bool HasNoEntries() const;
     void OnNew();
     void OnEdit();
     void OnDelete();
@@ -116,6 +126,8 @@ private:
     QString PlainTextOf(CDiaryDatabase& db, int text);
     QString FoundWords() const;
 
+    DiarySession& m_session;
+    TableStamp m_listStamp; // the index the rows were read from
     CCustomListCtrl* m_list = nullptr;
     CQuillaPSView* m_viewer = nullptr;
     int m_searchMode = 0;

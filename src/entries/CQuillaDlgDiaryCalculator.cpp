@@ -3,6 +3,7 @@
 #include "dialogkit/TitledMessage.h"
 #include "platform/MessageBox.h"
 #include "platform/OpeningAnimation.h"
+#include "session/DiarySession.h"
 #include "storage/CDiaryDatabase.h"
 
 #include <QComboBox>
@@ -42,8 +43,8 @@ QString Quotient(float dividend, float divisor)
 
 } // namespace
 
-CQuillaDlgDiaryCalculator::CQuillaDlgDiaryCalculator(QWidget* parent)
-    : CCustomDialog(IDD, SkinBackground::kBackAll, parent)
+CQuillaDlgDiaryCalculator::CQuillaDlgDiaryCalculator(DiarySession& session, QWidget* parent)
+    : CCustomDialog(IDD, SkinBackground::kBackAll, parent), m_session(session)
 {
     setWindowTitle(QStringLiteral("Diary Calculator"));
     setAccessibleName(QStringLiteral("Diary Calculator"));
@@ -56,10 +57,10 @@ CQuillaDlgDiaryCalculator::CQuillaDlgDiaryCalculator(QWidget* parent)
 
 bool CQuillaDlgDiaryCalculator::Open()
 {
-    if (app::CurrentDiaryPath.isEmpty()) {
+    if (!m_session.IsSelected()) {
         return false;
     }
-    CDiaryDatabase db(0, app::CurrentDiaryPath.toStdString(), app::CurrentDiaryExtLoc);
+    CDiaryDatabase db = m_session.Storage();
     if (!db.ReadConfig()) {
         return false;
     }
@@ -187,7 +188,7 @@ void CQuillaDlgDiaryCalculator::OnCalculate()
                                                  "date! Please check your dates and try again!"));
         return;
     }
-    CDiaryDatabase db(0, app::CurrentDiaryPath.toStdString(), app::CurrentDiaryExtLoc);
+    CDiaryDatabase db = m_session.Storage();
     SetItemText(kResult,
                 Calculate(db, DividendAt(Control<QComboBox>(kDividend)->currentIndex()),
                           DivisorAt(Control<QComboBox>(kDivisor)->currentIndex()), from, to));

@@ -11,6 +11,7 @@
 #include <array>
 
 class CDiaryDatabase;
+class DiarySession;
 
 class CQuillaDlgDiaryCalculator : public CCustomDialog
 {
@@ -29,7 +30,7 @@ public:
     // The numerical parameters, in list order; kEntries divides by the number of entries.
     enum Parameter { kReal1, kReal2, kInteger1, kInteger2, kParameterCount, kEntries = -1 };
 
-    explicit CQuillaDlgDiaryCalculator(QWidget* parent = nullptr);
+    explicit CQuillaDlgDiaryCalculator(DiarySession& session, QWidget* parent = nullptr);
 
     // False when the window closed at once (no diary, no entries, no numerical parameter);
     // the user was told why.
@@ -51,6 +52,7 @@ private:
     void OnCalculate();
 
     app::ShortcutSuspension m_suspension;
+    DiarySession& m_session;
     std::array<int, kParameterCount> m_items{};
     bool m_opened = false;
     bool m_shown = false;

@@ -12,6 +12,7 @@
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
 #include "richtext/RichText.h"
+#include "session/DiarySession.h"
 #include "storage/CDiaryDatabase.h"
 
 #include <QCloseEvent>
@@ -25,12 +26,12 @@
 using quilla::platform::MessageAnswer;
 using quilla::platform::MessageBox;
 
-CQuillaPDAvari::CQuillaPDAvari(const QString& caption, QWidget* parent)
-    : CCustomPropertySheet(caption, parent),
-      m_draft(std::make_unique<EntryDraft>(app::CurrentDiaryPath, app::CurrentDiaryExtLoc))
+CQuillaPDAvari::CQuillaPDAvari(const QString& caption, DiarySession& session, QWidget* parent)
+    : CCustomPropertySheet(caption, parent), m_session(session),
+      m_draft(std::make_unique<EntryDraft>(session.Path(), session.ExtLoc()))
 {
     setAccessibleName(caption);
-    app::EntryEditorOpen = true;
+    m_session.SetEntryEditorOpen(true);
     Button(kOK)->setText(QStringLiteral("Save"));
     Button(kCancel)->setText(QStringLiteral("Discard"));
     Button(kHelp)->setVisible(false);
@@ -43,14 +44,14 @@ CQuillaPDAvari::CQuillaPDAvari(const QString& caption, QWidget* parent)
     for (int r = 0; r < EntryRecord::kRatingCount; ++r) {
         m_values.record.SetRating(r, -1);
     }
-    if (!app::CurrentDiaryPath.isEmpty()) {
-        CDiaryDatabase db(0, app::CurrentDiaryPath.toStdString(), app::CurrentDiaryExtLoc);
+    if (m_session.IsSelected()) {
+        CDiaryDatabase db = m_session.Storage();
         if (db.ReadConfig()) {
             ParameterList::ApplyNewEntryDefaults(db.config, m_values.record);
         }
     }
 
-    m_diary = new CQuillaPPDiary(m_values);
+    m_diary = new CQuillaPPDiary(m_values, m_session);
     m_body = new CQuillaPPBody;
     m_params = new CQuillaPPParams;
     AddPage(m_diary);
@@ -77,7 +78,7 @@ CQuillaPDAvari::CQuillaPDAvari(const QString& caption, QWidget* parent)
 
 CQuillaPDAvari::~CQuillaPDAvari()
 {
-    app::EntryEditorOpen = false;
+    m_session.SetEntryEditorOpen(false);
 }
 
 void CQuillaPDAvari::LoadPages()
@@ -95,7 +96,7 @@ void CQuillaPDAvari::SetPassword(const QString& password)
 
 bool CQuillaPDAvari::SetEditPosition(std::int32_t position, int diaryType)
 {
-    CDiaryDatabase db(0, app::CurrentDiaryPath.toStdString(), app::CurrentDiaryExtLoc);
+    CDiaryDatabase db = m_session.Storage();
     db.current_index = position;
     m_values.position = position;
     m_values.diaryType = diaryType;

@@ -4,7 +4,7 @@
 // Pain Map" and "Fibromyalgia Parameters". The entries list runs it with "Create a new entry"
 // or, after SetEditPosition, "Edit an entry"; after "Save" it reads Record() and Text(i) and
 // stores the entry. While the sheet exists the main window's shortcut keys are suspended and
-// app::EntryEditorOpen is set.
+// the session knows that the entry editor is open.
 //
 // What is typed is kept in a draft beside the diary while the editor is open (EntryDraft), so
 // that closing the window or a crash loses nothing; "Save" and "Discard" remove it.
@@ -20,13 +20,14 @@
 class CQuillaPPBody;
 class CQuillaPPDiary;
 class CQuillaPPParams;
+class DiarySession;
 class EntryDraft;
 
 class CQuillaPDAvari : public CCustomPropertySheet
 {
     Q_OBJECT
 public:
-    CQuillaPDAvari(const QString& caption, QWidget* parent = nullptr);
+    CQuillaPDAvari(const QString& caption, DiarySession& session, QWidget* parent = nullptr);
     ~CQuillaPDAvari() override;
 
     // A new entry's texts are protected with this password in the draft.
@@ -67,6 +68,7 @@ private:
     void ScheduleDraft();
 
     app::ShortcutSuspension m_suspension;
+    DiarySession& m_session;
     EntryEditorValues m_values;
     CQuillaPPDiary* m_diary;
     CQuillaPPBody* m_body;

@@ -1,6 +1,6 @@
 #include "entries/CQuillaPPBody.h"
 
-#include "appstate/AppState.h"
+#include "session/DiarySession.h"
 #include "skin/Skin.h"
 
 #include <QComboBox>
@@ -13,8 +13,8 @@ QStringList CQuillaPPBody::PainNames()
                                             "Numbness", "Aching",   "Pinning"};
     QStringList names;
     for (int i = 0; i < 7; ++i) {
-        const QString& kept = app::PainKindNames[static_cast<std::size_t>(i)];
-        names << (i == 0 || kept.isEmpty() ? QString::fromLatin1(kDefaults[i]) : kept);
+        const QString kind = DiarySession::PainKindName(i);
+        names << (kind.isEmpty() ? QString::fromLatin1(kDefaults[i]) : kind);
     }
     return names;
 }

@@ -18,6 +18,7 @@
 #include "platform/ColourDialog.h"
 #include "platform/SettingsStore.h"
 #include "richtext/RichText.h"
+#include "session/DiarySession.h"
 #include "storage/CDiaryDatabase.h"
 
 #include <QAbstractButton>
@@ -72,15 +73,16 @@ QString AddressIn(const QString& word)
 
 } // namespace
 
-CQuillaPPDiary::CQuillaPPDiary(EntryEditorValues& values, QWidget* parent)
-    : CCustomPropertyPage(IDD, SkinBackground::kBackAll, parent), m_values(values)
+CQuillaPPDiary::CQuillaPPDiary(EntryEditorValues& values, DiarySession& session, QWidget* parent)
+    : CCustomPropertyPage(IDD, SkinBackground::kBackAll, parent), m_values(values),
+      m_session(session)
 {
     setWindowTitle(QStringLiteral("Diary Text and Basic Parameters"));
     m_text = Control<CCustomRichEdit>(kText);
     m_parameterList = CCustomListCtrl::CreateIn(Item(kParameters));
     m_plannedList = CCustomListCtrl::CreateIn(Item(kPlanned));
     m_parameters = std::make_unique<ParameterList>(m_parameterList);
-    m_planner = std::make_unique<TodaysPlanner>(m_plannedList);
+    m_planner = std::make_unique<TodaysPlanner>(m_plannedList, m_session);
     m_spelling = std::make_unique<SpellingSupport>(m_text);
     m_voice = new EntryVoiceRecording(*this);
     m_voice->Reset();
@@ -246,7 +248,12 @@ void CQuillaPPDiary::BindTools()
     AddAccelerator(QKeySequence(Qt::CTRL | Qt::Key_Enter), kNothing);
     AddAccelerator(QKeySequence(Qt::Key_Escape), kNothing);
     AddAccelerator(QKeySequence(Qt::Key_F1), kHelpCommand);
-    ShortcutTextPaste::Install(this);
+    ShortcutTextPaste::Install(this, [this](int k) -> std::optional<QString> {
+        if (!m_session.IsSelected()) {
+            return std::nullopt;
+        }
+        return m_session.ShortcutText(k);
+    });
 
     auto* fonts = Control<QComboBox>(kFontName);
     connect(fonts, &QComboBox::activated, this, [this, fonts](int) {
@@ -269,16 +276,25 @@ void CQuillaPPDiary::BindTools()
 
 void CQuillaPPDiary::BindPictures()
 {
-    m_pictures = std::make_unique<EntryPictures>(m_text, [this] {
-        // The entry's other texts go into the diary with this one.
-        std::uint64_t size = 0;
-        for (std::size_t k = 0; k < m_values.texts.size(); ++k) {
-            if (static_cast<int>(k) != m_values.diaryType) {
-                size += static_cast<std::uint64_t>(m_values.texts[k].size());
+    m_pictures = std::make_unique<EntryPictures>(
+        m_text,
+        [this] {
+            // The entry's other texts go into the diary with this one.
+            std::uint64_t size = 0;
+            for (std::size_t k = 0; k < m_values.texts.size(); ++k) {
+                if (static_cast<int>(k) != m_values.diaryType) {
+                    size += static_cast<std::uint64_t>(m_values.texts[k].size());
+                }
             }
-        }
-        return size;
-    });
+            return size;
+        },
+        [this]() -> std::uint64_t {
+            if (!m_session.IsSelected()) {
+                return 0;
+            }
+            CDiaryDatabase db = m_session.Storage();
+            return db.TextFileSize();
+        });
     OnCommand(kInsertPicture, [this] { m_pictures->InsertFromFile(); });
     AddAccelerator(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P), kInsertPicture);
     connect(m_spelling.get(), &SpellingSupport::menuAboutToShow, m_pictures.get(),
@@ -331,8 +347,8 @@ void CQuillaPPDiary::ApplyDefaultFormat()
 
 void CQuillaPPDiary::Load()
 {
-    CDiaryDatabase db(0, app::CurrentDiaryPath.toStdString(), app::CurrentDiaryExtLoc);
-    m_configured = !app::CurrentDiaryPath.isEmpty() && db.ReadConfig();
+    CDiaryDatabase db = m_session.Storage();
+    m_configured = m_session.IsSelected() && db.ReadConfig();
     m_config = m_configured ? db.config : DiaryConfig{};
 
     const QDateTime when = QDateTime::fromSecsSinceEpoch(m_values.record.DateTime());
@@ -427,8 +443,8 @@ QDateTime CQuillaPPDiary::ChosenMoment() const
 bool CQuillaPPDiary::Collect()
 {
     StoreCurrentText();
-    if (!app::CurrentDiaryPath.isEmpty()) {
-        CDiaryDatabase db(0, app::CurrentDiaryPath.toStdString(), app::CurrentDiaryExtLoc);
+    if (m_session.IsSelected()) {
+        CDiaryDatabase db = m_session.Storage();
         if (!db.ReadConfig()) {
             TitledMessage::Warn(this, QStringLiteral("Unable to save this entry due to an error in "
                                                      "the configuration file!"));

@@ -18,6 +18,7 @@
 class CCustomListCtrl;
 class CCustomRichEdit;
 class DamagedTextNotice;
+class DiarySession;
 class EntryEditorValues;
 class EntryPictures;
 class EntryVoiceRecording;
@@ -69,7 +70,7 @@ public:
     static constexpr int kSmallestSize = 8;
     static constexpr int kLargestSize = 98;
 
-    CQuillaPPDiary(EntryEditorValues& values, QWidget* parent = nullptr);
+    CQuillaPPDiary(EntryEditorValues& values, DiarySession& session, QWidget* parent = nullptr);
     ~CQuillaPPDiary() override;
 
     // Shows the values (reads the configuration, the planner and the settings).
@@ -113,6 +114,7 @@ private:
     QDateTime ChosenMoment() const;
 
     EntryEditorValues& m_values;
+    DiarySession& m_session;
     CCustomRichEdit* m_text;
     CCustomListCtrl* m_parameterList;
     CCustomListCtrl* m_plannedList;

@@ -1,6 +1,5 @@
 #include "entries/CQuillaPPViewDiary.h"
 
-#include "appstate/AppState.h"
 #include "controls/CCustomListCtrl.h"
 #include "controls/CCustomRichEdit.h"
 #include "dialogkit/BusyCursor.h"
@@ -15,6 +14,7 @@
 #include "platform/AddressOpener.h"
 #include "richtext/QtDocumentBridge.h"
 #include "richtext/RichText.h"
+#include "session/DiarySession.h"
 #include "storage/CDiaryDatabase.h"
 
 #include <QComboBox>
@@ -30,8 +30,8 @@ constexpr std::array<int, 2> kDefaultWidths = {96, 64};
 
 } // namespace
 
-CQuillaPPViewDiary::CQuillaPPViewDiary(QWidget* parent)
-    : CCustomPropertyPage(IDD, SkinBackground::kBackAll, parent)
+CQuillaPPViewDiary::CQuillaPPViewDiary(DiarySession& session, QWidget* parent)
+    : CCustomPropertyPage(IDD, SkinBackground::kBackAll, parent), m_session(session)
 {
     setWindowTitle(QStringLiteral("Diary Text and Basic Parameters"));
     m_params = CCustomListCtrl::CreateIn(Item(kParameters));
@@ -59,11 +59,11 @@ CQuillaPPViewDiary::CQuillaPPViewDiary(QWidget* parent)
     Control<QLabel>(kMood)->setAlignment(Qt::AlignCenter);
 
     connect(TypeSelector(), &QComboBox::activated, this, [this](int item) { ChooseText(item); });
-    m_voice = new ViewerVoicePlayback(*this, kPlayVoice);
+    m_voice = new ViewerVoicePlayback(*this, kPlayVoice, m_session);
     Item(kPlayVoice)->setAccessibleName(QStringLiteral("Play Voice"));
     OnCommand(kPlayVoice, [this] { m_voice->Play(m_position); });
     OnCommand(kCalculator, [this] {
-        CQuillaDlgDiaryCalculator calculator(this);
+        CQuillaDlgDiaryCalculator calculator(m_session, this);
         if (calculator.Opened()) {
             ModalRunner::Exec(calculator);
         }
@@ -132,10 +132,10 @@ void CQuillaPPViewDiary::ChooseText(int item)
         return;
     }
     ShowVoiceButton(false);
-    if (m_position < 0 || app::CurrentDiaryPath.isEmpty()) {
+    if (m_position < 0 || !m_session.IsSelected()) {
         return;
     }
-    CDiaryDatabase db(0, app::CurrentDiaryPath.toStdString(), app::CurrentDiaryExtLoc);
+    CDiaryDatabase db = m_session.Storage();
     db.current_index = m_position;
     if (db.ReadEntry(true)) {
         ShowText(QString::fromStdString(db.EntryText(item)), item);

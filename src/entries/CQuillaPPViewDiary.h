@@ -18,6 +18,7 @@ class CCustomListCtrl;
 class CCustomRichEdit;
 class DamagedTextNotice;
 class QComboBox;
+class DiarySession;
 class ViewerVoicePlayback;
 
 class CQuillaPPViewDiary : public CCustomPropertyPage
@@ -40,7 +41,7 @@ public:
     static constexpr const char* kListKey = "listViewParams";
     static constexpr int kVoiceItem = 6;
 
-    explicit CQuillaPPViewDiary(QWidget* parent = nullptr);
+    explicit CQuillaPPViewDiary(DiarySession& session, QWidget* parent = nullptr);
     ~CQuillaPPViewDiary() override;
 
     // Shows an entry read with its texts decoded; found: words to mark in the text.
@@ -75,6 +76,7 @@ private:
     void Mark();
     void ShowVoiceButton(bool voice);
 
+    DiarySession& m_session;
     CCustomListCtrl* m_params = nullptr;
     CCustomRichEdit* m_text = nullptr;
     std::int32_t m_position = -1;

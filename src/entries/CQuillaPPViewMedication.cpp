@@ -1,11 +1,11 @@
 #include "entries/CQuillaPPViewMedication.h"
 
-#include "appstate/AppState.h"
 #include "controls/CCustomListCtrl.h"
 #include "controls/CPrintListCtrl.h"
 #include "dialogkit/BusyCursor.h"
 #include "dialogkit/TitledMessage.h"
 #include "platform/Clock.h"
+#include "session/DiarySession.h"
 #include "storage/CDiaryDatabase.h"
 
 #include <QDateEdit>
@@ -18,20 +18,11 @@ namespace {
 
 constexpr std::array<int, 5> kDefaultWidths = {128, 64, 96, 96, 64};
 
-bool DiaryOpen()
-{
-    return !app::CurrentDiaryPath.isEmpty();
-}
-
-CDiaryDatabase OpenDiary()
-{
-    return CDiaryDatabase(0, app::CurrentDiaryPath.toStdString(), app::CurrentDiaryExtLoc);
-}
-
 } // namespace
 
-CQuillaPPViewMedication::CQuillaPPViewMedication(QWidget* parent)
-    : CCustomPropertyPage(IDD, SkinBackground::kBackAll, parent)
+CQuillaPPViewMedication::CQuillaPPViewMedication(DiarySession& session, QWidget* parent)
+    : CCustomPropertyPage(IDD, SkinBackground::kBackAll, parent), m_session(session),
+      m_listStamp(session, DiaryTable::Medication)
 {
     setWindowTitle(QStringLiteral("Medication"));
     m_list = CCustomListCtrl::CreateIn(Item(kList));
@@ -55,7 +46,26 @@ CQuillaPPViewMedication::CQuillaPPViewMedication(QWidget* parent)
     OnCommand(kNew, [this] { OnNew(); });
     OnCommand(kDelete, [this] { OnDelete(); });
     OnCommand(kPrint, [this] { OnPrint(); });
+    connect(&m_session, &DiarySession::stateChanged, this, &CQuillaPPViewMedication::ApplyAccess);
+    connect(&m_session, &DiarySession::closed, this, [this] {
+        m_list->DeleteAllRows();
+        m_listStamp.Clear();
+    });
+    connect(&m_session, &DiarySession::changed, this, [this](DiaryTable table) {
+        if (table == DiaryTable::Medication && !m_listStamp.IsCurrent() &&
+            m_session.IsAvailable()) {
+            FillList();
+        }
+    });
     OnNew();
+    ApplyAccess();
+}
+
+void CQuillaPPViewMedication::ApplyAccess()
+{
+    for (const int id : {kAdd, kDelete}) {
+        Item(id)->setEnabled(!m_session.IsReadOnly());
+    }
 }
 
 CQuillaPPViewMedication::~CQuillaPPViewMedication()
@@ -80,8 +90,9 @@ void CQuillaPPViewMedication::FillList()
     BusyCursor wait;
     m_list->setUpdatesEnabled(false);
     m_list->DeleteAllRows();
-    if (DiaryOpen()) {
-        CDiaryDatabase db = OpenDiary();
+    if (m_session.IsSelected()) {
+        m_listStamp.Take();
+        CDiaryDatabase db = m_session.Storage();
         if (db.MedicationCount()) {
             std::vector<ListRowData> rows;
             for (std::int32_t r = 0; r < db.medication_count; ++r) {
@@ -107,11 +118,11 @@ void CQuillaPPViewMedication::FillList()
 void CQuillaPPViewMedication::OnRowSelected()
 {
     const int row = m_list->GetSelectedRow();
-    if (row < 0 || !DiaryOpen()) {
+    if (row < 0 || !m_session.IsSelected() || !m_listStamp.IsCurrent()) {
         return;
     }
-    CDiaryDatabase db = OpenDiary();
-    db.medication_index = row;
+    CDiaryDatabase db = m_session.Storage();
+    db.medication_index = m_list->GetRowValue(row);
     if (!db.ReadMedication()) {
         OnNew();
         return;
@@ -136,10 +147,10 @@ void CQuillaPPViewMedication::OnNew()
 
 void CQuillaPPViewMedication::OnAdd()
 {
-    if (!DiaryOpen()) {
+    if (!m_session.IsSelected()) {
         return;
     }
-    CDiaryDatabase db = OpenDiary();
+    CDiaryDatabase db = m_session.Storage();
     MedicationRecord& m = db.medication;
     m = MedicationRecord();
     m.SetText(MedicationRecord::kName, ItemText(kName).toStdString());
@@ -165,13 +176,20 @@ void CQuillaPPViewMedication::OnDelete()
                                                  "to delete it!"));
         return;
     }
+    if (!m_listStamp.IsCurrent()) {
+        // The row was read from a table that has changed since: it may name another one now.
+        FillList();
+        TitledMessage::Warn(this, QStringLiteral("The list of medications has changed; please "
+                                                 "select the medication to delete again."));
+        return;
+    }
     if (!TitledMessage::Ask(this, QStringLiteral("Are you sure you wish to delete %1?")
                                       .arg(m_list->GetCellText(row, 0)))) {
         return;
     }
-    if (DiaryOpen()) {
-        CDiaryDatabase db = OpenDiary();
-        db.DeleteMedication(row);
+    if (m_session.IsSelected()) {
+        CDiaryDatabase db = m_session.Storage();
+        db.DeleteMedication(m_list->GetRowValue(row));
     }
     FillList();
     OnNew();

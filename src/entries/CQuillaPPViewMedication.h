@@ -1,11 +1,16 @@
 #pragma once
 
 // The viewer's "Medication" page: the diary's medications in name order, a form for one
-// medication, and Add, New, Delete and Print. It is not tied to the shown entry.
+// medication, and Add, New, Delete and Print. It is not tied to the shown entry. Each row is
+// its medication's table position, good only while the table is as it was read: a change
+// here or in another window reads it again, and Delete refuses a row read from a table that
+// has changed since. Add and Delete are off while the diary is read-only.
 
 #include "controls/CCustomPropertyPage.h"
+#include "session/TableStamp.h"
 
 class CCustomListCtrl;
+class DiarySession;
 
 class CQuillaPPViewMedication : public CCustomPropertyPage
 {
@@ -26,7 +31,7 @@ public:
     };
     static constexpr const char* kListKey = "medicationList";
 
-    explicit CQuillaPPViewMedication(QWidget* parent = nullptr);
+    explicit CQuillaPPViewMedication(DiarySession& session, QWidget* parent = nullptr);
     ~CQuillaPPViewMedication() override;
 
     void FillList();
@@ -38,11 +43,14 @@ public:
     bool OnSetActive() override;
 
 private:
+    void ApplyAccess();
     void OnRowSelected();
     void OnAdd();
     void OnNew();
     void OnDelete();
     void OnPrint();
 
+    DiarySession& m_session;
+    TableStamp m_listStamp;
     CCustomListCtrl* m_list = nullptr;
 };

@@ -1,19 +1,19 @@
 #include "entries/CQuillaPSView.h"
 
-#include "appstate/AppState.h"
 #include "controls/CCustomTabCtrl.h"
 #include "entries/CQuillaPPViewBody.h"
 #include "entries/CQuillaPPViewDiary.h"
 #include "entries/CQuillaPPViewMedication.h"
 #include "entries/CQuillaPPViewParams.h"
+#include "session/DiarySession.h"
 #include "storage/CDiaryDatabase.h"
 
 #include <QVBoxLayout>
 
-CQuillaPSView::CQuillaPSView(QWidget* parent)
-    : CCustomPropertySheet(QString(), parent, false), m_diary(new CQuillaPPViewDiary),
-      m_params(new CQuillaPPViewParams), m_body(new CQuillaPPViewBody),
-      m_medication(new CQuillaPPViewMedication)
+CQuillaPSView::CQuillaPSView(DiarySession& session, QWidget* parent)
+    : CCustomPropertySheet(QString(), parent, false), m_session(session),
+      m_diary(new CQuillaPPViewDiary(session)), m_params(new CQuillaPPViewParams),
+      m_body(new CQuillaPPViewBody), m_medication(new CQuillaPPViewMedication(session))
 {
     setAccessibleName(QStringLiteral("Entry viewer"));
     TabControl()->setAccessibleName(QStringLiteral("Entry viewer pages"));
@@ -24,9 +24,9 @@ CQuillaPSView::CQuillaPSView(QWidget* parent)
     Clear();
 }
 
-CQuillaPSView* CQuillaPSView::CreateIn(QWidget* placeholder)
+CQuillaPSView* CQuillaPSView::CreateIn(QWidget* placeholder, DiarySession& session)
 {
-    auto* view = new CQuillaPSView;
+    auto* view = new CQuillaPSView(session);
     view->EmbedIn(placeholder);
     auto* layout = new QVBoxLayout(placeholder);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -37,10 +37,10 @@ CQuillaPSView* CQuillaPSView::CreateIn(QWidget* placeholder)
 
 bool CQuillaPSView::ShowEntry(std::int32_t position, const QString& found)
 {
-    if (app::CurrentDiaryPath.isEmpty() || position < 0) {
+    if (!m_session.IsSelected() || position < 0) {
         return false;
     }
-    CDiaryDatabase db(position, app::CurrentDiaryPath.toStdString(), app::CurrentDiaryExtLoc);
+    CDiaryDatabase db = m_session.Storage({}, position);
     if (!db.ReadConfig() || !db.ReadGraphConfig()) {
         return false;
     }

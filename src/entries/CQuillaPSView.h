@@ -13,15 +13,16 @@ class CQuillaPPViewBody;
 class CQuillaPPViewDiary;
 class CQuillaPPViewMedication;
 class CQuillaPPViewParams;
+class DiarySession;
 
 class CQuillaPSView : public CCustomPropertySheet
 {
     Q_OBJECT
 public:
-    explicit CQuillaPSView(QWidget* parent = nullptr);
+    explicit CQuillaPSView(DiarySession& session, QWidget* parent = nullptr);
 
     // Fills the placeholder of a dialog template.
-    static CQuillaPSView* CreateIn(QWidget* placeholder);
+    static CQuillaPSView* CreateIn(QWidget* placeholder, DiarySession& session);
 
     // Reads the entry at this index position and shows it; false (nothing changed) when no
     // diary is open or the entry or the diary's configuration cannot be read.
@@ -35,6 +36,7 @@ public:
     CQuillaPPViewMedication* MedicationPage() const { return m_medication; }
 
 private:
+    DiarySession& m_session;
     CQuillaPPViewDiary* m_diary;
     CQuillaPPViewParams* m_params;
     CQuillaPPViewBody* m_body;

@@ -5,6 +5,8 @@
 
 void RegisterEntriesModule()
 {
-    ModuleRegistry::RegisterPage(
-        PageSlot::Diary, [](QWidget* host) -> CCustomDialog* { return new CQuillaDlgDiary(host); });
+    ModuleRegistry::RegisterPage(PageSlot::Diary,
+                                 [](QWidget* host, DiarySession& session) -> CCustomDialog* {
+                                     return new CQuillaDlgDiary(session, host);
+                                 });
 }

@@ -38,9 +38,9 @@ std::optional<EmbeddedPicture> Resizable(const QTextCursor& cursor)
 } // namespace
 
 EntryPictures::EntryPictures(CCustomRichEdit* text, std::function<std::uint64_t()> otherTexts,
-                             QObject* parent)
+                             std::function<std::uint64_t()> textFile, QObject* parent)
     : QObject(parent), m_text(text), m_otherTexts(std::move(otherTexts)),
-      m_resizer(new PictureResizer(this, text))
+      m_textFile(std::move(textFile)), m_resizer(new PictureResizer(this, text))
 {
     m_text->SetPictureHandler([this](const QMimeData& source) { return TakeOffered(source); });
     m_text->SetPasteCheck([this](const QTextDocument& pasted) { return Fits(pasted); });
@@ -56,7 +56,7 @@ bool EntryPictures::Fits(const QTextDocument& pasted)
 {
     // Copies of pictures cost as much as the pictures.
     const QString refusal =
-        PictureBudget::Refusal(PictureBudget::CurrentTextFileSize(), m_otherTexts(),
+        PictureBudget::Refusal(m_textFile ? m_textFile() : 0, m_otherTexts(),
                                PictureBudget::EstimatedRtfSize(*m_text->document()),
                                PictureBudget::EstimatedRtfSize(pasted));
     if (!refusal.isEmpty()) {
@@ -121,7 +121,7 @@ bool EntryPictures::Insert(const PreparedPicture& prepared)
         return false;
     }
     const QString refusal =
-        PictureBudget::Refusal(PictureBudget::CurrentTextFileSize(), m_otherTexts(),
+        PictureBudget::Refusal(m_textFile ? m_textFile() : 0, m_otherTexts(),
                                PictureBudget::EstimatedRtfSize(*m_text->document()),
                                PictureBudget::StoredSize(*prepared.picture));
     if (!refusal.isEmpty()) {

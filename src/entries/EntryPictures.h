@@ -29,9 +29,10 @@ class EntryPictures : public QObject
 {
     Q_OBJECT
 public:
-    // otherTexts: the size of the entry's texts that are not in the control.
+    // otherTexts: the size of the entry's texts that are not in the control; textFile: the
+    // diary's text file size now.
     EntryPictures(CCustomRichEdit* text, std::function<std::uint64_t()> otherTexts,
-                  QObject* parent = nullptr);
+                  std::function<std::uint64_t()> textFile, QObject* parent = nullptr);
     ~EntryPictures() override;
 
     // "Insert Picture...": asks for a file and inserts it at the cursor.
@@ -66,5 +67,6 @@ private:
 
     CCustomRichEdit* m_text;
     std::function<std::uint64_t()> m_otherTexts;
+    std::function<std::uint64_t()> m_textFile;
     PictureResizer* m_resizer;
 };

@@ -1,12 +1,12 @@
 #include "entries/EntryPrinter.h"
 
-#include "appstate/AppState.h"
 #include "controls/PrintPager.h"
 #include "entries/CQuillaPPBody.h"
 #include "entries/ParameterTexts.h"
 #include "entries/PictureFit.h"
 #include "platform/PrintTarget.h"
 #include "richtext/RichText.h"
+#include "session/DiarySession.h"
 #include "skin/Skin.h"
 #include "storage/CDiaryDatabase.h"
 
@@ -99,11 +99,11 @@ QPixmap EntryPrinter::BackFigure()
     return Figure(Skin::BodyBackPicture(), "body_back.qls", false);
 }
 
-int EntryPrinter::PrintEntries(const std::vector<std::int32_t>& positions)
+int EntryPrinter::PrintEntries(DiarySession& session, const std::vector<std::int32_t>& positions)
 {
     int printed = 0;
     for (std::int32_t position : positions) {
-        CDiaryDatabase db(0, app::CurrentDiaryPath.toStdString(), app::CurrentDiaryExtLoc);
+        CDiaryDatabase db = session.Storage();
         if (!db.ReadConfig()) {
             continue;
         }

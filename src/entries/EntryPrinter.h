@@ -18,6 +18,8 @@
 class QPainter;
 class QPrinter;
 
+class DiarySession;
+
 namespace quilla::platform {
 class PrintTarget;
 }
@@ -30,9 +32,9 @@ public:
     // textKind: 0 the main text, 1..5 a diary type's text (anything else prints the main text).
     EntryPrinter(quilla::platform::PrintTarget& target, int textKind, bool bodyMap);
 
-    // Reads and prints the entries at these index positions of the open diary, in order; an
+    // Reads and prints the entries at these index positions of the diary, in order; an
     // entry that cannot be read is skipped. Gives the number of entries printed.
-    int PrintEntries(const std::vector<std::int32_t>& positions);
+    int PrintEntries(DiarySession& session, const std::vector<std::int32_t>& positions);
     // Prints one entry (texts decoded) as a job of its own.
     bool PrintEntry(const DiaryConfig& config, const EntryRecord& record, const QString& text);
 

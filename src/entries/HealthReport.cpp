@@ -1,11 +1,11 @@
 #include "entries/HealthReport.h"
 
-#include "appstate/AppState.h"
 #include "entries/CQuillaPPBody.h"
 #include "entries/CQuillaPPViewMedication.h"
 #include "entries/EntryPrinter.h"
 #include "entries/HealthReportCharts.h"
 #include "platform/PrintTarget.h"
+#include "session/DiarySession.h"
 #include "storage/CDiaryDatabase.h"
 
 #include <QDateTime>
@@ -343,12 +343,13 @@ bool HealthReport::Print(const Data& data, QPrinter& printer)
     return true;
 }
 
-bool HealthReport::WritePdf(const QDate& from, const QDate& to, const QString& path)
+bool HealthReport::WritePdf(DiarySession& session, const QDate& from, const QDate& to,
+                            const QString& path)
 {
-    if (app::CurrentDiaryPath.isEmpty()) {
+    if (!session.IsSelected()) {
         return false;
     }
-    CDiaryDatabase db(0, app::CurrentDiaryPath.toStdString(), app::CurrentDiaryExtLoc);
+    CDiaryDatabase db = session.Storage();
     const Data data = Collect(db, from, to);
     auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     printer->setOutputFormat(QPrinter::PdfFormat);

@@ -16,6 +16,7 @@
 #include <vector>
 
 class CDiaryDatabase;
+class DiarySession;
 class QPrinter;
 
 class HealthReport
@@ -59,5 +60,6 @@ public:
     // on.
     static bool Print(const Data& data, QPrinter& printer);
     // Writes the report of the open diary to a PDF file.
-    static bool WritePdf(const QDate& from, const QDate& to, const QString& path);
+    static bool WritePdf(DiarySession& session, const QDate& from, const QDate& to,
+                         const QString& path);
 };

@@ -1,6 +1,5 @@
 #include "entries/PictureBudget.h"
 
-#include "appstate/AppState.h"
 #include "richtext/PictureFormat.h"
 #include "storage/CDiaryDatabase.h"
 
@@ -62,13 +61,4 @@ QString PictureBudget::Refusal(std::uint64_t textFile, std::uint64_t otherTexts,
             .arg((textFile + otherTexts + thisText + picture) / kMegabyte);
     }
     return {};
-}
-
-std::uint64_t PictureBudget::CurrentTextFileSize()
-{
-    if (app::CurrentDiaryPath.isEmpty()) {
-        return 0;
-    }
-    CDiaryDatabase db(0, app::CurrentDiaryPath.toStdString(), app::CurrentDiaryExtLoc);
-    return db.TextFileSize();
 }

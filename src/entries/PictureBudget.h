@@ -34,7 +34,4 @@ public:
     // thisText: the text the picture goes into, before it.
     static QString Refusal(std::uint64_t textFile, std::uint64_t otherTexts, std::uint64_t thisText,
                            std::uint64_t picture);
-
-    // The open diary's text file size, read through the storage (0 without a diary).
-    static std::uint64_t CurrentTextFileSize();
 };

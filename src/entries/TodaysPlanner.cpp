@@ -1,23 +1,15 @@
 #include "entries/TodaysPlanner.h"
 
-#include "appstate/AppState.h"
 #include "controls/CCustomListCtrl.h"
 #include "dialogkit/BusyCursor.h"
+#include "session/DiarySession.h"
 #include "storage/CDiaryDatabase.h"
 
 #include <QDateTime>
 #include <array>
 
-namespace {
-
-CDiaryDatabase OpenDiary()
-{
-    return CDiaryDatabase(0, app::CurrentDiaryPath.toStdString(), app::CurrentDiaryExtLoc);
-}
-
-} // namespace
-
-TodaysPlanner::TodaysPlanner(CCustomListCtrl* list) : QObject(list), m_list(list)
+TodaysPlanner::TodaysPlanner(CCustomListCtrl* list, DiarySession& session)
+    : QObject(list), m_list(list), m_session(session), m_stamp(session, DiaryTable::Planner)
 {
     static constexpr std::array<int, 2> kWidths = {128, 48};
     m_list->InsertColumn(0, QStringLiteral("Planned Items"), kWidths[0]);
@@ -36,8 +28,9 @@ void TodaysPlanner::Fill(const QDate& day)
     m_filling = true;
     m_day = day;
     m_list->DeleteAllRows();
-    if (!app::CurrentDiaryPath.isEmpty()) {
-        CDiaryDatabase db = OpenDiary();
+    if (m_session.IsSelected()) {
+        m_stamp.Take();
+        CDiaryDatabase db = m_session.Storage();
         if (db.PlannerFileSize() >= PlannerRecord::kSize) {
             db.planner_index = 0;
             bool more = db.ReadPlanned();
@@ -61,16 +54,24 @@ void TodaysPlanner::Fill(const QDate& day)
 
 void TodaysPlanner::OnCheckChanged(int row, bool checked)
 {
-    if (m_filling || app::CurrentDiaryPath.isEmpty()) {
+    if (m_filling || !m_session.IsSelected()) {
+        return;
+    }
+    if (m_session.IsReadOnly() || !m_stamp.IsCurrent()) {
+        // Nothing written: the boxes show the planner as it is.
+        Fill(m_day);
         return;
     }
     BusyCursor wait;
-    CDiaryDatabase db = OpenDiary();
+    CDiaryDatabase db = m_session.Storage();
     db.planner_index = m_list->GetRowValue(row);
     if (!db.ReadPlanned() || db.planned.Done() == checked) {
         return;
     }
     db.planned_write = db.planned;
     db.planned_write.SetDone(checked);
-    db.WritePlanned(m_list->GetRowValue(row));
+    // Written in its place: the other rows still name their items.
+    if (db.WritePlanned(m_list->GetRowValue(row))) {
+        m_stamp.Take();
+    }
 }

@@ -1,11 +1,11 @@
 #include "entries/ViewerVoicePlayback.h"
 
-#include "appstate/AppState.h"
 #include "controls/CCustomPropertyPage.h"
 #include "dialogkit/BusyCursor.h"
 #include "dialogkit/TitledMessage.h"
 #include "platform/SoundPlayer.h"
 #include "platform/TemporaryFile.h"
+#include "session/DiarySession.h"
 #include "storage/CDiaryDatabase.h"
 
 #include <QFile>
@@ -19,8 +19,9 @@ const QString kPlayText = QStringLiteral("Play Voice");
 
 } // namespace
 
-ViewerVoicePlayback::ViewerVoicePlayback(CCustomPropertyPage& page, int buttonId)
-    : QObject(&page), m_page(page), m_button(buttonId)
+ViewerVoicePlayback::ViewerVoicePlayback(CCustomPropertyPage& page, int buttonId,
+                                         DiarySession& session)
+    : QObject(&page), m_page(page), m_button(buttonId), m_session(session)
 {
     m_watch.setInterval(100);
     connect(&m_watch, &QTimer::timeout, this, &ViewerVoicePlayback::Watch);
@@ -36,13 +37,13 @@ ViewerVoicePlayback::~ViewerVoicePlayback()
 void ViewerVoicePlayback::Play(std::int32_t position)
 {
     Stop();
-    if (position < 0 || app::CurrentDiaryPath.isEmpty()) {
+    if (position < 0 || !m_session.IsSelected()) {
         return;
     }
     QString path;
     {
         BusyCursor wait;
-        CDiaryDatabase db(0, app::CurrentDiaryPath.toStdString(), app::CurrentDiaryExtLoc);
+        CDiaryDatabase db = m_session.Storage();
         db.current_index = position;
         if (!db.ReadEntryRecord() || !db.entry.HasVoice()) {
             return;

@@ -10,12 +10,13 @@
 #include <cstdint>
 
 class CCustomPropertyPage;
+class DiarySession;
 
 class ViewerVoicePlayback : public QObject
 {
     Q_OBJECT
 public:
-    ViewerVoicePlayback(CCustomPropertyPage& page, int buttonId);
+    ViewerVoicePlayback(CCustomPropertyPage& page, int buttonId, DiarySession& session);
     ~ViewerVoicePlayback() override;
 
     // Plays the clip of the entry at that index position (nothing when it has none).
@@ -30,6 +31,7 @@ private:
 
     CCustomPropertyPage& m_page;
     int m_button;
+    DiarySession& m_session;
     QTimer m_watch;
     bool m_playing = false;
 };

@@ -1,6 +1,5 @@
 #include "graph/CQuillaDlgGraph.h"
 
-#include "appstate/AppState.h"
 #include "controls/CCustomListCtrl.h"
 #include "dialogkit/BusyCursor.h"
 #include "graph/GraphCanvas.h"
@@ -12,6 +11,7 @@
 #include "platform/FileDialog.h"
 #include "platform/MessageBox.h"
 #include "platform/PrintService.h"
+#include "session/DiarySession.h"
 #include "storage/CDiaryDatabase.h"
 
 #include <QComboBox>
@@ -24,23 +24,9 @@ using namespace quilla::platform;
 
 const QString CQuillaDlgGraph::kDocumentName = QStringLiteral("Quilla (tm) Suite Graph");
 
-namespace {
-
-CDiaryDatabase OpenDiary()
-{
-    return CDiaryDatabase(0, app::CurrentDiaryPath.toStdString(), app::CurrentDiaryExtLoc);
-}
-
-bool HasNoEntries()
-{
-    const QFileInfo index(app::CurrentDiaryPath);
-    return !index.exists() || index.size() < static_cast<qint64>(EntryRecord::kSize);
-}
-
-} // namespace
-
-CQuillaDlgGraph::CQuillaDlgGraph(QWidget* parent)
-    : CCustomDialog(IDD, SkinBackground::kBackAll, parent, true)
+CQuillaDlgGraph::CQuillaDlgGraph(DiarySession& session, QWidget* parent)
+    : CCustomDialog(IDD, SkinBackground::kBackAll, parent, true), m_session(session),
+      m_listStamp(session, DiaryTable::Entries)
 {
     m_list = CCustomListCtrl::CreateIn(Item(kList));
     m_list->setAccessibleName(QStringLiteral("Entries to graph"));
@@ -72,6 +58,20 @@ CQuillaDlgGraph::CQuillaDlgGraph(QWidget* parent)
             &CQuillaDlgGraph::OnSelectionChanged);
     connect(DataSelector(), &QComboBox::activated, this, [this] { Draw(); });
     connect(m_canvas, &GraphCanvas::pointActivated, this, &CQuillaDlgGraph::OpenEntry);
+    connect(&m_session, &DiarySession::closed, this, &CQuillaDlgGraph::Empty);
+    connect(&m_session, &DiarySession::changed, this, [this](DiaryTable table) {
+        // Entries added or removed elsewhere: the rows may name other entries now.
+        if (table == DiaryTable::Entries && m_list->GetRowCount() > 0 && !m_listStamp.IsCurrent() &&
+            m_session.IsAvailable()) {
+            Refill();
+        }
+    });
+}
+
+bool CQuillaDlgGraph::HasNoEntries() const
+{
+    const QFileInfo index(m_session.Path());
+    return !index.exists() || index.size() < static_cast<qint64>(EntryRecord::kSize);
 }
 
 QComboBox* CQuillaDlgGraph::DataSelector() const
@@ -87,13 +87,9 @@ void CQuillaDlgGraph::ResetDataSelector()
     selector->setCurrentIndex(0);
 }
 
-void CQuillaDlgGraph::EnableAndFill()
+void CQuillaDlgGraph::Empty()
 {
-    setEnabled(true);
-}
-
-void CQuillaDlgGraph::EmptyAndDisable()
-{
+    m_listStamp.Clear();
     m_filling = true;
     m_list->DeleteAllRows();
     m_filling = false;
@@ -105,9 +101,10 @@ void CQuillaDlgGraph::Refill()
 {
     m_filling = true;
     m_list->DeleteAllRows();
-    if (!app::CurrentDiaryPath.isEmpty() && !HasNoEntries()) {
+    m_listStamp.Take();
+    if (m_session.IsSelected() && !HasNoEntries()) {
         BusyCursor wait;
-        CDiaryDatabase db = OpenDiary();
+        CDiaryDatabase db = m_session.Storage();
         std::vector<ListRowData> rows;
         db.ForEachEntry(false, [&] {
             rows.push_back({GraphEntryRows::RowTexts(db.entry), db.current_index, false});
@@ -160,7 +157,7 @@ void CQuillaDlgGraph::AskForRedraw()
 
 void CQuillaDlgGraph::TakePlottedEntries()
 {
-    if (app::CurrentDiaryPath.isEmpty()) {
+    if (!m_session.IsSelected()) {
         return;
     }
     m_plotted.clear();
@@ -184,13 +181,13 @@ void CQuillaDlgGraph::OnSelectionChanged()
 
 void CQuillaDlgGraph::Draw()
 {
-    if (app::CurrentDiaryPath.isEmpty() || m_plotted.empty()) {
+    if (!m_session.IsSelected() || m_plotted.empty()) {
         return;
     }
     GraphBuild build;
     {
         BusyCursor wait;
-        CDiaryDatabase db = OpenDiary();
+        CDiaryDatabase db = m_session.Storage();
         build = BuildGraphPlot(db, m_plotted, DataSelector()->currentIndex());
     }
     for (const GraphMessage& message : build.messages) {

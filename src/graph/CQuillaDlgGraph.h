@@ -4,15 +4,18 @@
 // command buttons and the data selector beside it, and the graph of the selected entries
 // below. The main window fills the list ("QLSListTrnsfr", through Refill) and asks for
 // drawings ("QLSDrawGraph"); selecting rows asks for a drawing too. Deselecting every row
-// leaves the last drawing on screen.
+// leaves the last drawing on screen. The rows stand for index positions: when the entries
+// change elsewhere the list is read again.
 
 #include "controls/CCustomDialog.h"
 #include "modulekit/ModulePage.h"
+#include "session/TableStamp.h"
 
 #include <array>
 #include <vector>
 
 class CCustomListCtrl;
+class DiarySession;
 class GraphCanvas;
 class QComboBox;
 
@@ -35,11 +38,9 @@ public:
     static constexpr std::array<int, 9> kDefaultWidths = {110, 58, 66, 19, 19, 19, 19, 19, 19};
     static const QString kDocumentName; // "Quilla (tm) Suite Graph"
 
-    explicit CQuillaDlgGraph(QWidget* parent = nullptr);
+    explicit CQuillaDlgGraph(DiarySession& session, QWidget* parent = nullptr);
 
     // ModulePage
-    void EnableAndFill() override;
-    void EmptyAndDisable() override;
     // Fills the list with every entry of the diary in index order and selects the last one.
     void Refill() override;
 
@@ -59,6 +60,8 @@ protected:
     void customEvent(QEvent* event) override;
 
 private:
+    void Empty();
+    bool HasNoEntries() const;
     void TakePlottedEntries();
     void OnSelectionChanged();
     void ResetDataSelector();
@@ -66,6 +69,8 @@ private:
     void SaveImage();
     void OpenEntry(int entryIndex);
 
+    DiarySession& m_session;
+    TableStamp m_listStamp;
     CCustomListCtrl* m_list = nullptr;
     GraphCanvas* m_canvas = nullptr;
     std::vector<int> m_plotted;

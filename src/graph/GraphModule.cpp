@@ -5,6 +5,7 @@
 
 void RegisterGraphModule()
 {
-    ModuleRegistry::RegisterPage(PageSlot::Graph,
-                                 [](QWidget* host) { return new CQuillaDlgGraph(host); });
+    ModuleRegistry::RegisterPage(PageSlot::Graph, [](QWidget* host, DiarySession& session) {
+        return new CQuillaDlgGraph(session, host);
+    });
 }

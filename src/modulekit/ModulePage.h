@@ -2,8 +2,9 @@
 
 // What the main window asks of a module's page. A module's page is a skinned dialog
 // (CCustomDialog) that also implements this interface; the main window embeds it over its
-// module area once, shows one page at a time and calls these as diaries open and close.
-// Every call has a harmless default, so a page implements only what it has.
+// module area once and shows one page at a time. Diaries opening, closing and changing the
+// page hears from the session it was made with (DiarySession), not from here. Every call has
+// a harmless default, so a page implements only what it has.
 
 #include <QStringList>
 
@@ -12,12 +13,8 @@ class ModulePage
 public:
     virtual ~ModulePage() = default;
 
-    // A diary was opened (its password accepted): enable the page and fill it from the diary.
-    virtual void EnableAndFill() {}
-    // No diary is open any more: empty the page and disable it.
-    virtual void EmptyAndDisable() {}
-    // Fill again from the open diary (its entries, names or settings changed elsewhere).
-    virtual void Refill() { EnableAndFill(); }
+    // Fill again from the open diary (the graph page's list of entries, "QLSListTrnsfr").
+    virtual void Refill() {}
     // Selects one of the page's tabs (the entry viewer's, the nutrition sheet's).
     virtual void SelectTab(int tab) { static_cast<void>(tab); }
     // Shows the page's current item again (after the diary's names changed).

@@ -3,12 +3,14 @@
 // Where modules join the program. Each module folder offers one registration function that
 // the program's entry point calls before the main window exists; it hands over the factories
 // of its page, of a drawer's contents or the reminder timer's steps. The main window asks
-// here for what to make, so it knows no module by name. One thread, no locking.
+// here for what to make, so it knows no module by name, and hands each what it makes the one
+// session of the open diary (DiarySession). One thread, no locking.
 
 #include <QString>
 #include <functional>
 
 class CCustomDialog;
+class DiarySession;
 class QWidget;
 
 // The module pages in the main window's order (page numbers are stored in the settings).
@@ -27,22 +29,23 @@ inline constexpr int kPageSlotCount = 8;
 // The three tool windows shown as drawers below the module area.
 enum class DrawerKind { Navigator, Calculator, ScratchPad };
 
-// The reminder timer's steps; without them a tick does nothing.
+// The reminder timer's steps over the open diary; without them a tick does nothing.
 struct ReminderHooks
 {
-    std::function<void()> computeDueReminders;
-    std::function<void()> checkReminderAlarm;
+    std::function<void(DiarySession&)> computeDueReminders;
+    std::function<void(DiarySession&)> checkReminderAlarm;
     // Shows the current reminders modally over the main window.
-    std::function<void(QWidget*)> showCurrentReminders;
+    std::function<void(QWidget*, DiarySession&)> showCurrentReminders;
 };
 
 class ModuleRegistry
 {
 public:
-    // Makes a module's page as a child of host; the page also implements ModulePage.
-    using PageFactory = std::function<CCustomDialog*(QWidget* host)>;
+    // Makes a module's page as a child of host, over the session it keeps for its life; the
+    // page also implements ModulePage.
+    using PageFactory = std::function<CCustomDialog*(QWidget* host, DiarySession& session)>;
     // Makes a drawer's contents as a child of the drawer's content area.
-    using DrawerFactory = std::function<QWidget*(QWidget* area)>;
+    using DrawerFactory = std::function<QWidget*(QWidget* area, DiarySession& session)>;
 
     static void RegisterPage(PageSlot slot, PageFactory factory);
     static const PageFactory* PageFactoryFor(PageSlot slot);

@@ -22,12 +22,13 @@ void ShellServices::SetNewPasswordPrompt(NewPasswordPrompt prompt)
     Installed().prompt = std::move(prompt);
 }
 
-std::optional<NewDiaryPassword> ShellServices::AskNewPassword(QWidget* parent)
+std::optional<NewDiaryPassword> ShellServices::AskNewPassword(QWidget* parent,
+                                                              DiarySession& session)
 {
     if (!Installed().prompt) {
         return std::nullopt;
     }
-    return Installed().prompt(parent);
+    return Installed().prompt(parent, session);
 }
 
 void ShellServices::SetHelpOpener(HelpOpener opener)

@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 
+class DiarySession;
 class QWidget;
 
 // What the new-password prompt gives: the password and up to three reset questions.
@@ -24,14 +25,15 @@ struct NewDiaryPassword
 class ShellServices
 {
 public:
-    // Asks for a new diary password (with its confirmation and reset questions); nothing when
-    // the user cancelled.
-    using NewPasswordPrompt = std::function<std::optional<NewDiaryPassword>(QWidget* parent)>;
+    // Asks for a new password of the session's diary (with its confirmation and reset
+    // questions); nothing when the user cancelled.
+    using NewPasswordPrompt =
+        std::function<std::optional<NewDiaryPassword>(QWidget* parent, DiarySession& session)>;
     // Opens the help viewer on a topic such as "hlpDiary.html".
     using HelpOpener = std::function<void(const QString& topic)>;
 
     static void SetNewPasswordPrompt(NewPasswordPrompt prompt);
-    static std::optional<NewDiaryPassword> AskNewPassword(QWidget* parent);
+    static std::optional<NewDiaryPassword> AskNewPassword(QWidget* parent, DiarySession& session);
 
     static void SetHelpOpener(HelpOpener opener);
     static void ShowHelp(const QString& topic);

@@ -6,6 +6,7 @@
 #include "nutrition/CQuillaPPCookingDaily.h"
 #include "nutrition/CQuillaPPCookingIngredients.h"
 #include "nutrition/CQuillaPSCooking.h"
+#include "session/DiarySession.h"
 
 #include <QComboBox>
 #include <QListWidget>
@@ -13,8 +14,8 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
-CQuillaDlgCooking::CQuillaDlgCooking(QWidget* parent)
-    : CCustomDialog(IDD, SkinBackground::kBackAll, parent), m_sheet(new CQuillaPSCooking)
+CQuillaDlgCooking::CQuillaDlgCooking(DiarySession& session, QWidget* parent)
+    : CCustomDialog(IDD, SkinBackground::kBackAll, parent), m_sheet(new CQuillaPSCooking(session))
 {
     setAccessibleName(QStringLiteral("Nutrition"));
     QWidget* place = Item(kSheetPlace);
@@ -28,6 +29,8 @@ CQuillaDlgCooking::CQuillaDlgCooking(QWidget* parent)
     help->setContext(Qt::WidgetWithChildrenShortcut);
     connect(help, &QShortcut::activated, this,
             [] { ShellServices::ShowHelp(QStringLiteral("hlpCookbook.html")); });
+    connect(&session, &DiarySession::opened, this, &CQuillaDlgCooking::Fill);
+    connect(&session, &DiarySession::closed, this, &CQuillaDlgCooking::Empty);
 }
 
 void CQuillaDlgCooking::showEvent(QShowEvent* event)
@@ -36,7 +39,7 @@ void CQuillaDlgCooking::showEvent(QShowEvent* event)
     m_sheet->Cookbook()->Refresh();
 }
 
-void CQuillaDlgCooking::EnableAndFill()
+void CQuillaDlgCooking::Fill()
 {
     setEnabled(true);
     if (isVisible()) {
@@ -46,14 +49,11 @@ void CQuillaDlgCooking::EnableAndFill()
     }
 }
 
-void CQuillaDlgCooking::EmptyAndDisable()
+void CQuillaDlgCooking::Empty()
 {
     // Nothing of the closed diary stays on show; the shopping list is the user's own and stays.
-    CQuillaPPCookingCookbook* cookbook = m_sheet->Cookbook();
-    cookbook->List()->DeleteAllRows();
-    cookbook->RecipeList()->clear();
-    cookbook->IngredientChoice()->clear();
-    m_sheet->Ingredients()->List()->DeleteAllRows();
+    m_sheet->Cookbook()->Empty();
+    m_sheet->Ingredients()->Empty();
     m_sheet->Daily()->List()->DeleteAllRows();
 }
 

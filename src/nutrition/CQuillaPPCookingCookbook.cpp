@@ -1,6 +1,5 @@
 #include "nutrition/CQuillaPPCookingCookbook.h"
 
-#include "appstate/AppState.h"
 #include "controls/CCustomListCtrl.h"
 #include "controls/ListColumnWidths.h"
 #include "dialogkit/TitledMessage.h"
@@ -13,6 +12,7 @@
 #include "platform/MessageBox.h"
 #include "platform/PrintService.h"
 #include "platform/SettingsStore.h"
+#include "session/DiarySession.h"
 #include "storage/CDiaryDatabase.h"
 
 #include <QComboBox>
@@ -53,8 +53,10 @@ ListRowData RowOf(const QString& name, float amount, float fat, float carbohydra
 
 } // namespace
 
-CQuillaPPCookingCookbook::CQuillaPPCookingCookbook(QWidget* parent)
-    : CCustomPropertyPage(IDD, SkinBackground::kBackAll, parent)
+CQuillaPPCookingCookbook::CQuillaPPCookingCookbook(DiarySession& session, QWidget* parent)
+    : CCustomPropertyPage(IDD, SkinBackground::kBackAll, parent), m_tables(session),
+      m_recipeStamp(session, DiaryTable::Recipes), m_choiceStamp(session, DiaryTable::Ingredients),
+      m_workingStamp(session, DiaryTable::RecipeIngredients)
 {
     m_list = CCustomListCtrl::CreateIn(Item(kList));
     m_list->setAccessibleName(QStringLiteral("Recipe ingredients"));
@@ -95,12 +97,54 @@ CQuillaPPCookingCookbook::CQuillaPPCookingCookbook(QWidget* parent)
             View(row);
         }
     });
+    connect(&session, &DiarySession::stateChanged, this, &CQuillaPPCookingCookbook::ApplyAccess);
+    connect(&session, &DiarySession::changed, this, [this, &session](DiaryTable table) {
+        if (!session.IsAvailable()) {
+            return;
+        }
+        if (table == DiaryTable::Recipes && !m_recipeStamp.IsCurrent()) {
+            RefreshRecipeList();
+        } else if (table == DiaryTable::Ingredients && !m_choiceStamp.IsCurrent()) {
+            RefreshIngredientChoice();
+        }
+    });
+    ApplyAccess();
 }
 
 CQuillaPPCookingCookbook::~CQuillaPPCookingCookbook()
 {
     // The working set is scratch: it goes with the page at the end of the program.
-    NutritionTables::EmptyWorkingSet();
+    m_tables.EmptyWorkingSet();
+}
+
+void CQuillaPPCookingCookbook::ApplyAccess()
+{
+    for (const int id : {kAddIngredient, kRemoveIngredient, kSave, kDelete}) {
+        Item(id)->setEnabled(!m_tables.Session().IsReadOnly());
+    }
+}
+
+bool CQuillaPPCookingCookbook::StillCurrent(const TableStamp& stamp)
+{
+    if (stamp.IsCurrent()) {
+        return true;
+    }
+    Refresh();
+    TitledMessage::Warn(this, QStringLiteral("The recipes or ingredients have changed; please "
+                                             "choose again."));
+    return false;
+}
+
+void CQuillaPPCookingCookbook::Empty()
+{
+    m_list->DeleteAllRows();
+    m_refreshing = true;
+    RecipeList()->clear();
+    m_refreshing = false;
+    IngredientChoice()->clear();
+    m_recipeStamp.Clear();
+    m_choiceStamp.Clear();
+    m_workingStamp.Clear();
 }
 
 QComboBox* CQuillaPPCookingCookbook::IngredientChoice() const
@@ -128,12 +172,13 @@ void CQuillaPPCookingCookbook::Refresh()
 
 void CQuillaPPCookingCookbook::RefreshIngredientChoice()
 {
-    if (!NutritionTables::DiarySelected()) {
+    if (!m_tables.DiarySelected()) {
         return;
     }
     QComboBox* choice = IngredientChoice();
     choice->clear();
-    for (const IngredientRecord& r : NutritionTables::Ingredients()) {
+    m_choiceStamp.Take();
+    for (const IngredientRecord& r : m_tables.Ingredients()) {
         choice->addItem(QString::fromStdString(r.Name()));
     }
     if (choice->count() == 0) {
@@ -147,7 +192,8 @@ void CQuillaPPCookingCookbook::RefreshRecipeList()
     QListWidget* recipes = RecipeList();
     m_refreshing = true;
     recipes->clear();
-    for (const RecipeRecord& r : NutritionTables::Recipes()) {
+    m_recipeStamp.Take();
+    for (const RecipeRecord& r : m_tables.Recipes()) {
         recipes->addItem(QString::fromStdString(r.Name()));
     }
     recipes->setCurrentRow(-1);
@@ -172,33 +218,34 @@ void CQuillaPPCookingCookbook::ShowEntries(const std::vector<TempIngredientRecor
 
 void CQuillaPPCookingCookbook::RefreshWorkingList()
 {
-    if (!NutritionTables::DiarySelected()) {
+    if (!m_tables.DiarySelected()) {
         return;
     }
-    ShowEntries(NutritionTables::WorkingSet());
+    m_workingStamp.Take();
+    ShowEntries(m_tables.WorkingSet());
 }
 
 void CQuillaPPCookingCookbook::AddIngredient()
 {
     float amount = 0;
-    if (!FormFields::TakeNumber(*this, kAmount, amount)) {
+    if (!FormFields::TakeNumber(*this, kAmount, amount) || !StillCurrent(m_choiceStamp)) {
         return;
     }
     const std::optional<IngredientRecord> ingredient =
-        NutritionTables::Ingredient(IngredientChoice()->currentIndex());
+        m_tables.Ingredient(IngredientChoice()->currentIndex());
     if (!ingredient) {
         RefreshWorkingList();
         FormFields::PutNumber(*this, kAmount, 0.0f);
         return;
     }
-    if (!RecipeComposer::HasRoomFor(NutritionTables::WorkingSet().size())) {
+    if (!RecipeComposer::HasRoomFor(m_tables.WorkingSet().size())) {
         MessageBox::Show(this,
                          {QStringLiteral("You cannot add more than 30 ingredients to a recipe!"),
                           AppIdentity::AppTitle(), MessageIcon::None, MessageButtons::Ok, false});
         return;
     }
     {
-        CDiaryDatabase db = NutritionTables::OpenDiary();
+        CDiaryDatabase db = m_tables.Storage();
         db.temp_ingredient = EnergyRule::Portion(*ingredient, amount);
         db.AddTempIngredient();
     }
@@ -214,9 +261,12 @@ void CQuillaPPCookingCookbook::RemoveIngredient()
             this, QStringLiteral("You must have an ingredient selected in order to delete it!"));
         return;
     }
+    if (!StillCurrent(m_workingStamp)) {
+        return;
+    }
     // A viewed recipe is shown while the working set is empty: there is nothing to remove.
-    if (static_cast<std::size_t>(row - 1) < NutritionTables::WorkingSet().size()) {
-        CDiaryDatabase db = NutritionTables::OpenDiary();
+    if (static_cast<std::size_t>(row - 1) < m_tables.WorkingSet().size()) {
+        CDiaryDatabase db = m_tables.Storage();
         db.DeleteTempIngredient(row - 1);
     }
     RefreshWorkingList();
@@ -230,18 +280,18 @@ void CQuillaPPCookingCookbook::Save()
             this, QStringLiteral("You don't have a recipe name! You cannot save your recipe!"));
         return;
     }
-    const std::vector<TempIngredientRecord> entries = NutritionTables::WorkingSet();
+    const std::vector<TempIngredientRecord> entries = m_tables.WorkingSet();
     if (entries.empty() &&
         !TitledMessage::Ask(
             this, QStringLiteral(
                       "You have no ingredients! Are you sure you wish to save your recipe?"))) {
         return;
     }
-    if (!NutritionTables::DiarySelected()) {
+    if (!m_tables.Writable()) {
         return;
     }
     {
-        CDiaryDatabase db = NutritionTables::OpenDiary();
+        CDiaryDatabase db = m_tables.Storage();
         db.recipe = RecipeComposer::Build(name.toStdString(),
                                           FormFields::Text(*this, kDescription).toStdString(),
                                           FormFields::Text(*this, kMethod).toStdString(), entries);
@@ -254,11 +304,15 @@ void CQuillaPPCookingCookbook::Save()
 
 void CQuillaPPCookingCookbook::View(int index)
 {
-    const std::optional<RecipeRecord> recipe = NutritionTables::Recipe(index);
+    if (!m_recipeStamp.IsCurrent()) {
+        RefreshRecipeList();
+        return;
+    }
+    const std::optional<RecipeRecord> recipe = m_tables.Recipe(index);
     if (!recipe) {
         return;
     }
-    NutritionTables::EmptyWorkingSet();
+    m_tables.EmptyWorkingSet();
     RefreshWorkingList();
     SetItemText(kName, QString::fromStdString(recipe->Name()));
     FormFields::SetText(*this, kDescription,
@@ -279,7 +333,7 @@ void CQuillaPPCookingCookbook::NewRecipe()
     FormFields::SetText(*this, kDescription, QString());
     FormFields::SetText(*this, kMethod, QString());
     FormFields::PutNumber(*this, kAmount, 0.0f);
-    NutritionTables::EmptyWorkingSet();
+    m_tables.EmptyWorkingSet();
     // The totals row stays at the top, with zeros.
     RefreshWorkingList();
 }
@@ -292,13 +346,16 @@ void CQuillaPPCookingCookbook::Delete()
             this, QStringLiteral("You must have a recipe selected in order to delete it!"));
         return;
     }
+    if (!StillCurrent(m_recipeStamp)) {
+        return;
+    }
     if (SettingsStore::ReadSettingInt(QStringLiteral("deleteRecipe"), 1) == 1 &&
         !TitledMessage::Ask(this, QStringLiteral("Are you sure you wish to delete %1?")
                                       .arg(RecipeList()->item(index)->text()))) {
         return;
     }
     {
-        CDiaryDatabase db = NutritionTables::OpenDiary();
+        CDiaryDatabase db = m_tables.Storage();
         db.DeleteRecipe(index);
     }
     NewRecipe();
@@ -311,7 +368,10 @@ void CQuillaPPCookingCookbook::Print()
     if (!target) {
         return;
     }
-    const std::optional<RecipeRecord> recipe = NutritionTables::Recipe(RecipeList()->currentRow());
+    if (!StillCurrent(m_recipeStamp)) {
+        return;
+    }
+    const std::optional<RecipeRecord> recipe = m_tables.Recipe(RecipeList()->currentRow());
     if (!recipe) {
         return;
     }
@@ -320,7 +380,7 @@ void CQuillaPPCookingCookbook::Print()
 
 void CQuillaPPCookingCookbook::PasteShortcut(int n)
 {
-    const QString& text = app::ShortcutTexts[static_cast<std::size_t>(n)];
+    const QString text = m_tables.Session().ShortcutText(n + 1);
     QWidget* focused = focusWidget();
     if (auto* edit = qobject_cast<QLineEdit*>(focused); edit != nullptr && !edit->isReadOnly()) {
         edit->insert(text);

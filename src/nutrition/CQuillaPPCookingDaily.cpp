@@ -3,7 +3,7 @@
 #include "controls/CCustomListCtrl.h"
 #include "controls/ListColumnWidths.h"
 #include "nutrition/DailyTally.h"
-#include "nutrition/NutritionTables.h"
+#include "session/DiarySession.h"
 
 #include <QShowEvent>
 #include <array>
@@ -19,8 +19,10 @@ QString OneDecimal(float value)
 
 } // namespace
 
-CQuillaPPCookingDaily::CQuillaPPCookingDaily(QWidget* parent)
-    : CCustomPropertyPage(IDD, SkinBackground::kBackAll, parent)
+CQuillaPPCookingDaily::CQuillaPPCookingDaily(DiarySession& session, QWidget* parent)
+    : CCustomPropertyPage(IDD, SkinBackground::kBackAll, parent), m_tables(session),
+      m_ingredientStamp(session, DiaryTable::Ingredients),
+      m_recipeStamp(session, DiaryTable::Recipes)
 {
     m_list = CCustomListCtrl::CreateIn(Item(kList));
     m_list->setAccessibleName(QStringLiteral("Ingredients and recipes"));
@@ -39,6 +41,17 @@ CQuillaPPCookingDaily::CQuillaPPCookingDaily(QWidget* parent)
     connect(m_list, &CCustomListCtrl::checkStateChanged, this, [this] { Compute(); });
     connect(m_list, &CCustomListCtrl::cellEdited, this, [this] { Compute(); });
     m_list->setFocus(Qt::OtherFocusReason);
+    connect(&session, &DiarySession::changed, this, [this, &session](DiaryTable table) {
+        if ((table == DiaryTable::Ingredients || table == DiaryTable::Recipes) && !RowsCurrent() &&
+            session.IsAvailable()) {
+            Fill();
+        }
+    });
+}
+
+bool CQuillaPPCookingDaily::RowsCurrent() const
+{
+    return m_ingredientStamp.IsCurrent() && m_recipeStamp.IsCurrent();
 }
 
 void CQuillaPPCookingDaily::showEvent(QShowEvent* event)
@@ -49,15 +62,17 @@ void CQuillaPPCookingDaily::showEvent(QShowEvent* event)
 
 void CQuillaPPCookingDaily::Fill()
 {
-    if (!NutritionTables::DiarySelected()) {
+    if (!m_tables.DiarySelected()) {
         return;
     }
     m_filling = true;
+    m_ingredientStamp.Take();
+    m_recipeStamp.Take();
     m_list->DeleteAllRows();
     m_ingredients = 0;
     m_recipes = 0;
     std::vector<ListRowData> rows;
-    const std::vector<IngredientRecord> ingredients = NutritionTables::Ingredients();
+    const std::vector<IngredientRecord> ingredients = m_tables.Ingredients();
     for (std::size_t i = 0; i < ingredients.size(); ++i) {
         const IngredientRecord& r = ingredients[i];
         ListRowData row;
@@ -71,7 +86,7 @@ void CQuillaPPCookingDaily::Fill()
         rows.push_back(std::move(row));
     }
     m_ingredients = static_cast<int>(rows.size());
-    const std::vector<RecipeRecord> recipes = NutritionTables::Recipes();
+    const std::vector<RecipeRecord> recipes = m_tables.Recipes();
     for (std::size_t i = 0; i < recipes.size(); ++i) {
         ListRowData row;
         row.texts = {QString::fromStdString(recipes[i].Name()),
@@ -96,6 +111,10 @@ void CQuillaPPCookingDaily::Compute()
     if (m_filling) {
         return;
     }
+    if (!RowsCurrent()) {
+        Fill(); // the rows stood for positions of tables that have changed since
+        return;
+    }
     DailyTally tally;
     for (int r = 0; r < m_ingredients + m_recipes && r < m_list->GetRowCount(); ++r) {
         if (!m_list->GetCheck(r)) {
@@ -104,10 +123,10 @@ void CQuillaPPCookingDaily::Compute()
         const float amount = DailyTally::Amount(m_list->GetCellText(r, kAmountColumn));
         const int position = m_list->GetRowValue(r);
         if (r < m_ingredients) {
-            if (const auto ingredient = NutritionTables::Ingredient(position)) {
+            if (const auto ingredient = m_tables.Ingredient(position)) {
                 tally.AddIngredient(*ingredient, amount);
             }
-        } else if (const auto recipe = NutritionTables::Recipe(position)) {
+        } else if (const auto recipe = m_tables.Recipe(position)) {
             tally.AddRecipe(*recipe, amount);
         }
     }

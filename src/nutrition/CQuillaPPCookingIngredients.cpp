@@ -9,6 +9,7 @@
 #include "nutrition/FormFields.h"
 #include "nutrition/NutritionTables.h"
 #include "platform/SettingsStore.h"
+#include "session/DiarySession.h"
 #include "storage/CDiaryDatabase.h"
 
 #include <QShowEvent>
@@ -25,8 +26,9 @@ QString OneDecimal(float value)
 
 } // namespace
 
-CQuillaPPCookingIngredients::CQuillaPPCookingIngredients(QWidget* parent)
-    : CCustomPropertyPage(IDD, SkinBackground::kBackAll, parent)
+CQuillaPPCookingIngredients::CQuillaPPCookingIngredients(DiarySession& session, QWidget* parent)
+    : CCustomPropertyPage(IDD, SkinBackground::kBackAll, parent), m_tables(session),
+      m_listStamp(session, DiaryTable::Ingredients)
 {
     m_list = CCustomListCtrl::CreateIn(Item(kList));
     m_list->setAccessibleName(QStringLiteral("Ingredients"));
@@ -53,6 +55,26 @@ CQuillaPPCookingIngredients::CQuillaPPCookingIngredients(QWidget* parent)
     AddAccelerator(QKeySequence(Qt::CTRL | Qt::Key_Return), kAdd);
     AddAccelerator(QKeySequence(Qt::CTRL | Qt::Key_Enter), kAdd);
     AddAccelerator(QKeySequence(Qt::CTRL | Qt::Key_Delete), kDelete);
+    connect(&session, &DiarySession::stateChanged, this, &CQuillaPPCookingIngredients::ApplyAccess);
+    connect(&session, &DiarySession::changed, this, [this, &session](DiaryTable table) {
+        if (table == DiaryTable::Ingredients && !m_listStamp.IsCurrent() && session.IsAvailable()) {
+            RefreshList();
+        }
+    });
+    ApplyAccess();
+}
+
+void CQuillaPPCookingIngredients::ApplyAccess()
+{
+    for (const int id : {kAdd, kDelete, kGenerateDefault}) {
+        Item(id)->setEnabled(!m_tables.Session().IsReadOnly());
+    }
+}
+
+void CQuillaPPCookingIngredients::Empty()
+{
+    m_list->DeleteAllRows();
+    m_listStamp.Clear();
 }
 
 void CQuillaPPCookingIngredients::showEvent(QShowEvent* event)
@@ -63,12 +85,13 @@ void CQuillaPPCookingIngredients::showEvent(QShowEvent* event)
 
 void CQuillaPPCookingIngredients::RefreshList()
 {
-    if (!NutritionTables::DiarySelected()) {
+    if (!m_tables.DiarySelected()) {
         return;
     }
     m_list->DeleteAllRows();
     std::vector<ListRowData> rows;
-    const std::vector<IngredientRecord> table = NutritionTables::Ingredients();
+    m_listStamp.Take();
+    const std::vector<IngredientRecord> table = m_tables.Ingredients();
     for (std::size_t i = 0; i < table.size(); ++i) {
         const IngredientRecord& r = table[i];
         ListRowData row;
@@ -99,8 +122,8 @@ void CQuillaPPCookingIngredients::Add()
         !FormFields::TakeNumber(*this, kKilocalories, kcal)) {
         return;
     }
-    if (NutritionTables::DiarySelected()) {
-        CDiaryDatabase db = NutritionTables::OpenDiary();
+    if (m_tables.DiarySelected()) {
+        CDiaryDatabase db = m_tables.Storage();
         db.ingredient = EnergyRule::MakeIngredient(ItemText(kName).toStdString(), fat, carbohydrate,
                                                    protein, kcal);
         if (db.AddIngredient()) {
@@ -123,6 +146,13 @@ void CQuillaPPCookingIngredients::Delete()
             this, QStringLiteral("You must have an ingredient selected in order to delete it!"));
         return;
     }
+    if (!m_listStamp.IsCurrent()) {
+        // The row was read from a table that has changed since: it may name another one now.
+        RefreshList();
+        TitledMessage::Warn(this, QStringLiteral("The list of ingredients has changed; please "
+                                                 "select the ingredient to delete again."));
+        return;
+    }
     if (quilla::platform::SettingsStore::ReadSettingInt(QStringLiteral("deleteIngredient"), 1) ==
             1 &&
         !TitledMessage::Ask(this, QStringLiteral("Are you sure you wish to delete %1?")
@@ -130,7 +160,7 @@ void CQuillaPPCookingIngredients::Delete()
         return;
     }
     {
-        CDiaryDatabase db = NutritionTables::OpenDiary();
+        CDiaryDatabase db = m_tables.Storage();
         db.DeleteIngredient(m_list->GetRowValue(row));
     }
     RefreshList();
@@ -138,12 +168,12 @@ void CQuillaPPCookingIngredients::Delete()
 
 void CQuillaPPCookingIngredients::GenerateDefault()
 {
-    if (!NutritionTables::DiarySelected()) {
+    if (!m_tables.DiarySelected()) {
         return;
     }
     {
         const BusyCursor busy;
-        CDiaryDatabase db = NutritionTables::OpenDiary();
+        CDiaryDatabase db = m_tables.Storage();
         for (const IngredientRecord& r : DefaultIngredients::Records()) {
             db.ingredient = r;
             if (!db.AddIngredient()) {

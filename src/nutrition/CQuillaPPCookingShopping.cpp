@@ -8,8 +8,8 @@
 #include <QLineEdit>
 #include <QShowEvent>
 
-CQuillaPPCookingShopping::CQuillaPPCookingShopping(QWidget* parent)
-    : CCustomPropertyPage(IDD, SkinBackground::kBackAll, parent)
+CQuillaPPCookingShopping::CQuillaPPCookingShopping(DiarySession& session, QWidget* parent)
+    : CCustomPropertyPage(IDD, SkinBackground::kBackAll, parent), m_tables(session)
 {
     m_list = CCustomListCtrl::CreateIn(Item(kList));
     m_list->setAccessibleName(QStringLiteral("Shopping list"));
@@ -30,7 +30,7 @@ CQuillaPPCookingShopping::CQuillaPPCookingShopping(QWidget* parent)
 void CQuillaPPCookingShopping::showEvent(QShowEvent* event)
 {
     CCustomPropertyPage::showEvent(event);
-    if (NutritionTables::DiarySelected() && m_notFilled) {
+    if (m_tables.DiarySelected() && m_notFilled) {
         Fill();
         m_notFilled = false;
     }
@@ -38,12 +38,12 @@ void CQuillaPPCookingShopping::showEvent(QShowEvent* event)
 
 void CQuillaPPCookingShopping::Fill()
 {
-    if (!NutritionTables::DiarySelected()) {
+    if (!m_tables.DiarySelected()) {
         return;
     }
     m_list->DeleteAllRows();
     std::vector<ListRowData> rows;
-    for (const IngredientRecord& r : NutritionTables::Ingredients()) {
+    for (const IngredientRecord& r : m_tables.Ingredients()) {
         ListRowData row;
         row.texts = {QString::fromStdString(r.Name()), QStringLiteral("<amount>")};
         rows.push_back(std::move(row));

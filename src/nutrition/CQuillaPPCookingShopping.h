@@ -5,6 +5,7 @@
 // filled at the first showing with a diary and again only by "Reset".
 
 #include "controls/CCustomPropertyPage.h"
+#include "nutrition/NutritionTables.h"
 
 class CCustomListCtrl;
 
@@ -22,7 +23,7 @@ public:
         kPrint = 2023,
     };
 
-    explicit CQuillaPPCookingShopping(QWidget* parent = nullptr);
+    explicit CQuillaPPCookingShopping(DiarySession& session, QWidget* parent = nullptr);
 
     CCustomListCtrl* List() const { return m_list; }
     void Fill();
@@ -35,6 +36,7 @@ private:
     void Reset();
     void Print();
 
+    NutritionTables m_tables;
     CCustomListCtrl* m_list = nullptr;
     bool m_notFilled = true;
 };

@@ -6,10 +6,12 @@
 #include "nutrition/CQuillaPPCookingIngredients.h"
 #include "nutrition/CQuillaPPCookingShopping.h"
 
-CQuillaPSCooking::CQuillaPSCooking(QWidget* parent)
+CQuillaPSCooking::CQuillaPSCooking(DiarySession& session, QWidget* parent)
     : CCustomPropertySheet(QStringLiteral("Nutrition"), parent, false),
-      m_cookbook(new CQuillaPPCookingCookbook), m_ingredients(new CQuillaPPCookingIngredients),
-      m_daily(new CQuillaPPCookingDaily), m_shopping(new CQuillaPPCookingShopping),
+      m_cookbook(new CQuillaPPCookingCookbook(session)),
+      m_ingredients(new CQuillaPPCookingIngredients(session)),
+      m_daily(new CQuillaPPCookingDaily(session)),
+      m_shopping(new CQuillaPPCookingShopping(session)),
       m_calculator(new CQuillaPPCookingCalculator)
 {
     setAccessibleName(QStringLiteral("Nutrition"));

@@ -10,6 +10,7 @@ class CQuillaPPCookingIngredients;
 class CQuillaPPCookingDaily;
 class CQuillaPPCookingShopping;
 class CQuillaPPCookingCalculator;
+class DiarySession;
 
 class CQuillaPSCooking : public CCustomPropertySheet
 {
@@ -17,7 +18,7 @@ class CQuillaPSCooking : public CCustomPropertySheet
 public:
     enum Tab { kCookbook = 0, kIngredients, kDaily, kShopping, kCalculator };
 
-    explicit CQuillaPSCooking(QWidget* parent = nullptr);
+    explicit CQuillaPSCooking(DiarySession& session, QWidget* parent = nullptr);
 
     CQuillaPPCookingCookbook* Cookbook() const { return m_cookbook; }
     CQuillaPPCookingIngredients* Ingredients() const { return m_ingredients; }

@@ -5,6 +5,7 @@
 
 void RegisterNutritionModule()
 {
-    ModuleRegistry::RegisterPage(PageSlot::Nutrition,
-                                 [](QWidget* host) { return new CQuillaDlgCooking(host); });
+    ModuleRegistry::RegisterPage(PageSlot::Nutrition, [](QWidget* host, DiarySession& session) {
+        return new CQuillaDlgCooking(session, host);
+    });
 }

@@ -1,27 +1,32 @@
 #include "nutrition/NutritionTables.h"
 
-#include "appstate/AppState.h"
+#include "session/DiarySession.h"
 #include "storage/CDiaryDatabase.h"
 
 #include <filesystem>
 
-bool NutritionTables::DiarySelected()
+bool NutritionTables::DiarySelected() const
 {
-    return !app::CurrentDiaryPath.isEmpty();
+    return m_session.IsSelected();
 }
 
-CDiaryDatabase NutritionTables::OpenDiary()
+bool NutritionTables::Writable() const
 {
-    return CDiaryDatabase(0, app::CurrentDiaryPath.toStdString(), app::CurrentDiaryExtLoc);
+    return m_session.IsSelected() && !m_session.IsReadOnly();
 }
 
-std::vector<IngredientRecord> NutritionTables::Ingredients()
+CDiaryDatabase NutritionTables::Storage() const
+{
+    return m_session.Storage();
+}
+
+std::vector<IngredientRecord> NutritionTables::Ingredients() const
 {
     std::vector<IngredientRecord> table;
     if (!DiarySelected()) {
         return table;
     }
-    CDiaryDatabase db = OpenDiary();
+    CDiaryDatabase db = Storage();
     if (!db.IngredientCount()) {
         return table;
     }
@@ -35,13 +40,13 @@ std::vector<IngredientRecord> NutritionTables::Ingredients()
     return table;
 }
 
-std::vector<RecipeRecord> NutritionTables::Recipes()
+std::vector<RecipeRecord> NutritionTables::Recipes() const
 {
     std::vector<RecipeRecord> table;
     if (!DiarySelected()) {
         return table;
     }
-    CDiaryDatabase db = OpenDiary();
+    CDiaryDatabase db = Storage();
     if (!db.RecipeCount()) {
         return table;
     }
@@ -54,13 +59,13 @@ std::vector<RecipeRecord> NutritionTables::Recipes()
     return table;
 }
 
-std::vector<TempIngredientRecord> NutritionTables::WorkingSet()
+std::vector<TempIngredientRecord> NutritionTables::WorkingSet() const
 {
     std::vector<TempIngredientRecord> table;
     if (!DiarySelected()) {
         return table;
     }
-    CDiaryDatabase db = OpenDiary();
+    CDiaryDatabase db = Storage();
     if (!db.TempIngredientCount()) {
         return table;
     }
@@ -74,12 +79,12 @@ std::vector<TempIngredientRecord> NutritionTables::WorkingSet()
     return table;
 }
 
-std::optional<IngredientRecord> NutritionTables::Ingredient(std::int32_t position)
+std::optional<IngredientRecord> NutritionTables::Ingredient(std::int32_t position) const
 {
     if (!DiarySelected()) {
         return std::nullopt;
     }
-    CDiaryDatabase db = OpenDiary();
+    CDiaryDatabase db = Storage();
     db.ingredients_index = position;
     if (!db.ReadIngredient()) {
         return std::nullopt;
@@ -87,12 +92,12 @@ std::optional<IngredientRecord> NutritionTables::Ingredient(std::int32_t positio
     return db.ingredient;
 }
 
-std::optional<RecipeRecord> NutritionTables::Recipe(std::int32_t position)
+std::optional<RecipeRecord> NutritionTables::Recipe(std::int32_t position) const
 {
     if (!DiarySelected()) {
         return std::nullopt;
     }
-    CDiaryDatabase db = OpenDiary();
+    CDiaryDatabase db = Storage();
     db.cooking_index = position;
     if (!db.ReadRecipe()) {
         return std::nullopt;
@@ -100,12 +105,15 @@ std::optional<RecipeRecord> NutritionTables::Recipe(std::int32_t position)
     return db.recipe;
 }
 
-void NutritionTables::EmptyWorkingSet()
+void NutritionTables::EmptyWorkingSet() const
 {
-    if (!DiarySelected()) {
+    if (!Writable()) {
         return;
     }
-    CDiaryDatabase db = OpenDiary();
+    CDiaryDatabase db = Storage();
     std::error_code ignored;
-    std::filesystem::remove(db.CompanionPath('x'), ignored);
+    if (std::filesystem::remove(db.CompanionPath('x'), ignored)) {
+        // Past the storage object: the session hears of it here.
+        m_session.NoteChanged(DiaryTable::RecipeIngredients);
+    }
 }

@@ -44,9 +44,9 @@ CQuillaPPOptionsDiaryPage::GroupIds IdsOf(const NamedParameter& p)
 
 } // namespace
 
-CQuillaPPOptionsCustom::CQuillaPPOptionsCustom(const DiaryConfig& config, bool configRead,
-                                               QWidget* parent)
-    : CQuillaPPOptionsDiaryPage(kTemplate, config, configRead, parent),
+CQuillaPPOptionsCustom::CQuillaPPOptionsCustom(DiarySession& session, const DiaryConfig& config,
+                                               bool configRead, QWidget* parent)
+    : CQuillaPPOptionsDiaryPage(kTemplate, session, config, configRead, parent),
       m_headSize(SettingsStore::ReadSettingInt(QStringLiteral("Print Head Size"))),
       m_bodySize(SettingsStore::ReadSettingInt(QStringLiteral("Print Body Size")))
 {

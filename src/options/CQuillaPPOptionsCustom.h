@@ -8,6 +8,8 @@
 
 #include "options/CQuillaPPOptionsDiaryPage.h"
 
+class DiarySession;
+
 class CQuillaPPOptionsCustom : public CQuillaPPOptionsDiaryPage
 {
     Q_OBJECT
@@ -22,7 +24,8 @@ public:
     static constexpr int kMaxShortcut = 299;
     static constexpr int kMaxTypeName = 49;
 
-    CQuillaPPOptionsCustom(const DiaryConfig& config, bool configRead, QWidget* parent = nullptr);
+    CQuillaPPOptionsCustom(DiarySession& session, const DiaryConfig& config, bool configRead,
+                           QWidget* parent = nullptr);
 
     void ApplyTo(DiaryConfig& record) const override;
     bool TakeValues() override;

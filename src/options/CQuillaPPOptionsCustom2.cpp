@@ -38,9 +38,9 @@ std::string DefaultName(int k, int j)
 
 } // namespace
 
-CQuillaPPOptionsCustom2::CQuillaPPOptionsCustom2(const DiaryConfig& config, bool configRead,
-                                                 QWidget* parent)
-    : CQuillaPPOptionsDiaryPage(kTemplate, config, configRead, parent)
+CQuillaPPOptionsCustom2::CQuillaPPOptionsCustom2(DiarySession& session, const DiaryConfig& config,
+                                                 bool configRead, QWidget* parent)
+    : CQuillaPPOptionsDiaryPage(kTemplate, session, config, configRead, parent)
 {
     for (int k = 0; k < kChoices; ++k) {
         const DiaryConfig::Group g = kChoiceGroups[static_cast<std::size_t>(k)];

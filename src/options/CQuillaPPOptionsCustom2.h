@@ -8,6 +8,8 @@
 
 #include <array>
 
+class DiarySession;
+
 class CQuillaPPOptionsCustom2 : public CQuillaPPOptionsDiaryPage
 {
     Q_OBJECT
@@ -18,7 +20,8 @@ public:
     static constexpr int kFirstName = 2203;
     static constexpr int kChoices = 3;
 
-    CQuillaPPOptionsCustom2(const DiaryConfig& config, bool configRead, QWidget* parent = nullptr);
+    CQuillaPPOptionsCustom2(DiarySession& session, const DiaryConfig& config, bool configRead,
+                            QWidget* parent = nullptr);
 
     void ApplyTo(DiaryConfig& record) const override;
     bool TakeValues() override;

@@ -5,6 +5,7 @@
 #include "messages/SliderRangeEvent.h"
 #include "platform/AppIdentity.h"
 #include "platform/MessageBox.h"
+#include "session/DiarySession.h"
 #include "storage/CDiaryDatabase.h"
 
 #include <algorithm>
@@ -28,9 +29,9 @@ CQuillaPPOptionsDiaryPage::GroupIds Spin(int k)
 
 } // namespace
 
-CQuillaPPOptionsCustom3::CQuillaPPOptionsCustom3(const DiaryConfig& config, bool configRead,
-                                                 QWidget* parent)
-    : CQuillaPPOptionsDiaryPage(kTemplate, config, configRead, parent)
+CQuillaPPOptionsCustom3::CQuillaPPOptionsCustom3(DiarySession& session, const DiaryConfig& config,
+                                                 bool configRead, QWidget* parent)
+    : CQuillaPPOptionsDiaryPage(kTemplate, session, config, configRead, parent)
 {
     for (int k = 0; k < kSpins; ++k) {
         m_low[static_cast<std::size_t>(k)] = m_config.SpinLow(k) + kOffset;
@@ -41,9 +42,10 @@ CQuillaPPOptionsCustom3::CQuillaPPOptionsCustom3(const DiaryConfig& config, bool
     OnCommand(kReset, [this] { Reset(); });
     Show();
 
-    CDiaryDatabase db(0, app::CurrentDiaryPath.toStdString(), app::CurrentDiaryExtLoc,
-                      DiaryOptions{true, nullptr, nullptr});
-    if (app::CurrentDiaryPath.isEmpty() || !db.ReadConfig()) {
+    DiaryOptions peek;
+    peek.readOnly = true;
+    CDiaryDatabase db = session.Storage(peek);
+    if (!session.IsSelected() || !db.ReadConfig()) {
         quilla::platform::MessageBox::Inform(
             this, QStringLiteral("Unable to read the configuration file!"),
             quilla::platform::AppIdentity::AppName());

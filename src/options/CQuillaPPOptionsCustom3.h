@@ -9,6 +9,8 @@
 
 #include <array>
 
+class DiarySession;
+
 class CQuillaPPOptionsCustom3 : public CQuillaPPOptionsDiaryPage
 {
     Q_OBJECT
@@ -19,7 +21,8 @@ public:
     static constexpr int kFirstName = 2262;
     static constexpr int kSpins = 3;
 
-    CQuillaPPOptionsCustom3(const DiaryConfig& config, bool configRead, QWidget* parent = nullptr);
+    CQuillaPPOptionsCustom3(DiarySession& session, const DiaryConfig& config, bool configRead,
+                            QWidget* parent = nullptr);
 
     void ApplyTo(DiaryConfig& record) const override;
     bool TakeValues() override;

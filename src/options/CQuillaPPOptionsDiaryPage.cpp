@@ -1,8 +1,8 @@
 #include "options/CQuillaPPOptionsDiaryPage.h"
 
-#include "appstate/AppState.h"
 #include "controls/CColorButton.h"
 #include "platform/MessageBox.h"
+#include "session/DiarySession.h"
 #include "storage/CDiaryDatabase.h"
 
 #include <QCheckBox>
@@ -26,17 +26,13 @@ std::uint32_t ToColourRef(const QColor& colour)
                      static_cast<std::uint8_t>(colour.blue()));
 }
 
-CDiaryDatabase OpenDiary()
-{
-    return CDiaryDatabase(0, app::CurrentDiaryPath.toStdString(), app::CurrentDiaryExtLoc);
-}
-
 } // namespace
 
-CQuillaPPOptionsDiaryPage::CQuillaPPOptionsDiaryPage(int templateId, const DiaryConfig& config,
-                                                     bool configRead, QWidget* parent)
+CQuillaPPOptionsDiaryPage::CQuillaPPOptionsDiaryPage(int templateId, DiarySession& session,
+                                                     const DiaryConfig& config, bool configRead,
+                                                     QWidget* parent)
     : CCustomPropertyPage(templateId, SkinBackground::kBackAll, parent), m_config(config),
-      m_configRead(configRead)
+      m_configRead(configRead), m_session(session)
 {
 }
 
@@ -72,10 +68,10 @@ bool CQuillaPPOptionsDiaryPage::OnKillActive()
 
 void CQuillaPPOptionsDiaryPage::ShowGraphRows()
 {
-    if (app::CurrentDiaryPath.isEmpty()) {
+    if (!m_session.IsSelected()) {
         return;
     }
-    CDiaryDatabase db = OpenDiary();
+    CDiaryDatabase db = m_session.Storage();
     if (!db.ReadGraphConfig()) {
         return;
     }
@@ -103,10 +99,10 @@ void CQuillaPPOptionsDiaryPage::ShowGraphRows()
 
 void CQuillaPPOptionsDiaryPage::StoreGraphRows()
 {
-    if (app::CurrentDiaryPath.isEmpty()) {
+    if (!m_session.IsSelected() || m_session.IsReadOnly()) {
         return;
     }
-    CDiaryDatabase db = OpenDiary();
+    CDiaryDatabase db = m_session.Storage();
     if (!db.ReadGraphConfig()) {
         return;
     }

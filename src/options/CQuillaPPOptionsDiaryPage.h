@@ -4,7 +4,8 @@
 // configuration (read once when the sheet is built), the graph rows that edit how a series is
 // drawn, and the rule for storing those rows: every time the page is left after the sheet
 // cycled through its pages on opening, the rows go into the graph settings at once, whichever
-// button later ends the sheet. Lives as long as the sheet.
+// button later ends the sheet. Lives as long as the sheet. While the diary is read-only the
+// page shows its values but takes no changes, and nothing is stored.
 
 #include "controls/CCustomPropertyPage.h"
 #include "storage/DiaryConfig.h"
@@ -12,6 +13,7 @@
 #include <QString>
 #include <vector>
 
+class DiarySession;
 class GraphConfig;
 class QLineEdit;
 
@@ -47,8 +49,9 @@ public:
 
 protected:
     // config: the working copy; configRead: whether it came from the diary.
-    CQuillaPPOptionsDiaryPage(int templateId, const DiaryConfig& config, bool configRead,
-                              QWidget* parent);
+    CQuillaPPOptionsDiaryPage(int templateId, DiarySession& session, const DiaryConfig& config,
+                              bool configRead, QWidget* parent);
+    DiarySession& Session() const { return m_session; }
 
     struct GraphRow
     {
@@ -93,6 +96,7 @@ protected:
     bool m_configRead;
 
 private:
+    DiarySession& m_session;
     std::vector<GraphRow> m_rows;
     int m_backgroundButton = 0;
     bool m_leftOnce = false;

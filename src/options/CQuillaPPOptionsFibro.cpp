@@ -13,9 +13,9 @@ constexpr int kFirstMeasurement = 21;
 
 } // namespace
 
-CQuillaPPOptionsFibro::CQuillaPPOptionsFibro(const DiaryConfig& config, bool configRead,
-                                             QWidget* parent)
-    : CQuillaPPOptionsDiaryPage(kTemplate, config, configRead, parent)
+CQuillaPPOptionsFibro::CQuillaPPOptionsFibro(DiarySession& session, const DiaryConfig& config,
+                                             bool configRead, QWidget* parent)
+    : CQuillaPPOptionsDiaryPage(kTemplate, session, config, configRead, parent)
 {
     for (int s = 0; s < static_cast<int>(kRowStarts.size()); ++s) {
         const int first = kRowStarts[static_cast<std::size_t>(s)];

@@ -4,11 +4,14 @@
 
 #include "options/CQuillaPPOptionsDiaryPage.h"
 
+class DiarySession;
+
 class CQuillaPPOptionsFibro : public CQuillaPPOptionsDiaryPage
 {
     Q_OBJECT
 public:
     static constexpr int kTemplate = 107;
 
-    CQuillaPPOptionsFibro(const DiaryConfig& config, bool configRead, QWidget* parent = nullptr);
+    CQuillaPPOptionsFibro(DiarySession& session, const DiaryConfig& config, bool configRead,
+                          QWidget* parent = nullptr);
 };

@@ -30,9 +30,9 @@ Ids IdsOf(const NamingGroup& g)
 
 } // namespace
 
-CQuillaPPOptionsNaming::CQuillaPPOptionsNaming(const DiaryConfig& config, bool configRead,
-                                               MoodFace faces, QWidget* parent)
-    : CQuillaPPOptionsDiaryPage(kTemplate, config, configRead, parent)
+CQuillaPPOptionsNaming::CQuillaPPOptionsNaming(DiarySession& session, const DiaryConfig& config,
+                                               bool configRead, MoodFace faces, QWidget* parent)
+    : CQuillaPPOptionsDiaryPage(kTemplate, session, config, configRead, parent)
 {
     for (const NamingGroup& g : kGroups) {
         AddGraphRow(g.check, g.colour, g.type, g.width, g.series);

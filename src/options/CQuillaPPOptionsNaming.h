@@ -8,6 +8,8 @@
 #include <QPixmap>
 #include <functional>
 
+class DiarySession;
+
 class CQuillaPPOptionsNaming : public CQuillaPPOptionsDiaryPage
 {
     Q_OBJECT
@@ -16,8 +18,8 @@ public:
     // The main window's mood picture for a mood from -3 to +3.
     using MoodFace = std::function<QPixmap(int mood)>;
 
-    CQuillaPPOptionsNaming(const DiaryConfig& config, bool configRead, MoodFace faces = {},
-                           QWidget* parent = nullptr);
+    CQuillaPPOptionsNaming(DiarySession& session, const DiaryConfig& config, bool configRead,
+                           MoodFace faces = {}, QWidget* parent = nullptr);
 
     void ApplyTo(DiaryConfig& record) const override;
     bool TakeValues() override;

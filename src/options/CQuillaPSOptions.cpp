@@ -9,33 +9,38 @@
 #include "options/CQuillaPPOptionsGeneral.h"
 #include "platform/AppIdentity.h"
 #include "platform/MessageBox.h"
+#include "session/DiarySession.h"
 #include "storage/CDiaryDatabase.h"
 
 #include <QKeyEvent>
 
 using quilla::platform::MessageBox;
 
-CQuillaPSOptions::CQuillaPSOptions(QWidget* parent, CQuillaPPOptionsNaming::MoodFace faces,
+CQuillaPSOptions::CQuillaPSOptions(DiarySession& session, QWidget* parent,
+                                   CQuillaPPOptionsNaming::MoodFace faces,
                                    std::function<void()> help)
-    : CCustomPropertySheet(QStringLiteral("Options"), parent),
+    : CCustomPropertySheet(QStringLiteral("Options"), parent), m_session(session),
       m_general(new CQuillaPPOptionsGeneral), m_help(std::move(help))
 {
     AddPage(m_general);
-    if (!app::CurrentDiaryPath.isEmpty()) {
-        CDiaryDatabase db(0, app::CurrentDiaryPath.toStdString(), app::CurrentDiaryExtLoc);
+    if (m_session.IsSelected()) {
+        CDiaryDatabase db = m_session.Storage();
         m_configRead = db.ReadConfig();
         // Unreadable: the pages show empty values, and "Save" leaves the configuration alone.
         DiaryConfig config;
         if (m_configRead) {
             config = db.config;
         }
-        m_custom = new CQuillaPPOptionsCustom(config, m_configRead);
-        m_diaryPages = {new CQuillaPPOptionsNaming(config, m_configRead, std::move(faces)),
-                        m_custom, new CQuillaPPOptionsCustom2(config, m_configRead),
-                        new CQuillaPPOptionsCustom3(config, m_configRead),
-                        new CQuillaPPOptionsFibro(config, m_configRead)};
+        m_custom = new CQuillaPPOptionsCustom(m_session, config, m_configRead);
+        m_diaryPages = {
+            new CQuillaPPOptionsNaming(m_session, config, m_configRead, std::move(faces)), m_custom,
+            new CQuillaPPOptionsCustom2(m_session, config, m_configRead),
+            new CQuillaPPOptionsCustom3(m_session, config, m_configRead),
+            new CQuillaPPOptionsFibro(m_session, config, m_configRead)};
         for (CQuillaPPOptionsDiaryPage* page : m_diaryPages) {
             AddPage(page);
+            // Shown as the diary has them, but a read-only diary takes no changes.
+            page->setEnabled(!m_session.IsReadOnly());
         }
     } else {
         MessageBox::Show(this, {QStringLiteral("You don't have a diary open, so you can only "
@@ -73,10 +78,11 @@ bool CQuillaPSOptions::StoreSettings() const
 
 bool CQuillaPSOptions::StoreDiaryConfig() const
 {
-    if (app::CurrentDiaryPath.isEmpty() || m_diaryPages.empty() || !m_configRead) {
+    if (!m_session.IsSelected() || m_session.IsReadOnly() || m_diaryPages.empty() ||
+        !m_configRead) {
         return true;
     }
-    CDiaryDatabase db(0, app::CurrentDiaryPath.toStdString(), app::CurrentDiaryExtLoc);
+    CDiaryDatabase db = m_session.Storage();
     if (!db.ReadConfig()) {
         MessageBox::Inform(const_cast<CQuillaPSOptions*>(this),
                            QStringLiteral("Unable to read the configuration file!"),

@@ -4,7 +4,8 @@
 // customise it. The sheet itself stores nothing; after "Save" the main window calls
 // StoreSettings and StoreDiaryConfig, "Discard" drops the values (the graph rows the pages
 // stored on being left stay stored, and so do picked print fonts). Lives for one showing;
-// the main window's shortcut keys are off while it exists.
+// the main window's shortcut keys are off while it exists. For a read-only diary the per-diary
+// pages show the diary's values, disabled, and nothing of the diary is stored.
 
 #include "appstate/AppState.h"
 #include "controls/CCustomPropertySheet.h"
@@ -16,13 +17,14 @@
 class CQuillaPPOptionsCustom;
 class CQuillaPPOptionsDiaryPage;
 class CQuillaPPOptionsGeneral;
+class DiarySession;
 
 class CQuillaPSOptions : public CCustomPropertySheet
 {
     Q_OBJECT
 public:
     // faces: the main window's mood pictures; help: opens the options' help topic (F1).
-    explicit CQuillaPSOptions(QWidget* parent = nullptr,
+    explicit CQuillaPSOptions(DiarySession& session, QWidget* parent = nullptr,
                               CQuillaPPOptionsNaming::MoodFace faces = {},
                               std::function<void()> help = {});
     ~CQuillaPSOptions() override;
@@ -44,6 +46,7 @@ protected:
 
 private:
     app::ShortcutSuspension m_suspension;
+    DiarySession& m_session;
     CQuillaPPOptionsGeneral* m_general;
     CQuillaPPOptionsCustom* m_custom = nullptr;
     std::vector<CQuillaPPOptionsDiaryPage*> m_diaryPages;

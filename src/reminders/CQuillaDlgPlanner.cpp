@@ -1,6 +1,5 @@
 #include "reminders/CQuillaDlgPlanner.h"
 
-#include "appstate/AppState.h"
 #include "controls/CCustomListCtrl.h"
 #include "controls/CPrintListCtrl.h"
 #include "controls/ListColumnWidths.h"
@@ -8,6 +7,7 @@
 #include "dialogkit/TitledMessage.h"
 #include "platform/Clock.h"
 #include "platform/SettingsStore.h"
+#include "session/DiarySession.h"
 #include "storage/CDiaryDatabase.h"
 
 #include <QApplication>
@@ -28,11 +28,6 @@ const QString kWidthKey = QLatin1String(ListColumnWidths::kPlannerList);
 constexpr std::array<int, 2> kWidths = {256, 64};
 constexpr int kDateWidth = 196;
 
-CDiaryDatabase OpenDiary()
-{
-    return CDiaryDatabase(0, app::CurrentDiaryPath.toStdString(), app::CurrentDiaryExtLoc);
-}
-
 QString PriorityName(std::uint8_t priority)
 {
     return priority == 0 ? QStringLiteral("Normal") : QStringLiteral("Important");
@@ -40,8 +35,9 @@ QString PriorityName(std::uint8_t priority)
 
 } // namespace
 
-CQuillaDlgPlanner::CQuillaDlgPlanner(QWidget* parent)
-    : CCustomDialog(IDD, SkinBackground::kBackAll, parent, true)
+CQuillaDlgPlanner::CQuillaDlgPlanner(DiarySession& session, QWidget* parent)
+    : CCustomDialog(IDD, SkinBackground::kBackAll, parent, true), m_session(session),
+      m_itemsStamp(session, DiaryTable::Planner), m_targetStamp(session, DiaryTable::Planner)
 {
     m_list = CCustomListCtrl::CreateIn(CCustomDialog::Item(kList));
     m_list->setAccessibleName(QStringLiteral("Planned items"));
@@ -95,29 +91,89 @@ CQuillaDlgPlanner::CQuillaDlgPlanner(QWidget* parent)
     connect(m_list, &CCustomListCtrl::rowSelectionChanged, this,
             &CQuillaDlgPlanner::OnSelectionChanged);
     connect(m_list, &CCustomListCtrl::checkStateChanged, this, &CQuillaDlgPlanner::StoreDoneMark);
+    connect(&m_session, &DiarySession::opened, this, [this] {
+        Reload();
+        RefreshDayView();
+    });
+    connect(&m_session, &DiarySession::closed, this, &CQuillaDlgPlanner::Empty);
+    connect(&m_session, &DiarySession::stateChanged, this, &CQuillaDlgPlanner::ApplyAccess);
+    connect(&m_session, &DiarySession::changed, this, [this](DiaryTable table) {
+        if (table == DiaryTable::Planner) {
+            OnTableChanged();
+        }
+    });
 
     SetPriority(0);
-    CCustomDialog::Item(kModify)->setEnabled(false);
     m_first = m_last = m_anchor = Clock::Now().date();
     m_list->PersistColumnWidths(kWidthKey, kWidths);
+    ApplyAccess();
     FocusDescription();
+}
+
+QString CQuillaDlgPlanner::SelectionGoneMessage()
+{
+    return QStringLiteral("The selected planner entry has changed since it was chosen (the list "
+                          "was changed elsewhere), so nothing was written. Please select it "
+                          "again.");
+}
+
+std::int32_t CQuillaDlgPlanner::Target() const
+{
+    return m_targetStamp.IsCurrent() ? m_target : -1;
+}
+
+void CQuillaDlgPlanner::DropTarget()
+{
+    m_target = -1;
+    m_targetStamp.Clear();
+    ApplyAccess();
+}
+
+void CQuillaDlgPlanner::ApplyAccess()
+{
+    const bool writable = !m_session.IsReadOnly();
+    CCustomDialog::Item(kAdd)->setEnabled(writable);
+    CCustomDialog::Item(kDelete)->setEnabled(writable);
+    CCustomDialog::Item(kModify)->setEnabled(writable && Target() >= 0);
+}
+
+void CQuillaDlgPlanner::Empty()
+{
+    m_items.clear();
+    m_itemsStamp.Clear();
+    m_refreshing = true;
+    m_list->DeleteAllRows();
+    m_refreshing = false;
+    m_previousSelection.clear();
+    DropTarget();
+}
+
+void CQuillaDlgPlanner::OnTableChanged()
+{
+    if (!m_itemsStamp.IsCurrent() && m_session.IsAvailable()) {
+        Reload();
+        RefreshDayView();
+    }
+    if (!m_targetStamp.IsCurrent()) {
+        DropTarget();
+    }
+}
+
+bool CQuillaDlgPlanner::ItemsCurrent()
+{
+    if (m_itemsStamp.IsCurrent()) {
+        return true;
+    }
+    Reload();
+    RefreshDayView();
+    TitledMessage::Warn(this, QStringLiteral("The planner has changed; please select the entries "
+                                             "again."));
+    return false;
 }
 
 QCalendarWidget* CQuillaDlgPlanner::Calendar() const
 {
     return Control<QCalendarWidget>(kCalendar);
-}
-
-void CQuillaDlgPlanner::EnableAndFill()
-{
-    Reload();
-    RefreshDayView();
-}
-
-void CQuillaDlgPlanner::EmptyAndDisable()
-{
-    m_items.clear();
-    m_list->DeleteAllRows();
 }
 
 void CQuillaDlgPlanner::showEvent(QShowEvent* event)
@@ -138,14 +194,18 @@ QDate CQuillaDlgPlanner::LocalDay(std::int64_t seconds)
 void CQuillaDlgPlanner::Reload()
 {
     m_items.clear();
-    if (app::CurrentDiaryPath.isEmpty()) {
+    if (!m_session.IsSelected()) {
         return;
     }
     std::vector<PlannerRecord> table;
-    CDiaryDatabase db = OpenDiary();
+    m_itemsStamp.Take();
+    CDiaryDatabase db = m_session.Storage();
     db.LoadPlanned(table);
     for (std::size_t i = 0; i < table.size(); ++i) {
         m_items.push_back({static_cast<std::int32_t>(i), table[i]});
+    }
+    if (!m_targetStamp.IsCurrent()) {
+        DropTarget();
     }
 }
 
@@ -175,7 +235,7 @@ void CQuillaDlgPlanner::OnDayClicked(const QDate& day)
 
 void CQuillaDlgPlanner::RefreshDayView()
 {
-    if (app::CurrentDiaryPath.isEmpty()) {
+    if (!m_session.IsSelected()) {
         return;
     }
     m_refreshing = true;
@@ -239,7 +299,7 @@ bool CQuillaDlgPlanner::IsBold(const QDate& day) const
 
 void CQuillaDlgPlanner::UpdateStatistics()
 {
-    if (app::CurrentDiaryPath.isEmpty()) {
+    if (!m_session.IsSelected()) {
         return;
     }
     if (m_items.empty()) {
@@ -273,7 +333,7 @@ void CQuillaDlgPlanner::UpdateStatistics()
 
 void CQuillaDlgPlanner::ShowAll()
 {
-    if (app::CurrentDiaryPath.isEmpty()) {
+    if (!m_session.IsSelected()) {
         return;
     }
     m_refreshing = true;
@@ -309,19 +369,22 @@ void CQuillaDlgPlanner::OnSelectionChanged()
     std::set_difference(now.begin(), now.end(), m_previousSelection.begin(),
                         m_previousSelection.end(), std::back_inserter(fresh));
     m_previousSelection = now;
-    if (m_refreshing || fresh.empty() || app::CurrentDiaryPath.isEmpty()) {
+    if (m_refreshing || fresh.empty() || !m_session.IsSelected() || !m_itemsStamp.IsCurrent()) {
         return;
     }
     const std::int32_t position = m_list->GetRowValue(fresh.front());
-    m_target = position;
-    CDiaryDatabase db = OpenDiary();
+    DropTarget();
+    CDiaryDatabase db = m_session.Storage();
     db.planner_index = position;
     if (!db.ReadPlanned()) {
         return;
     }
+    m_target = position;
+    m_targetRecord = db.planned;
+    m_targetStamp.Take();
     SetItemText(kDescription, QString::fromStdString(db.planned.Description()));
     SetPriority(db.planned.Priority() == 0 ? 0 : 1);
-    CCustomDialog::Item(kModify)->setEnabled(true);
+    ApplyAccess();
 }
 
 void CQuillaDlgPlanner::StoreDoneMark(int row, bool done)
@@ -329,9 +392,20 @@ void CQuillaDlgPlanner::StoreDoneMark(int row, bool done)
     if (m_refreshing) {
         return;
     }
+    if (m_session.IsReadOnly()) {
+        // Nothing is written: the box shows the stored mark again.
+        RefreshDayView();
+        return;
+    }
+    if (!ItemsCurrent()) {
+        return;
+    }
     const std::int32_t position = m_list->GetRowValue(row);
+    // The item in the form stays selected through its own done mark: the mark is written in
+    // its place and moves nothing.
+    const std::int32_t target = Target();
     {
-        CDiaryDatabase db = OpenDiary();
+        CDiaryDatabase db = m_session.Storage();
         db.planner_index = position;
         if (!db.ReadPlanned()) {
             return;
@@ -341,7 +415,20 @@ void CQuillaDlgPlanner::StoreDoneMark(int row, bool done)
         db.WritePlanned(position);
         db.PurgePlanned();
     }
+    const PlannerRecord held = m_targetRecord;
     Reload();
+    if (target >= 0 && static_cast<std::size_t>(target) < m_items.size()) {
+        PlannerRecord expected = held;
+        if (target == position) {
+            expected.SetDone(done);
+        }
+        if (m_items[static_cast<std::size_t>(target)].record.bytes == expected.bytes) {
+            m_target = target;
+            m_targetRecord = expected;
+            m_targetStamp.Take();
+            ApplyAccess();
+        }
+    }
     UpdateStatistics();
 }
 
@@ -359,7 +446,7 @@ void CQuillaDlgPlanner::Add()
 {
     const std::string text = ItemText(kDescription).toStdString();
     {
-        CDiaryDatabase db = OpenDiary();
+        CDiaryDatabase db = m_session.Storage();
         for (QDate day = m_first; day.isValid() && day <= m_last; day = day.addDays(1)) {
             // Noon lies inside the day whatever the clock changes of that day.
             db.planned = PlannerRecord();
@@ -381,21 +468,24 @@ void CQuillaDlgPlanner::Add()
 
 void CQuillaDlgPlanner::Modify()
 {
-    if (m_target < 0) {
-        return;
-    }
+    const std::int32_t target = Target();
     {
-        CDiaryDatabase db = OpenDiary();
-        db.planner_index = m_target;
-        if (!db.ReadPlanned()) {
+        CDiaryDatabase db = m_session.Storage();
+        db.planner_index = target;
+        // Only over the item that was selected: never over whichever now sits there.
+        if (target < 0 || !db.ReadPlanned() || db.planned.bytes != m_targetRecord.bytes) {
+            DropTarget();
+            Reload();
+            RefreshDayView();
+            TitledMessage::Warn(this, SelectionGoneMessage());
             return;
         }
-        const int row = RowOf(m_target);
+        const int row = RowOf(target);
         db.planned_write = db.planned;
         db.planned_write.SetDone(row >= 0 ? m_list->GetCheck(row) : db.planned.Done());
         db.planned_write.SetPriority(static_cast<std::uint8_t>(m_priority));
         db.planned_write.SetDescription(ItemText(kDescription).toStdString());
-        db.WritePlanned(m_target);
+        db.WritePlanned(target);
         db.PurgePlanned();
     }
     Reload();
@@ -411,9 +501,12 @@ void CQuillaDlgPlanner::Delete()
                                            "in order to delete it!"));
         return;
     }
+    if (!ItemsCurrent()) {
+        return;
+    }
     const bool ask = SettingsStore::ReadSettingInt(QStringLiteral("deletePlanner")) == 1;
     {
-        CDiaryDatabase db = OpenDiary();
+        CDiaryDatabase db = m_session.Storage();
         for (const int row : rows) {
             if (ask &&
                 !TitledMessage::Ask(this, QStringLiteral("Are you sure you wish to delete %1?")
@@ -450,7 +543,9 @@ void CQuillaDlgPlanner::Print()
 void CQuillaDlgPlanner::PasteShortcut(int n)
 {
     // Through the clipboard into the focused field, as on every page that takes text.
-    ShortcutTextPaste::Paste(n + 1);
+    if (m_session.IsSelected()) {
+        ShortcutTextPaste::Paste(m_session.ShortcutText(n + 1));
+    }
 }
 
 void CQuillaDlgPlanner::FocusDescription()

@@ -4,10 +4,14 @@
 // up to 28 days is picked (Shift+click extends the run), the planned items of those days with
 // their done marks as check boxes, the form (priority, description) and two lines of
 // statistics. The page works on an in-memory copy of the planner table that it reloads after
-// every change; every list row carries its item's table position.
+// every change, here or in another window; every list row carries its item's table position,
+// good only while the table is as it was read (TableStamp). The item loaded into the form is
+// dropped (and Modify turned off) once the table changed, and Modify writes only over the
+// item that was selected. Nothing that writes is offered while the diary is read-only.
 
 #include "controls/CCustomDialog.h"
 #include "modulekit/ModulePage.h"
+#include "session/TableStamp.h"
 #include "storage/PlannerRecord.h"
 
 #include <QDate>
@@ -15,6 +19,7 @@
 #include <vector>
 
 class CCustomListCtrl;
+class DiarySession;
 class QCalendarWidget;
 
 class CQuillaDlgPlanner : public CCustomDialog, public ModulePage
@@ -42,11 +47,7 @@ public:
     };
     static constexpr int kMaxRunDays = 28;
 
-    explicit CQuillaDlgPlanner(QWidget* parent = nullptr);
-
-    // ModulePage
-    void EnableAndFill() override;
-    void EmptyAndDisable() override;
+    explicit CQuillaDlgPlanner(DiarySession& session, QWidget* parent = nullptr);
 
     CCustomListCtrl* List() const { return m_list; }
     QCalendarWidget* Calendar() const;
@@ -55,6 +56,11 @@ public:
     QDate FirstDay() const { return m_first; }
     QDate LastDay() const { return m_last; }
     bool IsBold(const QDate& day) const;
+    // The position of the item loaded into the form, the target of Modify; -1 when none is
+    // selected or the table changed since.
+    std::int32_t Target() const;
+    // Told when Modify finds that the selected item is not where it was.
+    static QString SelectionGoneMessage();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -66,6 +72,12 @@ private:
         PlannerRecord record;
     };
 
+    void Empty();
+    void OnTableChanged();
+    void DropTarget();
+    void ApplyAccess();
+    // The items read are still those of the table; otherwise read again and say so.
+    bool ItemsCurrent();
     void Reload();
     void RefreshDayView();
     void ShowAll();
@@ -84,8 +96,12 @@ private:
     int RowOf(std::int32_t position) const;
     static QDate LocalDay(std::int64_t seconds);
 
+    DiarySession& m_session;
     CCustomListCtrl* m_list = nullptr;
     std::vector<Item> m_items;
+    TableStamp m_itemsStamp;  // the table m_items was read from
+    TableStamp m_targetStamp; // the table the target was read from
+    PlannerRecord m_targetRecord;
     QDate m_first;
     QDate m_last;
     QDate m_anchor;

@@ -1,6 +1,5 @@
 #include "reminders/CQuillaDlgReminder.h"
 
-#include "appstate/AppState.h"
 #include "controls/CCustomListCtrl.h"
 #include "controls/CPrintListCtrl.h"
 #include "controls/ListColumnWidths.h"
@@ -10,6 +9,7 @@
 #include "recurrence/ReminderRules.h"
 #include "reminders/ReminderColumns.h"
 #include "reminders/RemindersRuntime.h"
+#include "session/DiarySession.h"
 #include "storage/CDiaryDatabase.h"
 
 #include <QComboBox>
@@ -25,15 +25,11 @@ namespace {
 
 const QString kWidthKey = QLatin1String(ListColumnWidths::kRemindersList);
 
-CDiaryDatabase OpenDiary()
-{
-    return CDiaryDatabase(0, app::CurrentDiaryPath.toStdString(), app::CurrentDiaryExtLoc);
-}
-
 } // namespace
 
-CQuillaDlgReminder::CQuillaDlgReminder(QWidget* parent)
-    : CCustomDialog(IDD, SkinBackground::kBackAll, parent, true)
+CQuillaDlgReminder::CQuillaDlgReminder(DiarySession& session, QWidget* parent)
+    : CCustomDialog(IDD, SkinBackground::kBackAll, parent, true), m_session(session),
+      m_listStamp(session, DiaryTable::Reminders), m_selectedStamp(session, DiaryTable::Reminders)
 {
     m_date = m_time = Clock::Now();
     Item(kModify)->setEnabled(false);
@@ -74,10 +70,20 @@ CQuillaDlgReminder::CQuillaDlgReminder(QWidget* parent)
             [this] { UpdatePreview(); });
     connect(m_list, &CCustomListCtrl::rowSelectionChanged, this, [this] { LoadSelected(); });
 
+    connect(&m_session, &DiarySession::opened, this, &CQuillaDlgReminder::RefreshList);
+    connect(&m_session, &DiarySession::closed, this, &CQuillaDlgReminder::Empty);
+    connect(&m_session, &DiarySession::stateChanged, this, &CQuillaDlgReminder::ApplyAccess);
+    connect(&m_session, &DiarySession::changed, this, [this](DiaryTable table) {
+        if (table == DiaryTable::Reminders) {
+            OnTableChanged();
+        }
+    });
+
     PushForm();
     SelectInterval(0);
     m_list->PersistColumnWidths(kWidthKey, reminders::kColumnWidths);
-    RemindersRuntime::ComputeDueReminders();
+    RemindersRuntime::ComputeDueReminders(m_session);
+    ApplyAccess();
     FocusDescription();
 }
 
@@ -86,9 +92,53 @@ CQuillaDlgReminder::~CQuillaDlgReminder()
     RemindersRuntime::DueList().Release();
 }
 
-void CQuillaDlgReminder::EmptyAndDisable()
+QString CQuillaDlgReminder::SelectionGoneMessage()
 {
+    return QStringLiteral("The selected reminder has changed since it was chosen (the list was "
+                          "sorted or changed elsewhere), so nothing was written. Please select "
+                          "it again.");
+}
+
+std::int32_t CQuillaDlgReminder::SelectedPosition() const
+{
+    return m_selectedStamp.IsCurrent() ? m_selected : -1;
+}
+
+void CQuillaDlgReminder::Empty()
+{
+    m_refreshing = true;
     m_list->DeleteAllRows();
+    m_refreshing = false;
+    m_previousSelection.clear();
+    m_listStamp.Clear();
+    DropSelection();
+}
+
+void CQuillaDlgReminder::DropSelection()
+{
+    m_selected = -1;
+    m_selectedStamp.Clear();
+    ApplyAccess();
+}
+
+void CQuillaDlgReminder::ApplyAccess()
+{
+    const bool writable = !m_session.IsReadOnly();
+    Item(kAdd)->setEnabled(writable);
+    Item(kDelete)->setEnabled(writable);
+    Item(kModify)->setEnabled(writable && SelectedPosition() >= 0);
+}
+
+void CQuillaDlgReminder::OnTableChanged()
+{
+    // Written here (the list was read again then) or in another window: the rows may name
+    // other reminders now.
+    if (!m_listStamp.IsCurrent() && m_session.IsAvailable()) {
+        RefreshList();
+    }
+    if (!m_selectedStamp.IsCurrent()) {
+        DropSelection();
+    }
 }
 
 void CQuillaDlgReminder::showEvent(QShowEvent* event)
@@ -162,13 +212,14 @@ void CQuillaDlgReminder::UpdatePreview()
 
 void CQuillaDlgReminder::RefreshList()
 {
-    if (app::CurrentDiaryPath.isEmpty()) {
+    if (!m_session.IsSelected()) {
         return;
     }
     m_refreshing = true;
     m_list->setUpdatesEnabled(false);
     m_list->DeleteAllRows();
-    CDiaryDatabase db = OpenDiary();
+    m_listStamp.Take();
+    CDiaryDatabase db = m_session.Storage();
     std::vector<ReminderRecord> table;
     db.LoadReminders(table);
     std::vector<ListRowData> rows;
@@ -178,9 +229,12 @@ void CQuillaDlgReminder::RefreshList()
     }
     m_list->AppendRows(std::move(rows));
     m_previousSelection.clear();
-    RemindersRuntime::ComputeDueReminders();
+    RemindersRuntime::ComputeDueReminders(m_session);
     m_list->setUpdatesEnabled(true);
     m_refreshing = false;
+    if (!m_selectedStamp.IsCurrent()) {
+        DropSelection();
+    }
 }
 
 void CQuillaDlgReminder::LoadSelected()
@@ -190,19 +244,22 @@ void CQuillaDlgReminder::LoadSelected()
     std::set_difference(now.begin(), now.end(), m_previousSelection.begin(),
                         m_previousSelection.end(), std::back_inserter(fresh));
     m_previousSelection = now;
-    if (m_refreshing || fresh.empty() || app::CurrentDiaryPath.isEmpty()) {
+    if (m_refreshing || fresh.empty() || !m_session.IsSelected() || !m_listStamp.IsCurrent()) {
         return;
     }
     const int position = m_list->GetRowValue(fresh.front());
     if (position < 0) {
         return;
     }
-    m_selected = position;
-    CDiaryDatabase db = OpenDiary();
+    DropSelection();
+    CDiaryDatabase db = m_session.Storage();
     db.reminder_index = position;
     if (!db.ReadReminder()) {
         return;
     }
+    m_selected = position;
+    m_selectedRecord = db.reminder;
+    m_selectedStamp.Take();
     const ReminderRecord& r = db.reminder;
     m_description = QString::fromStdString(r.Description());
     m_date = QDateTime::fromSecsSinceEpoch(r.Date());
@@ -213,7 +270,7 @@ void CQuillaDlgReminder::LoadSelected()
     CheckRadioButton(kYearly, kDaily, kYearly + m_interval);
     EnablePickers();
     SetItemText(kPreview, QString::fromStdString(quilla::recurrence::FormatReminderOccurrence(r)));
-    Item(kModify)->setEnabled(true);
+    ApplyAccess();
 }
 
 void CQuillaDlgReminder::Add()
@@ -223,7 +280,7 @@ void CQuillaDlgReminder::Add()
         m_description = QStringLiteral("n/a");
     }
     {
-        CDiaryDatabase db = OpenDiary();
+        CDiaryDatabase db = m_session.Storage();
         db.reminder = FormRecord();
         if (db.AddReminder()) {
             db.SortReminderTable();
@@ -238,14 +295,21 @@ void CQuillaDlgReminder::Add()
 void CQuillaDlgReminder::Modify()
 {
     TakeForm();
+    const std::int32_t target = SelectedPosition();
     {
-        CDiaryDatabase db = OpenDiary();
-        db.reminder_index = m_selected;
-        if (m_selected >= 0 && db.ReadReminder()) {
-            db.reminder_write = FormRecord();
-            db.WriteReminder(m_selected);
+        CDiaryDatabase db = m_session.Storage();
+        db.reminder_index = target;
+        // Only over the reminder that was selected: never over whichever now sits there.
+        if (target < 0 || !db.ReadReminder() || db.reminder.bytes != m_selectedRecord.bytes) {
+            DropSelection();
+            RefreshList();
+            TitledMessage::Warn(this, SelectionGoneMessage());
+            return;
         }
-        db.SortReminderTable();
+        db.reminder_write = FormRecord();
+        if (db.WriteReminder(target)) {
+            db.SortReminderTable();
+        }
     }
     RefreshList();
     m_description.clear();
@@ -261,9 +325,16 @@ void CQuillaDlgReminder::Delete()
                                                  "order to delete it!"));
         return;
     }
+    if (!m_listStamp.IsCurrent()) {
+        // The rows were read from a table that has changed since: they may name others now.
+        RefreshList();
+        TitledMessage::Warn(this, QStringLiteral("The list of reminders has changed; please "
+                                                 "select the reminders to delete again."));
+        return;
+    }
     const bool ask = SettingsStore::ReadSettingInt(QStringLiteral("deleteReminder")) == 1;
     {
-        CDiaryDatabase db = OpenDiary();
+        CDiaryDatabase db = m_session.Storage();
         for (const int row : rows) {
             if (ask && !TitledMessage::Ask(this, QStringLiteral("Are you sure you wish to delete "
                                                                 "%1 (%2)?")
@@ -294,8 +365,8 @@ void CQuillaDlgReminder::Print()
 
 void CQuillaDlgReminder::ShowCurrent()
 {
-    RemindersRuntime::ComputeDueReminders();
-    RemindersRuntime::ShowCurrentReminders(window());
+    RemindersRuntime::ComputeDueReminders(m_session);
+    RemindersRuntime::ShowCurrentReminders(window(), m_session);
     FocusDescription();
 }
 
@@ -303,7 +374,7 @@ void CQuillaDlgReminder::PasteShortcut(int n)
 {
     if (auto* edit = qobject_cast<QLineEdit*>(focusWidget());
         edit != nullptr && !edit->isReadOnly()) {
-        edit->insert(app::ShortcutTexts[static_cast<std::size_t>(n)]);
+        edit->insert(m_session.ShortcutText(n + 1));
     }
 }
 

@@ -4,9 +4,16 @@
 // description) with a preview of the occurrence text, the list of the diary's reminders in
 // table order, and Add, Modify, Delete, Print and "Show Current Reminders". The form's values
 // live in the members below; the controls only show them (TakeForm / PushForm).
+//
+// Rows and the selected reminder are positions in the table, good only while the table is as
+// it was read (TableStamp): every add sorts it and every delete purges it, here or in another
+// window. Once it changed, the list is read again, the selection is dropped and Modify is off;
+// Modify also reads the record back and writes only over the one that was selected. Nothing
+// that writes is offered while the diary is read-only.
 
 #include "controls/CCustomDialog.h"
 #include "modulekit/ModulePage.h"
+#include "session/TableStamp.h"
 #include "storage/ReminderRecord.h"
 
 #include <QDateTime>
@@ -14,6 +21,7 @@
 #include <vector>
 
 class CCustomListCtrl;
+class DiarySession;
 
 class CQuillaDlgReminder : public CCustomDialog, public ModulePage
 {
@@ -43,16 +51,16 @@ public:
         kPasteFirst = 40001, // Alt+1 .. Alt+5
     };
 
-    explicit CQuillaDlgReminder(QWidget* parent = nullptr);
+    explicit CQuillaDlgReminder(DiarySession& session, QWidget* parent = nullptr);
     ~CQuillaDlgReminder() override;
-
-    // ModulePage
-    void EnableAndFill() override { RefreshList(); }
-    void EmptyAndDisable() override;
 
     CCustomListCtrl* List() const { return m_list; }
     int Interval() const { return m_interval; }
-    std::int32_t SelectedPosition() const { return m_selected; }
+    // The position of the reminder loaded into the form, the target of Modify; -1 when none is
+    // selected or the table changed since.
+    std::int32_t SelectedPosition() const;
+    // Told when Modify finds that the selected reminder is not where it was.
+    static QString SelectionGoneMessage();
 
     void SelectInterval(int code);
     void RefreshList();
@@ -61,6 +69,10 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void Empty();
+    void OnTableChanged();
+    void DropSelection();
+    void ApplyAccess();
     void TakeForm();
     void PushForm();
     void EnablePickers();
@@ -75,7 +87,11 @@ private:
     ReminderRecord FormRecord() const;
     void FocusDescription();
 
+    DiarySession& m_session;
     CCustomListCtrl* m_list = nullptr;
+    TableStamp m_listStamp;     // the table the rows were read from
+    TableStamp m_selectedStamp; // the table the selected reminder was read from
+    ReminderRecord m_selectedRecord;
     int m_interval = 0;
     QDateTime m_date;
     QDateTime m_time;

@@ -9,13 +9,14 @@
 #include "platform/SoundPlayer.h"
 #include "reminders/ReminderColumns.h"
 #include "reminders/RemindersRuntime.h"
+#include "session/DiarySession.h"
 
 #include <QShowEvent>
 
 using namespace quilla::platform;
 
-CQuillaDlgReminderView::CQuillaDlgReminderView(QWidget* parent)
-    : CCustomDialog(IDD, SkinBackground::kBackAll, parent), m_over(parent)
+CQuillaDlgReminderView::CQuillaDlgReminderView(DiarySession& session, QWidget* parent)
+    : CCustomDialog(IDD, SkinBackground::kBackAll, parent), m_session(session), m_over(parent)
 {
     setWindowTitle(QStringLiteral("Current Reminders"));
     m_list = CCustomListCtrl::CreateIn(Item(kList));
@@ -33,11 +34,10 @@ CQuillaDlgReminderView::CQuillaDlgReminderView(QWidget* parent)
 
 void CQuillaDlgReminderView::Fill()
 {
-    if (app::CurrentDiaryPath.isEmpty()) {
+    if (!m_session.IsSelected()) {
         return;
     }
-    const auto choice = RemindersRuntime::CurrentChoice();
-    CDiaryDatabase db(0, choice.indexPath, choice.extLoc);
+    CDiaryDatabase db = m_session.Storage();
     std::vector<ReminderRecord> table;
     if (!db.LoadReminders(table) || table.empty()) {
         return;

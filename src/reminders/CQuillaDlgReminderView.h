@@ -8,6 +8,7 @@
 #include "controls/CCustomDialog.h"
 
 class CCustomListCtrl;
+class DiarySession;
 
 class CQuillaDlgReminderView : public CCustomDialog
 {
@@ -15,7 +16,7 @@ class CQuillaDlgReminderView : public CCustomDialog
 public:
     enum { IDD = 324, kList = 2163, kPrint = 2831 };
 
-    explicit CQuillaDlgReminderView(QWidget* parent = nullptr);
+    explicit CQuillaDlgReminderView(DiarySession& session, QWidget* parent = nullptr);
 
     CCustomListCtrl* List() const { return m_list; }
 
@@ -28,6 +29,7 @@ private:
     void Print();
 
     app::ShortcutSuspension m_suspension;
+    DiarySession& m_session;
     CCustomListCtrl* m_list = nullptr;
     QWidget* m_over = nullptr;
     bool m_opened = false;

@@ -7,10 +7,12 @@
 
 void RegisterRemindersModule()
 {
-    ModuleRegistry::RegisterPage(PageSlot::Reminders,
-                                 [](QWidget* host) { return new CQuillaDlgReminder(host); });
-    ModuleRegistry::RegisterPage(PageSlot::Planner,
-                                 [](QWidget* host) { return new CQuillaDlgPlanner(host); });
+    ModuleRegistry::RegisterPage(PageSlot::Reminders, [](QWidget* host, DiarySession& session) {
+        return new CQuillaDlgReminder(session, host);
+    });
+    ModuleRegistry::RegisterPage(PageSlot::Planner, [](QWidget* host, DiarySession& session) {
+        return new CQuillaDlgPlanner(session, host);
+    });
     ModuleRegistry::SetReminderHooks({&RemindersRuntime::ComputeDueReminders,
                                       &RemindersRuntime::CheckReminderAlarm,
                                       &RemindersRuntime::ShowCurrentReminders});

@@ -7,6 +7,7 @@
 #include "platform/SettingsStore.h"
 #include "recurrence/ReminderRules.h"
 #include "reminders/CQuillaDlgReminderView.h"
+#include "session/DiarySession.h"
 
 #include <QApplication>
 
@@ -42,27 +43,29 @@ DueReminderList& RemindersRuntime::DueList()
     return TheState().list;
 }
 
-DiaryChoice RemindersRuntime::CurrentChoice()
+DiaryChoice RemindersRuntime::CurrentChoice(const DiarySession& session)
 {
     DiaryChoice choice;
-    choice.indexPath = app::CurrentDiaryPath.toStdString();
-    choice.extLoc = app::CurrentDiaryExtLoc;
-    choice.firstPromptClosed = app::FirstPromptClosed;
-    choice.diaryLoaded = app::DiaryLoaded;
+    choice.indexPath = session.Path().toStdString();
+    choice.extLoc = session.ExtLoc();
+    choice.firstPromptClosed = session.FirstPromptClosed();
+    choice.diaryLoaded = session.IsOpen();
+    choice.options.readOnly = session.IsReadOnly();
     return choice;
 }
 
-void RemindersRuntime::ComputeDueReminders()
+void RemindersRuntime::ComputeDueReminders(const DiarySession& session)
 {
     const int days = LookAheadDays(SettingsStore::ReadSettingInt(QStringLiteral("RemindersShow")),
                                    SettingsStore::ReadSettingInt(QStringLiteral("RemindersDays")));
-    TheState().list.ComputeDueReminders(CurrentChoice(), Clock::NowSeconds(), days);
+    TheState().list.ComputeDueReminders(CurrentChoice(session), Clock::NowSeconds(), days);
 }
 
-void RemindersRuntime::CheckReminderAlarm()
+void RemindersRuntime::CheckReminderAlarm(DiarySession& session)
 {
     const std::int64_t now = Clock::NowSeconds();
-    const std::vector<ReminderRecord> ringing = TheState().list.Ringing(CurrentChoice(), now);
+    const std::vector<ReminderRecord> ringing =
+        TheState().list.Ringing(CurrentChoice(session), now);
     if (ringing.empty()) {
         return;
     }
@@ -77,12 +80,17 @@ void RemindersRuntime::CheckReminderAlarm()
     for (const ReminderRecord& r : ringing) {
         lines << ReminderLine(r);
     }
+    // The click may come late: only while the session is still there.
     DesktopNotifier::Instance().Notify(QStringLiteral("Quilla Reminder"),
                                        lines.join(QLatin1Char('\n')),
-                                       [] { ShowCurrentReminders(TheState().lastOver); });
+                                       [kept = QPointer<DiarySession>(&session)] {
+                                           if (kept != nullptr) {
+                                               ShowCurrentReminders(TheState().lastOver, *kept);
+                                           }
+                                       });
 }
 
-void RemindersRuntime::ShowCurrentReminders(QWidget* over)
+void RemindersRuntime::ShowCurrentReminders(QWidget* over, DiarySession& session)
 {
     State& state = TheState();
     if (over != nullptr) {
@@ -93,7 +101,7 @@ void RemindersRuntime::ShowCurrentReminders(QWidget* over)
         state.view->activateWindow();
         return;
     }
-    CQuillaDlgReminderView view(over);
+    CQuillaDlgReminderView view(session, over);
     state.view = &view;
     ModalRunner::Exec(view);
 }

@@ -75,6 +75,11 @@ CQuillaApp::Options CQuillaApp::OptionsFromCommandLine(const QStringList& argume
     parser.setApplicationDescription(QStringLiteral("Quilla Suite, the diary suite."));
     parser.addHelpOption();
     parser.addVersionOption();
+    const QCommandLineOption readOnly(
+        QStringLiteral("read-only"),
+        QStringLiteral("Open the diary read-only: everything shows, nothing is written to it (to "
+                       "look into a backup safely)."));
+    parser.addOption(readOnly);
     parser.addPositionalArgument(QStringLiteral("diary"),
                                  QStringLiteral("A diary file (*.qli) to open."),
                                  QStringLiteral("[diary]"));
@@ -84,6 +89,11 @@ CQuillaApp::Options CQuillaApp::OptionsFromCommandLine(const QStringList& argume
         std::fprintf(stderr, "quilla: one diary file at most\n");
         std::exit(kExitUsage);
     }
+    if (parser.isSet(readOnly) && (files.isEmpty() || files.front().isEmpty())) {
+        std::fprintf(stderr, "quilla: --read-only needs a diary file\n");
+        std::exit(kExitUsage);
+    }
+    options.readOnly = parser.isSet(readOnly);
     if (!files.isEmpty() && !files.front().isEmpty()) {
         // Desktops hand over a path, or with some launchers an address.
         const QString& given = files.front();
@@ -243,7 +253,7 @@ bool CQuillaApp::InitInstance()
                                                                      : m_options.instanceName,
                                     this);
     // A diary given on the command line goes to the running copy, if there is one.
-    m_instance->SetDiaryToOpen(m_options.diaryFile);
+    m_instance->SetDiaryToOpen(m_options.diaryFile, m_options.readOnly);
     if (m_instance->Claim() != SingleInstance::Outcome::First) {
         m_exitCode = kExitNormal;
         return false;
@@ -251,6 +261,7 @@ bool CQuillaApp::InitInstance()
     connect(m_instance, &SingleInstance::restoreRequested, this, &CQuillaApp::OnRestoreRequested);
     connect(m_instance, &SingleInstance::openRequested, this, &CQuillaApp::OnOpenRequested);
     m_pendingDiary = m_options.diaryFile;
+    m_pendingReadOnly = m_options.readOnly;
 
     ShowSplash();
 
@@ -353,12 +364,13 @@ void CQuillaApp::OnRestoreRequested()
     }
 }
 
-void CQuillaApp::OnOpenRequested(const QString& path)
+void CQuillaApp::OnOpenRequested(const QString& path, bool readOnly)
 {
     OnRestoreRequested();
     // A later request replaces one still waiting; before the main window exists, start-up
     // opens it.
     m_pendingDiary = path;
+    m_pendingReadOnly = readOnly;
     if (m_mainWindow != nullptr) {
         OpenPendingDiary();
     }
@@ -379,7 +391,7 @@ void CQuillaApp::OpenPendingDiary()
     // The request came from another program (a file manager, a terminal): the password
     // prompt that follows belongs in front.
     m_mainWindow->activateWindow();
-    m_mainWindow->OpenDiaryFile(path);
+    m_mainWindow->OpenDiaryFile(path, std::exchange(m_pendingReadOnly, false));
 }
 
 void CQuillaApp::OnMainWindowFinished()
@@ -393,6 +405,12 @@ void CQuillaApp::OnMainWindowFinished()
 
 int CQuillaApp::ExitInstance()
 {
+    // An automatic backup of the diary left open, when one is due (a read-only diary was not
+    // changed in this run).
+    QString leftOpen;
+    if (m_mainWindow != nullptr && !m_mainWindow->Session().IsReadOnly()) {
+        leftOpen = m_mainWindow->Session().Path();
+    }
     // The main window goes first: its lists write their column widths when they close.
     m_mainWindow.reset();
     if (m_shortcuts != nullptr) {
@@ -402,7 +420,7 @@ int CQuillaApp::ExitInstance()
     app::InstalledFonts.clear();
     CCustomHHCtrl::SetHelpFolder(QString());
     // Started on its own: quitting does not wait for the copy.
-    AutoBackup::OnDiaryClosed(app::CurrentDiaryPath);
+    AutoBackup::OnDiaryClosed(leftOpen);
     SettingsStore::Flush();
     PlatformBridge::Uninstall();
     return m_exitCode;

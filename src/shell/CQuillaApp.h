@@ -26,6 +26,7 @@ public:
     {
         QString programFolder;        // skins, help and tips; empty: InstallLayout::DataFolder
         QString diaryFile;            // an absolute path: the diary to open once started
+        bool readOnly = false;        // that diary opens read-only (--read-only)
         QString instanceName;         // the single-instance socket; empty: the user's default
         int splashStepDelayMs = 0;    // a pause after each splash step (for looking at it)
         bool quitWhenPainted = false; // print "painted" and end once the main window is drawn
@@ -42,9 +43,10 @@ public:
     // The options a person or a script can set through the environment:
     // QUILLA_SPLASH_STEP_MS (a number) and QUILLA_QUIT_WHEN_PAINTED (1).
     static Options OptionsFromEnvironment();
-    // The command line "quilla [DIARY]" over those: DIARY is a file name or a file: address,
-    // made absolute. --help and --version, and a wrong command line, print and end the
-    // process here.
+    // The command line "quilla [--read-only] [DIARY]" over those: DIARY is a file name or a
+    // file: address, made absolute; --read-only opens it without writing anything to it (to
+    // look into a backup safely). --help and --version, and a wrong command line, print and
+    // end the process here.
     static Options OptionsFromCommandLine(const QStringList& arguments,
                                           Options options = OptionsFromEnvironment());
 
@@ -91,7 +93,7 @@ private:
     void EndSplash();
     void CreateMainWindow();
     void OnRestoreRequested();
-    void OnOpenRequested(const QString& path);
+    void OnOpenRequested(const QString& path, bool readOnly);
     // Opens the pending diary in the main window once no other window waits for an answer.
     void OpenPendingDiary();
     void OnMainWindowFinished();
@@ -106,4 +108,5 @@ private:
     std::unique_ptr<CQuillaDlgLogo> m_splash;
     std::unique_ptr<CQuillaDlg> m_mainWindow;
     QString m_pendingDiary;
+    bool m_pendingReadOnly = false;
 };

@@ -100,7 +100,7 @@ CQuillaDlg::CQuillaDlg(QWidget* parent)
     }
 
     m_faces.Load(ProgramFiles::Folder());
-    DiaryOpener::LoadDiaryNames(this);
+    m_opener->LoadDiaryNames();
     UpdateTitles();
 
     if (ReadInt("AlwaysOnTop") == 1) {
@@ -109,7 +109,7 @@ CQuillaDlg::CQuillaDlg(QWidget* parent)
     m_start.minimizeAtStart = ReadInt("MinimizeOnLoad") != 0;
     m_start.openAtStart = ReadInt("PasswordCheck") == 0;
 
-    m_pages->EmptyAndDisable();
+    m_session.Close();
     // The window's first sizing is a size change, and without "OpenLastDiary" a size change
     // forgets the last diary: such a start selects none. (Only its folder is kept, for the
     // file dialog.)
@@ -117,11 +117,9 @@ CQuillaDlg::CQuillaDlg(QWidget* parent)
         DiaryOpener::NoteFolderOf(SettingsStore::ReadSettingString(QStringLiteral("DiaryFile")));
         SettingsStore::WriteSettingString(QStringLiteral("DiaryFile"), QString());
     }
-    DiaryOpener::SelectRememberedDiary();
+    m_opener->SelectRememberedDiary();
     // The last diary is only a candidate until its password is given: nothing of it shows,
     // not even as a diary without entries, before UnlockDiary has looked at it.
-    app::DiaryLoaded = false;
-    app::NewDiaryNeedsPassword = false;
     m_start.deferredOpenPending = true;
 
     new SurfaceDrag(this);
@@ -143,18 +141,24 @@ CQuillaDlg::~CQuillaDlg()
     }
     CCustomDialog::setVisible(false);
     m_faces.Release();
+    // The pages, drawers and timer hold the session, a member that goes before the base class
+    // would delete them: they go first, while it is still there (the cookbook empties its
+    // working set as it goes).
+    while (!children().isEmpty()) {
+        delete children().constFirst();
+    }
 }
 
 void CQuillaDlg::CreateTools()
 {
-    m_pages = std::make_unique<ModulePages>(this, m_buttonHeight);
+    m_pages = std::make_unique<ModulePages>(this, m_buttonHeight, m_session);
     m_pages->Create();
     if (CQuillaDlgTools* tools = m_pages->ToolsPage()) {
         // The version converter was started: the program closes for it.
         connect(tools, &CQuillaDlgTools::closeProgramRequested, this,
                 [this] { EndDialog(kIdExit); });
     }
-    m_drawers = std::make_unique<DrawerController>(this, m_buttonHeight);
+    m_drawers = std::make_unique<DrawerController>(this, m_buttonHeight, m_session);
     m_drawers->Create();
     for (const DrawerController::Kind kind : DrawerController::kAll) {
         CToolDrawer* drawer = m_drawers->Window(kind);
@@ -163,13 +167,13 @@ void CQuillaDlg::CreateTools()
         const QString open = CToolDrawer::OpenMessageOf(kind);
         drawer->SetOpenHandler([this, open] { RegisteredMessages::Post(this, open); });
     }
-    m_opener = std::make_unique<DiaryOpener>(this, *m_pages);
+    m_opener = std::make_unique<DiaryOpener>(this, m_session);
 
     m_tray = new TrayIcon(this);
     connect(m_tray, &TrayIcon::mouseMessage, this, [this](int message) {
         RegisteredMessages::Post(this, QStringLiteral("QLSNotifyIcon"), TrayIcon::kIconId, message);
     });
-    m_reminders = new ReminderTicker(this);
+    m_reminders = new ReminderTicker(this, m_session);
     m_minimizeTimer.setSingleShot(true);
     connect(&m_minimizeTimer, &QTimer::timeout, this, &CQuillaDlg::OnMinimizeTimer);
 }
@@ -208,15 +212,18 @@ void CQuillaDlg::UpdateTitles()
     if (title == nullptr) {
         return;
     }
-    if (app::CurrentDiaryPath.isEmpty()) {
+    if (!m_session.IsSelected()) {
         m_createdNote = false;
         title->setText(AppIdentity::AppTitle());
     } else {
-        QString text = QStringLiteral("%1 - %2").arg(
-            AppIdentity::AppTitle(), SettingsStore::ReadSettingString(QStringLiteral("shortFile")));
+        QString text =
+            QStringLiteral("%1 - %2").arg(AppIdentity::AppTitle(), m_session.ShortName());
         if (m_createdNote) {
             // Until another diary is chosen, the title says that this one was just made.
             text += CreatedNote();
+        }
+        if (m_session.IsReadOnly()) {
+            text += ReadOnlyNote(m_session.ReadOnlyReason());
         }
         title->setText(text);
     }
@@ -270,8 +277,7 @@ void CQuillaDlg::RunInitialisation()
     if (m_start.openAtStart) {
         m_start.showAllowed = true;
         m_start.startHidden = false;
-        if (ReadInt("OpenLastDiary") != 0 && !app::CurrentDiaryPath.isEmpty() &&
-            app::CurrentDiaryExtLoc > 0) {
+        if (ReadInt("OpenLastDiary") != 0 && m_session.IsSelected() && m_session.ExtLoc() > 0) {
             setAttribute(Qt::WA_ShowWithoutActivating, true);
             show();
             setAttribute(Qt::WA_ShowWithoutActivating, false);
@@ -332,13 +338,13 @@ void CQuillaDlg::setVisible(bool visible)
 
 void CQuillaDlg::ShowPage(int n)
 {
-    if (app::CurrentDiaryPath.isEmpty() || n < 0 || n >= ModulePages::kCount) {
+    if (!m_session.IsSelected() || n < 0 || n >= ModulePages::kCount) {
         n = 0;
     }
     if (m_start.startHidden) {
         return;
     }
-    if (!app::DiaryLoaded && !app::NewDiaryNeedsPassword) {
+    if (!m_session.IsAvailable()) {
         n = 0;
     }
     if (!m_pages->AllExist()) {
@@ -359,7 +365,7 @@ void CQuillaDlg::PressModuleButton(int page)
 
 bool CQuillaDlg::DiaryReadyForModules()
 {
-    if (!app::CurrentDiaryPath.isEmpty() && !app::DiaryLoaded && !app::NewDiaryNeedsPassword) {
+    if (m_session.IsSelected() && !m_session.IsAvailable()) {
         // A diary is selected but its password was never given (its prompt is still due):
         // ask for it now rather than answer the button with nothing.
         const DiaryOpener::Outcome outcome = m_opener->UnlockDiary();
@@ -369,7 +375,7 @@ bool CQuillaDlg::DiaryReadyForModules()
             return false;
         }
     }
-    if (app::CurrentDiaryPath.isEmpty()) {
+    if (!m_session.IsSelected()) {
         TitledMessage::Warn(this, NoDiaryMessage());
         return false;
     }
@@ -473,17 +479,17 @@ void CQuillaDlg::OnToggleDrawer(int command)
 
 void CQuillaDlg::OnOpen()
 {
-    const DiaryOpener::Selection before = DiaryOpener::Current();
+    const DiarySession::State before = m_session.Current();
     if (!m_opener->ChooseDiaryFile()) {
         return;
     }
     AfterDiarySelected(static_cast<int>(m_opener->UnlockDiary()), before, false);
 }
 
-void CQuillaDlg::OpenDiaryFile(const QString& path)
+void CQuillaDlg::OpenDiaryFile(const QString& path, bool readOnly)
 {
-    const DiaryOpener::Selection before = DiaryOpener::Current();
-    if (!m_opener->SelectDiaryFile(path)) {
+    const DiarySession::State before = m_session.Current();
+    if (!m_opener->SelectDiaryFile(path, readOnly)) {
         return;
     }
     AfterDiarySelected(static_cast<int>(m_opener->UnlockDiary()), before, false);
@@ -491,14 +497,14 @@ void CQuillaDlg::OpenDiaryFile(const QString& path)
 
 void CQuillaDlg::OnCreate()
 {
-    const DiaryOpener::Selection before = DiaryOpener::Current();
+    const DiarySession::State before = m_session.Current();
     if (!m_opener->CreateDiary()) {
         return;
     }
     AfterDiarySelected(static_cast<int>(m_opener->UnlockDiary()), before, true);
 }
 
-void CQuillaDlg::AfterDiarySelected(int result, const DiaryOpener::Selection& before, bool created)
+void CQuillaDlg::AfterDiarySelected(int result, const DiarySession::State& before, bool created)
 {
     const auto outcome = static_cast<DiaryOpener::Outcome>(result);
     m_createdNote = false;
@@ -532,14 +538,14 @@ void CQuillaDlg::AfterDiarySelected(int result, const DiaryOpener::Selection& be
 
 void CQuillaDlg::RememberDiary()
 {
-    SettingsStore::WriteSettingString(QStringLiteral("DiaryFile"), app::CurrentDiaryPath);
-    SettingsStore::WriteSettingInt(QStringLiteral("ExtLoc"), app::CurrentDiaryExtLoc);
+    SettingsStore::WriteSettingString(QStringLiteral("DiaryFile"), m_session.Path());
+    SettingsStore::WriteSettingInt(QStringLiteral("ExtLoc"), m_session.ExtLoc());
 }
 
 void CQuillaDlg::OnOptions()
 {
     CQuillaPSOptions sheet(
-        this, [this](int mood) { return m_faces.Face(mood); },
+        m_session, this, [this](int mood) { return m_faces.Face(mood); },
         [] { HelpViewer::ShowTopic(QStringLiteral("hlpOptions.html")); });
     if (ModalRunner::Exec(sheet) != QDialog::Accepted) {
         return;
@@ -557,8 +563,8 @@ void CQuillaDlg::ApplySavedOptions(bool skinChanged)
     } else {
         StartupShortcut::Remove();
     }
-    if (!app::CurrentDiaryPath.isEmpty()) {
-        DiaryOpener::LoadDiaryNames(this);
+    if (m_session.IsSelected()) {
+        m_opener->LoadDiaryNames();
     }
     m_pages->ShowSelectedEntry();
     if (m_currentPage == kGraphPage) {
@@ -666,9 +672,8 @@ void CQuillaDlg::OnSizeChanged(SizeState state)
         m_start.startHidden = false;
         m_start.deferredOpenPending = false;
         showFirst();
-        m_pages->EmptyAndDisable();
-        DiaryOpener::SelectRememberedDiary();
-        if (!app::CurrentDiaryPath.isEmpty() && app::CurrentDiaryExtLoc > 0) {
+        m_opener->SelectRememberedDiary();
+        if (m_session.IsSelected() && m_session.ExtLoc() > 0) {
             if (m_opener->UnlockDiary() == DiaryOpener::Outcome::Opened) {
                 m_currentPage = m_savedPage = FirstShowPage();
             } else {
@@ -680,19 +685,18 @@ void CQuillaDlg::OnSizeChanged(SizeState state)
         raise();
         ShowPage(0);
         if (ReadInt("afterRestore") == 1) {
-            m_pages->EmptyAndDisable();
-            if (!app::CurrentDiaryPath.isEmpty() && app::CurrentDiaryExtLoc > 0) {
+            m_session.Close();
+            if (m_session.IsSelected() && m_session.ExtLoc() > 0) {
                 m_opener->UnlockDiary();
-            } else if (app::CurrentDiaryPath.isEmpty()) {
-                app::DiaryLoaded = false;
-                app::CurrentDiaryPath.clear();
+            } else if (!m_session.IsSelected()) {
+                m_session.Deselect();
                 m_currentPage = 0;
             }
         }
         // Without "afterRestore" the diary stays as it was: a restore never opens a diary
         // whose password was not given.
     }
-    if (!app::DiaryLoaded || app::CurrentDiaryPath.isEmpty()) {
+    if (!m_session.IsOpen()) {
         m_currentPage = m_savedPage = 0;
     }
     m_start.startHidden = false;

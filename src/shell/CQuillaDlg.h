@@ -3,8 +3,9 @@
 // The program's main window: caption-less, shaped by the skin's "back_large" picture, with the
 // title strip, seven module buttons, three title buttons and four side buttons, the eight
 // module pages over its module area (one shown at a time, ShowPage) and the three tool
-// windows as drawers below it. It owns the open diary (app::CurrentDiaryPath and friends):
-// Open, Create and UnlockDiary select a diary and ask its password. Every button and shortcut
+// windows as drawers below it. It owns the open diary's session (DiarySession), handed to
+// every page and window it makes: Open, Create and UnlockDiary select a diary and ask its
+// password. Every button and shortcut
 // key arrives as a command in OnCommand; registered messages arrive in OnRegisteredMessage.
 //
 // Creation builds the window; the rest of the initialisation (tip of the day, reminder timer,
@@ -14,6 +15,7 @@
 
 #include "controls/CCustomDialog.h"
 #include "messages/RegisteredMessages.h"
+#include "session/DiarySession.h"
 #include "shell/DiaryOpener.h"
 #include "shell/DrawerController.h"
 #include "shell/MoodFaces.h"
@@ -109,9 +111,13 @@ public:
     // attention with a beep and a flash.
     void RestoreForOtherInstance();
     // A diary handed over by name (the command line, another start of the program): selected
-    // and unlocked as Open does with a chosen file. A file that is not there is reported and
-    // changes nothing.
-    void OpenDiaryFile(const QString& path);
+    // and unlocked as Open does with a chosen file, read-only when asked. A file that is not
+    // there is reported and changes nothing.
+    void OpenDiaryFile(const QString& path, bool readOnly = false);
+
+    // The open diary, for every window the main window makes.
+    DiarySession& Session() { return m_session; }
+    const DiarySession& Session() const { return m_session; }
 
     CCustomTitleBar* TitleStrip() const;
     CCustomButton* Button(int id) const;
@@ -140,6 +146,11 @@ public:
     static QString NoDiaryMessage();
     // Added to the title after a diary was created, until another diary is chosen.
     static QString CreatedNote() { return QStringLiteral(" (new diary created)"); }
+    // Added to the title while the diary is read-only, with the reason.
+    static QString ReadOnlyNote(const QString& why)
+    {
+        return QStringLiteral(" (read-only: %1)").arg(why);
+    }
     void PressModuleButton(int page);
     // After the options sheet was saved (its pages' settings written): topmost, the start-up
     // shortcut, the diary's names, the shown entry and graph, and a restart for a new skin.
@@ -191,12 +202,13 @@ private:
     void OnNavigatorItem(QChar code);
     qintptr OnNotifyIcon(qintptr mouseMessage);
     bool DiaryReadyForModules();
-    void AfterDiarySelected(int outcome, const DiaryOpener::Selection& before, bool created);
+    void AfterDiarySelected(int outcome, const DiarySession::State& before, bool created);
     void RunInitialisation();
     void EndStartup();
     void RememberDiary();
     static int FirstShowPage();
 
+    DiarySession m_session;
     int m_buttonHeight;
     int m_currentPage = 0;
     int m_savedPage = 0;

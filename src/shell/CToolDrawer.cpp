@@ -6,13 +6,14 @@
 #include "controls/CNavigatorTitleBar.h"
 #include "controls/CScratchPadTitleBar.h"
 #include "controls/ControlId.h"
+#include "session/DiarySession.h"
 
 #include <QEvent>
 #include <QMouseEvent>
 #include <QVBoxLayout>
 
-CToolDrawer::CToolDrawer(Kind kind, QWidget* parent)
-    : CCustomDialog(0, SkinBackground::kBackAll, parent, true), m_kind(kind)
+CToolDrawer::CToolDrawer(Kind kind, DiarySession& session, QWidget* parent)
+    : CCustomDialog(0, SkinBackground::kBackAll, parent, true), m_kind(kind), m_session(session)
 {
     switch (kind) {
     case Kind::Navigator:
@@ -35,7 +36,7 @@ CToolDrawer::CToolDrawer(Kind kind, QWidget* parent)
     auto* layout = new QVBoxLayout(m_area);
     layout->setContentsMargins(0, 0, 0, 0);
     if (const ModuleRegistry::DrawerFactory* factory = ModuleRegistry::DrawerFactoryFor(kind)) {
-        m_contents = (*factory)(m_area);
+        m_contents = (*factory)(m_area, m_session);
     }
     if (m_contents != nullptr) {
         layout->addWidget(m_contents);
@@ -116,10 +117,10 @@ bool CToolDrawer::StripReacts() const
 {
     // Not during start-up's password prompt: after it closed, or after a start-up without
     // one (the shortcut keys come on then too).
-    if (!app::FirstPromptClosed && !app::MainShortcutsEnabled) {
+    if (!m_session.FirstPromptClosed() && !app::MainShortcutsEnabled) {
         return false;
     }
-    return m_kind != Kind::Navigator || !app::EntryEditorOpen;
+    return m_kind != Kind::Navigator || !m_session.EntryEditorOpen();
 }
 
 bool CToolDrawer::eventFilter(QObject* watched, QEvent* event)

@@ -15,6 +15,7 @@
 
 class CCustomStatic;
 class CCustomTitleBar;
+class DiarySession;
 
 class CToolDrawer : public CCustomDialog
 {
@@ -24,7 +25,7 @@ public:
     static constexpr int kStripHeight = 15;
     static constexpr int kHoverMs = 400;
 
-    CToolDrawer(Kind kind, QWidget* parent = nullptr);
+    CToolDrawer(Kind kind, DiarySession& session, QWidget* parent = nullptr);
 
     Kind KindOfDrawer() const { return m_kind; }
     CCustomTitleBar* Strip() const { return m_strip; }
@@ -53,6 +54,7 @@ protected:
 
 private:
     Kind m_kind;
+    DiarySession& m_session;
     CCustomTitleBar* m_strip = nullptr;
     QWidget* m_area = nullptr;
     QWidget* m_contents = nullptr;

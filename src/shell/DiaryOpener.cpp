@@ -1,12 +1,10 @@
 #include "shell/DiaryOpener.h"
 
-#include "appstate/AppState.h"
 #include "dialogkit/MessageBoxStorageReporter.h"
 #include "dialogkit/ModalRunner.h"
 #include "dialogkit/TitledMessage.h"
 #include "platform/FileDialog.h"
 #include "platform/SettingsStore.h"
-#include "shell/ModulePages.h"
 #include "shell/dialogs/CQuillaDlgSec.h"
 #include "shell/dialogs/FirstEntryProbe.h"
 #include "storage/CDiaryDatabase.h"
@@ -36,13 +34,6 @@ QString g_lastFolder;
 
 } // namespace
 
-DiaryOpener::Selection DiaryOpener::Current()
-{
-    return {app::CurrentDiaryPath, app::CurrentDiaryExtLoc, app::DiaryLoaded,
-            app::NewDiaryNeedsPassword,
-            SettingsStore::ReadSettingString(QStringLiteral("shortFile"))};
-}
-
 QString DiaryOpener::NotADiaryMessage(const QString& path)
 {
     return QStringLiteral("\"%1\" is not a Quilla Suite diary, or the diary is damaged: its first "
@@ -60,12 +51,11 @@ QString DiaryOpener::MissingMessage(const QString& path)
         .arg(QDir::toNativeSeparators(path));
 }
 
-QString DiaryOpener::LastFolder()
+QString DiaryOpener::LastFolder() const
 {
     for (const QString& folder :
-         {g_lastFolder, app::CurrentDiaryPath.isEmpty()
-                            ? QString()
-                            : QFileInfo(app::CurrentDiaryPath).absolutePath()}) {
+         {g_lastFolder,
+          m_session.IsSelected() ? QFileInfo(m_session.Path()).absolutePath() : QString()}) {
         if (!folder.isEmpty() && QFileInfo(folder).isDir()) {
             return folder;
         }
@@ -95,18 +85,24 @@ QStringList DiaryOpener::Banner()
             QStringLiteral("Enjoy!")};
 }
 
-DiaryOpener::DiaryOpener(QWidget* owner, ModulePages& pages) : m_owner(owner), m_pages(pages)
+DiaryOpener::DiaryOpener(QWidget* owner, DiarySession& session) : m_owner(owner), m_session(session)
 {
 }
 
-void DiaryOpener::Select(const QString& path, std::uint16_t extLoc, const QString& shortName)
+void DiaryOpener::LeaveDiary()
 {
-    if (app::CurrentDiaryPath != path) {
-        AutoBackup::OnDiaryClosed(app::CurrentDiaryPath);
+    if (m_session.IsSelected() && !m_session.IsReadOnly()) {
+        AutoBackup::OnDiaryClosed(m_session.Path());
     }
-    m_pages.EmptyAndDisable();
-    app::CurrentDiaryPath = path;
-    app::CurrentDiaryExtLoc = extLoc;
+}
+
+void DiaryOpener::Select(const QString& path, std::uint16_t extLoc, const QString& shortName,
+                         bool readOnly)
+{
+    if (m_session.Path() != path) {
+        LeaveDiary();
+    }
+    m_session.Select(path, extLoc, shortName, readOnly);
     SettingsStore::WriteSettingString(QStringLiteral("shortFile"), shortName);
 }
 
@@ -125,11 +121,11 @@ bool DiaryOpener::ChooseDiaryFile()
     }
     NoteFolderOf(chosen->path);
     Select(chosen->path, ExtLocFrom(chosen->extensionOffset),
-           QFileInfo(chosen->path).completeBaseName());
+           QFileInfo(chosen->path).completeBaseName(), false);
     return true;
 }
 
-bool DiaryOpener::SelectDiaryFile(const QString& path)
+bool DiaryOpener::SelectDiaryFile(const QString& path, bool readOnly)
 {
     const QFileInfo file(path);
     if (!file.isFile()) {
@@ -137,7 +133,7 @@ bool DiaryOpener::SelectDiaryFile(const QString& path)
                                          .arg(QDir::toNativeSeparators(path)));
         return false;
     }
-    Select(path, ExtLocFrom(FileDialog::ExtensionOffset(path)), file.completeBaseName());
+    Select(path, ExtLocFrom(FileDialog::ExtensionOffset(path)), file.completeBaseName(), readOnly);
     return true;
 }
 
@@ -157,12 +153,10 @@ void DiaryOpener::SelectRememberedDiary()
     // Without a usable extension position the diary cannot be opened: a selected diary that
     // can never be unlocked would leave every module button without an answer.
     if (path.isEmpty() || extLoc == 0) {
-        app::CurrentDiaryPath.clear();
-        app::CurrentDiaryExtLoc = 0;
+        m_session.Deselect();
         return;
     }
-    app::CurrentDiaryPath = path;
-    app::CurrentDiaryExtLoc = extLoc;
+    m_session.Select(path, extLoc, SettingsStore::ReadSettingString(QStringLiteral("shortFile")));
     NoteFolderOf(path);
 }
 
@@ -172,32 +166,32 @@ bool DiaryOpener::CreateDiary()
     if (ModalRunner::Exec(create) != QDialog::Accepted) {
         return false;
     }
-    Select(create.IndexPath(), create.ExtensionOffset(), create.DiaryName());
+    Select(create.IndexPath(), create.ExtensionOffset(), create.DiaryName(), false);
     NoteFolderOf(create.IndexPath());
     return true;
 }
 
 DiaryOpener::Outcome DiaryOpener::Deselect()
 {
-    AutoBackup::OnDiaryClosed(app::CurrentDiaryPath);
-    app::CurrentDiaryPath.clear();
-    app::DiaryLoaded = false;
-    app::NewDiaryNeedsPassword = false;
+    LeaveDiary();
+    m_session.Deselect();
     return Outcome::NotOpened;
 }
 
 DiaryOpener::Outcome DiaryOpener::UnlockDiary()
 {
-    LoadDiaryNames(m_owner);
-    app::DiaryLoaded = false;
+    LoadDiaryNames();
+    if (m_session.IsOpen()) {
+        m_session.Close();
+    }
 
-    if (!QFileInfo::exists(app::CurrentDiaryPath)) {
+    if (!QFileInfo::exists(m_session.Path())) {
         // Not a diary without entries: one that is gone (a created diary has its index file).
-        TitledMessage::Warn(m_owner, MissingMessage(app::CurrentDiaryPath));
+        TitledMessage::Warn(m_owner, MissingMessage(m_session.Path()));
         return Deselect();
     }
     CollectingReporter collected;
-    FirstEntryProbe::Result first = FirstEntryProbe::ReadCurrent(&collected);
+    FirstEntryProbe::Result first = FirstEntryProbe::Read(m_session, &collected);
     if (first.state == FirstEntryProbe::State::Unreadable) {
         // A file the system refused to read says why; anything else is no diary of ours.
         for (const StorageReport& report : collected.reports) {
@@ -206,7 +200,7 @@ DiaryOpener::Outcome DiaryOpener::UnlockDiary()
                 return Deselect();
             }
         }
-        TitledMessage::Warn(m_owner, NotADiaryMessage(app::CurrentDiaryPath));
+        TitledMessage::Warn(m_owner, NotADiaryMessage(m_session.Path()));
         return Deselect();
     }
     if (!collected.reports.empty()) {
@@ -216,21 +210,21 @@ DiaryOpener::Outcome DiaryOpener::UnlockDiary()
         }
     }
     if (first.state == FirstEntryProbe::State::NoEntries) {
-        app::NewDiaryNeedsPassword = true;
+        m_session.SetNeedsPassword(true);
         return Outcome::NoEntries;
     }
-    app::NewDiaryNeedsPassword = false;
+    m_session.SetNeedsPassword(false);
 
     MessageBoxStorageReporter reporter(m_owner);
     for (;;) {
-        CQuillaDlgSec prompt(m_owner);
-        prompt.SetDiaryName(SettingsStore::ReadSettingString(QStringLiteral("shortFile")));
+        CQuillaDlgSec prompt(m_session, m_owner);
+        prompt.SetDiaryName(m_session.ShortName());
         if (ModalRunner::Exec(prompt) != QDialog::Accepted) {
             return Deselect();
         }
         if (prompt.PasswordWasReset()) {
             // The reset may have given the diary a new password: compare with that one.
-            first = FirstEntryProbe::ReadCurrent(&reporter);
+            first = FirstEntryProbe::Read(m_session, &reporter);
             if (first.state != FirstEntryProbe::State::Ok) {
                 prompt.ForgetSecrets();
                 TitledMessage::Warn(m_owner, FirstEntryProbe::UnreadableMessage());
@@ -251,54 +245,30 @@ DiaryOpener::Outcome DiaryOpener::UnlockDiary()
         TitledMessage::Warn(m_owner, WrongPasswordMessage());
     }
     first.record = EntryRecord();
-    m_pages.EnableAndFill();
-    app::DiaryLoaded = true;
+    m_session.MarkOpened();
     // Told here, once the password is given, whichever way the diary was chosen: also the
     // diary remembered from the last run, which is never selected anew.
-    if (const QString failed = AutoBackup::OnDiaryOpened(app::CurrentDiaryPath);
-        !failed.isEmpty()) {
+    if (const QString failed = AutoBackup::OnDiaryOpened(m_session.Path()); !failed.isEmpty()) {
         TitledMessage::Warn(m_owner, failed);
     }
     return Outcome::Opened;
 }
 
-void DiaryOpener::Restore(const Selection& before)
+void DiaryOpener::Restore(const DiarySession::State& before)
 {
-    app::CurrentDiaryPath = before.path;
-    app::CurrentDiaryExtLoc = before.extLoc;
-    app::DiaryLoaded = before.loaded;
-    app::NewDiaryNeedsPassword = before.needsPassword;
     SettingsStore::WriteSettingString(QStringLiteral("shortFile"), before.shortName);
-    LoadDiaryNames(m_owner);
-    if (before.loaded) {
-        m_pages.EnableAndFill();
+    DiarySession::State shown = before;
+    // Its pages fill once its names are back.
+    shown.open = false;
+    m_session.Restore(shown);
+    LoadDiaryNames();
+    if (before.open) {
+        m_session.MarkOpened();
     }
 }
 
-void DiaryOpener::LoadDiaryNames(QWidget* owner)
+void DiaryOpener::LoadDiaryNames()
 {
-    if (!app::CurrentDiaryPath.isEmpty()) {
-        // Only read: a diary that is gone must not be made again by looking at its names.
-        MessageBoxStorageReporter reporter(owner);
-        DiaryOptions options;
-        options.readOnly = true;
-        options.reporter = &reporter;
-        CDiaryDatabase db(0, app::CurrentDiaryPath.toStdString(), app::CurrentDiaryExtLoc, options);
-        if (db.ReadConfig()) {
-            for (auto& text : app::ShortcutTexts) {
-                text.clear();
-            }
-            for (int i = 0; i < DiaryConfig::kShortcutCount; ++i) {
-                app::ShortcutTexts[static_cast<std::size_t>(i)] =
-                    QString::fromStdString(db.config.ShortcutText(i))
-                        .left(static_cast<int>(DiaryConfig::kShortcutSize));
-            }
-        }
-    }
-    static const std::array<const char*, 6> kPainKinds = {"Shooting", "Stabbing", "Burning",
-                                                          "Numbness", "Aching",   "Pinning"};
-    app::PainKindNames[0].clear();
-    for (std::size_t i = 0; i < kPainKinds.size(); ++i) {
-        app::PainKindNames[i + 1] = QLatin1String(kPainKinds[i]);
-    }
+    MessageBoxStorageReporter reporter(m_owner);
+    m_session.LoadNames(&reporter);
 }

@@ -61,8 +61,8 @@ QString DrawerController::CloseMessageOf(Kind kind)
     return QString();
 }
 
-DrawerController::DrawerController(QWidget* host, int buttonHeight)
-    : m_host(host), m_buttonHeight(buttonHeight)
+DrawerController::DrawerController(QWidget* host, int buttonHeight, DiarySession& session)
+    : m_host(host), m_buttonHeight(buttonHeight), m_session(session)
 {
 }
 
@@ -77,7 +77,7 @@ void DrawerController::Create()
         if (Exists(kind)) {
             continue;
         }
-        auto* drawer = new CToolDrawer(kind, m_host);
+        auto* drawer = new CToolDrawer(kind, m_session, m_host);
         drawer->EmbedIn(m_host);
         drawer->setGeometry(StripRect(kind, m_buttonHeight, ClientWidth()));
         drawer->show();

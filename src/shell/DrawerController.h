@@ -29,7 +29,7 @@ public:
     static std::optional<Kind> ForMessage(const QString& name);
     static QString CloseMessageOf(Kind kind);
 
-    DrawerController(QWidget* host, int buttonHeight);
+    DrawerController(QWidget* host, int buttonHeight, DiarySession& session);
 
     // Makes the three tool windows, shown as strips at their places.
     void Create();
@@ -58,5 +58,6 @@ private:
 
     QWidget* m_host;
     int m_buttonHeight;
+    DiarySession& m_session;
     std::array<QPointer<CToolDrawer>, 3> m_windows;
 };

@@ -2,6 +2,7 @@
 
 #include "messages/RegisteredMessages.h"
 #include "modulekit/ModulePage.h"
+#include "session/DiarySession.h"
 #include "shell/CModulePlaceholderPage.h"
 #include "shell/dialogs/CQuillaDlgFirst.h"
 #include "shell/dialogs/CQuillaDlgTools.h"
@@ -19,8 +20,8 @@ QString ModulePages::ModuleName(int page)
     return QLatin1String(kNames[static_cast<std::size_t>(page)]);
 }
 
-ModulePages::ModulePages(QWidget* host, int buttonHeight)
-    : m_host(host), m_buttonHeight(buttonHeight)
+ModulePages::ModulePages(QWidget* host, int buttonHeight, DiarySession& session)
+    : m_host(host), m_buttonHeight(buttonHeight), m_session(session)
 {
 }
 
@@ -32,12 +33,12 @@ void ModulePages::Create()
         }
         CCustomDialog* page = nullptr;
         if (n == 0) {
-            page = new CQuillaDlgFirst(m_host);
+            page = new CQuillaDlgFirst(m_session, m_host);
         } else if (n == 7) {
-            page = new CQuillaDlgTools(m_host);
+            page = new CQuillaDlgTools(m_session, m_host);
         } else if (const ModuleRegistry::PageFactory* factory =
                        ModuleRegistry::PageFactoryFor(static_cast<PageSlot>(n))) {
-            page = (*factory)(m_host);
+            page = (*factory)(m_host, m_session);
         }
         if (page == nullptr) {
             page = new CModulePlaceholderPage(ModuleName(n), m_host);
@@ -125,24 +126,6 @@ void ModulePages::HideAll()
     for (const auto& page : m_pages) {
         if (page != nullptr) {
             page->hide();
-        }
-    }
-}
-
-void ModulePages::EmptyAndDisable()
-{
-    for (int n = 0; n < kCount; ++n) {
-        if (ModulePage* page = Module(n)) {
-            page->EmptyAndDisable();
-        }
-    }
-}
-
-void ModulePages::EnableAndFill()
-{
-    for (int n = 0; n < kCount; ++n) {
-        if (ModulePage* page = Module(n)) {
-            page->EnableAndFill();
         }
     }
 }

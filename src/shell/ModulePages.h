@@ -7,7 +7,8 @@
 // (ModuleRegistry); a slot nobody registered gets a placeholder that names its module.
 //
 // What the main window asks of the module pages goes through the ModulePage interface, so it
-// knows no module by name: a page without an answer (the placeholders) simply ignores it.
+// knows no module by name: a page without an answer (the placeholders) simply ignores it. Every
+// page is made over the one session of the open diary and hears of it from there.
 
 #include "modulekit/ModuleRegistry.h"
 
@@ -19,6 +20,7 @@
 class CCustomDialog;
 class CQuillaDlgFirst;
 class CQuillaDlgTools;
+class DiarySession;
 class ModulePage;
 class QWidget;
 
@@ -35,7 +37,7 @@ public:
     // "Diary", "Reminders", ... for pages 1 to 6; "First-time help" and "Tools" for 0 and 7.
     static QString ModuleName(int page);
 
-    ModulePages(QWidget* host, int buttonHeight);
+    ModulePages(QWidget* host, int buttonHeight, DiarySession& session);
 
     void Create();
     bool AllExist() const;
@@ -53,12 +55,7 @@ public:
     void ShowOnly(int n);
     void HideAll();
 
-    // ---- What the module pages hear of the open diary -------------------------------------
-    // No diary is open (any more): every module page empties itself and is disabled.
-    void EmptyAndDisable();
-    // A diary was opened: every module page is enabled and filled from it (the diary page
-    // gives its list the focus).
-    void EnableAndFill();
+    // ---- What the main window asks of the module pages -------------------------------------
     // Page n fills itself again (the graph page's list of entries, "QLSListTrnsfr").
     void Refill(int n);
     // The diary page's list: its last entry selected, the entry of a row shown, the selected
@@ -77,5 +74,6 @@ public:
 private:
     QWidget* m_host;
     int m_buttonHeight;
+    DiarySession& m_session;
     std::array<QPointer<CCustomDialog>, kCount> m_pages;
 };

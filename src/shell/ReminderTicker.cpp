@@ -4,10 +4,12 @@
 #include "modulekit/ModuleRegistry.h"
 #include "platform/Attention.h"
 #include "platform/SettingsStore.h"
+#include "session/DiarySession.h"
 
 #include <QWidget>
 
-ReminderTicker::ReminderTicker(QWidget* mainWindow) : QObject(mainWindow), m_mainWindow(mainWindow)
+ReminderTicker::ReminderTicker(QWidget* mainWindow, DiarySession& session)
+    : QObject(mainWindow), m_mainWindow(mainWindow), m_session(session)
 {
     connect(&m_timer, &QTimer::timeout, this, &ReminderTicker::Tick);
 }
@@ -27,10 +29,10 @@ void ReminderTicker::Tick()
     // A copy: showing the reminders runs an event loop, in which the hooks may be replaced.
     const ReminderHooks hooks = ModuleRegistry::Reminders();
     if (hooks.computeDueReminders) {
-        hooks.computeDueReminders();
+        hooks.computeDueReminders(m_session);
     }
     if (hooks.checkReminderAlarm) {
-        hooks.checkReminderAlarm();
+        hooks.checkReminderAlarm(m_session);
     }
     if (!hooks.showCurrentReminders) {
         return;
@@ -38,13 +40,13 @@ void ReminderTicker::Tick()
     const bool atStart = app::StartupRemindersPending &&
                          quilla::platform::SettingsStore::ReadSettingInt(
                              QStringLiteral("ShowReminderOnStart")) != 0 &&
-                         app::DiaryLoaded;
+                         m_session.IsOpen();
     if (!app::ReminderAlarmPending && !atStart) {
         return;
     }
     Stop();
     quilla::platform::Attention::FlashCaption(m_mainWindow);
-    hooks.showCurrentReminders(m_mainWindow);
+    hooks.showCurrentReminders(m_mainWindow, m_session);
     Start(kPeriodMs);
     app::ReminderAlarmPending = false;
     app::StartupRemindersPending = false;

@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QTimer>
 
+class DiarySession;
 class QWidget;
 
 class ReminderTicker : public QObject
@@ -20,7 +21,7 @@ public:
     static constexpr int kStartupPeriodMs = 100;
     static constexpr int kPeriodMs = 60000;
 
-    explicit ReminderTicker(QWidget* mainWindow);
+    ReminderTicker(QWidget* mainWindow, DiarySession& session);
 
     void Start(int periodMs);
     void Stop();
@@ -32,5 +33,6 @@ public:
 
 private:
     QWidget* m_mainWindow;
+    DiarySession& m_session;
     QTimer m_timer;
 };

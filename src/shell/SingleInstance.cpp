@@ -20,6 +20,7 @@ constexpr int kHandOverMs = 3000;
 // "open " and a path of up to 4096 bytes in base64, with room to spare.
 constexpr qint64 kLongestRequest = 8192;
 const QByteArray kOpenPrefix = QByteArrayLiteral("open ");
+const QByteArray kReadOnlyPrefix = QByteArrayLiteral("open-read-only ");
 
 // Only the same user may talk to the running copy. The socket lives in the user's private
 // runtime folder where there is one, but a name in the shared temporary folder can be reached
@@ -67,17 +68,23 @@ bool MakePrivateFolder(const QByteArray& path)
 
 const char* const SingleInstance::kRestoreRequest = "restore";
 
-QByteArray SingleInstance::OpenRequest(const QString& path)
+QByteArray SingleInstance::OpenRequest(const QString& path, bool readOnly)
 {
-    return kOpenPrefix + path.toUtf8().toBase64();
+    return (readOnly ? kReadOnlyPrefix : kOpenPrefix) + path.toUtf8().toBase64();
+}
+
+bool SingleInstance::IsReadOnlyRequest(const QByteArray& line)
+{
+    return line.startsWith(kReadOnlyPrefix);
 }
 
 std::optional<QString> SingleInstance::PathOfOpenRequest(const QByteArray& line)
 {
-    if (!line.startsWith(kOpenPrefix)) {
+    const QByteArray& prefix = IsReadOnlyRequest(line) ? kReadOnlyPrefix : kOpenPrefix;
+    if (!line.startsWith(prefix)) {
         return std::nullopt;
     }
-    const auto decoded = QByteArray::fromBase64Encoding(line.mid(kOpenPrefix.size()),
+    const auto decoded = QByteArray::fromBase64Encoding(line.mid(prefix.size()),
                                                         QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded || decoded.decoded.isEmpty() || decoded.decoded.contains('\0')) {
         return std::nullopt;
@@ -153,7 +160,7 @@ bool SingleInstance::AskRunningCopy() const
         return false;
     }
     socket.write(m_diaryToOpen.isEmpty() ? QByteArray(kRestoreRequest)
-                                         : OpenRequest(m_diaryToOpen));
+                                         : OpenRequest(m_diaryToOpen, m_readOnly));
     socket.write("\n");
     const bool sent = socket.waitForBytesWritten(kConnectMs);
     socket.disconnectFromServer();
@@ -237,7 +244,7 @@ void SingleInstance::Accept()
             if (line == kRestoreRequest) {
                 emit restoreRequested();
             } else if (const auto path = PathOfOpenRequest(line)) {
-                emit openRequested(*path);
+                emit openRequested(*path, IsReadOnlyRequest(line));
             }
         };
         connect(socket, &QLocalSocket::readyRead, this, readRequest);

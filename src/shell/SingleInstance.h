@@ -7,9 +7,9 @@
 // lock taken, asks the first copy over the socket to bring its main window back (or to open a diary
 // file), and ends.
 //
-// A request is one line: "restore", or "open " and the file's absolute path in base64 of its
-// UTF-8, so that a path is only ever data, whatever characters it holds. Only the same user's
-// copies are heard; a line that is neither is dropped.
+// A request is one line: "restore", or "open " (or "open-read-only ") and the file's absolute
+// path in base64 of its UTF-8, so that a path is only ever data, whatever characters it holds. Only
+// the same user's copies are heard; a line that is neither is dropped.
 //
 // A copy that crashed leaves a stale lock (its process is gone, so the lock is taken over)
 // and a stale socket file (removed before listening).
@@ -45,13 +45,19 @@ public:
     static QString PrivateFolder();
     static const char* const kRestoreRequest;
     // The request line (without its newline) that asks to open the diary file at path.
-    static QByteArray OpenRequest(const QString& path);
+    static QByteArray OpenRequest(const QString& path, bool readOnly = false);
     // The path of an open request; nothing for any other line or a path that is not absolute.
     static std::optional<QString> PathOfOpenRequest(const QByteArray& line);
+    // Whether an open request asks for the diary read-only.
+    static bool IsReadOnlyRequest(const QByteArray& line);
 
     // A later copy hands this diary file (an absolute path) over instead of asking only for
-    // the window; empty: just the window.
-    void SetDiaryToOpen(const QString& path) { m_diaryToOpen = path; }
+    // the window, read-only when asked; empty: just the window.
+    void SetDiaryToOpen(const QString& path, bool readOnly = false)
+    {
+        m_diaryToOpen = path;
+        m_readOnly = readOnly;
+    }
 
     Outcome Claim();
     bool IsFirst() const;
@@ -62,7 +68,7 @@ signals:
     // Another copy asked this one to restore its main window.
     void restoreRequested();
     // Another copy was started with a diary file (an absolute path) to open.
-    void openRequested(const QString& path);
+    void openRequested(const QString& path, bool readOnly);
 
 private:
     bool AskRunningCopy() const;
@@ -70,6 +76,7 @@ private:
 
     QString m_name;
     QString m_diaryToOpen;
+    bool m_readOnly = false;
     std::unique_ptr<QLockFile> m_lock;
     QLocalServer* m_server = nullptr;
     bool m_first = false;

@@ -1,6 +1,5 @@
 #include "tools/BackupPlaces.h"
 
-#include "appstate/AppState.h"
 #include "platform/SettingsStore.h"
 #include "storage/CDiaryDatabase.h"
 
@@ -25,14 +24,14 @@ int BackupPlaces::Keep()
     return keep < 1 ? quilla::backup::BackupShelf::kDefaultKeep : keep;
 }
 
-std::optional<quilla::backup::DiarySet> BackupPlaces::OpenDiary()
+std::optional<quilla::backup::DiarySet> BackupPlaces::DiaryOf(const QString& indexPath)
 {
-    if (app::CurrentDiaryPath.isEmpty()) {
+    if (indexPath.isEmpty()) {
         return std::nullopt;
     }
     quilla::backup::DiarySet set;
     std::string error;
-    if (!quilla::backup::DiarySet::Describe(app::CurrentDiaryPath.toStdString(), set, error)) {
+    if (!quilla::backup::DiarySet::Describe(indexPath.toStdString(), set, error)) {
         return std::nullopt;
     }
     return set;

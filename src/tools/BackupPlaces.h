@@ -1,8 +1,8 @@
 #pragma once
 
 // Where automatic backups go and how many are kept, from the settings "AutoBackupFolder"
-// (default: "backups" in the user's data folder) and "AutoBackupKeep" (default 10); and the
-// open diary described for the backup code.
+// (default: "backups" in the user's data folder) and "AutoBackupKeep" (default 10); and a
+// diary described for the backup code.
 
 #include "backup/BackupShelf.h"
 #include "backup/DiarySet.h"
@@ -15,8 +15,8 @@ class BackupPlaces
 public:
     static QString Root();
     static int Keep();
-    // The open diary, or nothing when none is open.
-    static std::optional<quilla::backup::DiarySet> OpenDiary();
+    // The diary of that index file, or nothing for none (an empty path).
+    static std::optional<quilla::backup::DiarySet> DiaryOf(const QString& indexPath);
     static quilla::backup::BackupShelf ShelfOf(const quilla::backup::DiarySet& diary);
     // Lets a storage object finish a password change or compaction that was cut short, so
     // that a copy never catches the diary half switched.

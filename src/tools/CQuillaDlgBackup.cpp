@@ -6,6 +6,7 @@
 #include "dialogkit/TitledMessage.h"
 #include "platform/FileDialog.h"
 #include "platform/OpeningAnimation.h"
+#include "session/DiarySession.h"
 #include "tools/BackupPlaces.h"
 
 #include <QCheckBox>
@@ -18,10 +19,10 @@
 using namespace quilla::backup;
 using quilla::storage::FileSystem;
 
-CQuillaDlgBackup::CQuillaDlgBackup(QWidget* parent)
-    : CCustomDialog(IDD, SkinBackground::kBackAll, parent)
+CQuillaDlgBackup::CQuillaDlgBackup(DiarySession& session, QWidget* parent)
+    : CCustomDialog(IDD, SkinBackground::kBackAll, parent), m_session(session)
 {
-    m_diary = BackupPlaces::OpenDiary();
+    m_diary = BackupPlaces::DiaryOf(m_session.Path());
     std::uint64_t total = 0;
     if (m_diary) {
         for (const DiaryFile& f : m_diary->Files()) {
@@ -95,6 +96,14 @@ bool CQuillaDlgBackup::Start()
     return seal != nullptr && seal->isChecked() ? StartSealed() : StartPlain();
 }
 
+void CQuillaDlgBackup::FinishInterruptedChange()
+{
+    // A read-only diary is copied as it lies: nothing may be written to it.
+    if (!m_session.IsReadOnly()) {
+        BackupPlaces::FinishInterruptedChange(*m_diary);
+    }
+}
+
 bool CQuillaDlgBackup::StartPlain()
 {
     std::string why;
@@ -102,7 +111,7 @@ bool CQuillaDlgBackup::StartPlain()
         TitledMessage::Warn(this, QString::fromStdString(why));
         return false;
     }
-    BackupPlaces::FinishInterruptedChange(*m_diary);
+    FinishInterruptedChange();
     auto* progress = Control<QProgressBar>(kProgress);
     BackupMaker maker(FileSystem::Default(), FileSystem::Default());
     const QString into = QDir::toNativeSeparators(m_destination);
@@ -159,7 +168,7 @@ bool CQuillaDlgBackup::StartSealed()
                                                  "same passphrase twice."));
         return false;
     }
-    BackupPlaces::FinishInterruptedChange(*m_diary);
+    FinishInterruptedChange();
     const std::string archive =
         JoinPath(m_destination.toStdString(), m_diary->Name() + BackupArchive::kExtension);
     SetItemText(kStatus, QStringLiteral("Sealing %1").arg(QString::fromStdString(archive)));

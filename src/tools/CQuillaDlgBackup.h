@@ -12,6 +12,8 @@
 
 #include <optional>
 
+class DiarySession;
+
 class CQuillaDlgBackup : public CCustomDialog
 {
     Q_OBJECT
@@ -31,7 +33,7 @@ public:
     };
     static constexpr int kMinPassphrase = 8;
 
-    explicit CQuillaDlgBackup(QWidget* parent = nullptr);
+    explicit CQuillaDlgBackup(DiarySession& session, QWidget* parent = nullptr);
 
     void SetDestination(const QString& folder);
     QString Destination() const { return m_destination; }
@@ -48,7 +50,11 @@ private:
     bool StartSealed();
     void Finish(bool ok, const QString& detail);
 
+    // Lets a change cut short be finished first, unless the diary is read-only.
+    void FinishInterruptedChange();
+
     app::ShortcutSuspension m_suspension;
+    DiarySession& m_session;
     std::optional<quilla::backup::DiarySet> m_diary;
     QString m_destination;
 };

@@ -5,14 +5,15 @@
 #include "dialogkit/TitledMessage.h"
 #include "platform/FileDialog.h"
 #include "platform/OpeningAnimation.h"
+#include "session/DiarySession.h"
 #include "storage/CDiaryDatabase.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QProgressBar>
 
-CQuillaDlgExportText::CQuillaDlgExportText(QWidget* parent)
-    : CCustomDialog(IDD, SkinBackground::kBackAll, parent)
+CQuillaDlgExportText::CQuillaDlgExportText(DiarySession& session, QWidget* parent)
+    : CCustomDialog(IDD, SkinBackground::kBackAll, parent), m_session(session)
 {
     if (auto* combo = Control<QComboBox>(kTable)) {
         combo->setCurrentIndex(0);
@@ -55,7 +56,7 @@ void CQuillaDlgExportText::ChooseDestination()
 
 bool CQuillaDlgExportText::Start()
 {
-    if (m_destination.isEmpty() || app::CurrentDiaryPath.isEmpty()) {
+    if (m_destination.isEmpty() || !m_session.IsSelected()) {
         return false;
     }
     const auto* combo = Control<QComboBox>(kTable);
@@ -70,7 +71,7 @@ bool CQuillaDlgExportText::Start()
     bool built = false;
     {
         BusyCursor busy;
-        CDiaryDatabase db(0, app::CurrentDiaryPath.toStdString(), app::CurrentDiaryExtLoc, options);
+        CDiaryDatabase db = m_session.Storage(options);
         built = TextExport::Build(db, table, text, [&](int done, int total) {
             if (progress != nullptr) {
                 progress->setRange(0, total);

@@ -7,6 +7,8 @@
 #include "controls/CCustomDialog.h"
 #include "tools/TextExport.h"
 
+class DiarySession;
+
 class CQuillaDlgExportText : public CCustomDialog
 {
     Q_OBJECT
@@ -21,7 +23,7 @@ public:
         kExit = 2,
     };
 
-    explicit CQuillaDlgExportText(QWidget* parent = nullptr);
+    explicit CQuillaDlgExportText(DiarySession& session, QWidget* parent = nullptr);
 
     void SetDestination(const QString& path);
     void SelectTable(TextExport::Table table);
@@ -32,5 +34,6 @@ private:
     void ChooseDestination();
 
     app::ShortcutSuspension m_suspension;
+    DiarySession& m_session;
     QString m_destination;
 };

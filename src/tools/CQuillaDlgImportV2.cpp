@@ -6,6 +6,7 @@
 #include "platform/FileDialog.h"
 #include "platform/MessageBox.h"
 #include "platform/OpeningAnimation.h"
+#include "session/DiarySession.h"
 #include "tools/V2Import.h"
 
 #include <QCoreApplication>
@@ -13,8 +14,8 @@
 #include <QLineEdit>
 #include <QProgressBar>
 
-CQuillaDlgImportV2::CQuillaDlgImportV2(QWidget* parent)
-    : CCustomDialog(IDD, SkinBackground::kBackAll, parent)
+CQuillaDlgImportV2::CQuillaDlgImportV2(DiarySession& session, QWidget* parent)
+    : CCustomDialog(IDD, SkinBackground::kBackAll, parent), m_session(session)
 {
     if (QWidget* start = Item(kStart)) {
         start->setEnabled(false);
@@ -43,7 +44,7 @@ void CQuillaDlgImportV2::SetSource(const QString& path)
 
 void CQuillaDlgImportV2::ChooseSource()
 {
-    if (app::CurrentDiaryPath.isEmpty()) {
+    if (!m_session.IsSelected() || m_session.IsReadOnly()) {
         return;
     }
     quilla::platform::FileDialogRequest request;
@@ -59,7 +60,8 @@ void CQuillaDlgImportV2::ChooseSource()
 bool CQuillaDlgImportV2::Start()
 {
     auto* password = Control<QLineEdit>(kPassword);
-    if (m_source.isEmpty() || password == nullptr || app::CurrentDiaryPath.isEmpty()) {
+    if (m_source.isEmpty() || password == nullptr || !m_session.IsSelected() ||
+        m_session.IsReadOnly()) {
         return false;
     }
     SetItemText(kStatus, QStringLiteral("Converting diary entries..."));
@@ -67,7 +69,7 @@ bool CQuillaDlgImportV2::Start()
     V2ImportResult result;
     const auto run = [&](const EntryRecord* newDiaryPassword) {
         BusyCursor busy;
-        return V2Import::Run(app::CurrentDiaryPath.toStdString(), m_source.toStdString(),
+        return V2Import::Run(m_session.Path().toStdString(), m_source.toStdString(),
                              password->text().toStdString(), result, newDiaryPassword);
     };
     bool ok = run(nullptr);
@@ -79,7 +81,7 @@ bool CQuillaDlgImportV2::Start()
                                                    "password. Specify the password that will "
                                                    "protect it and the imported entries. The "
                                                    "password is case SeNsItIvE!"));
-        std::optional<NewDiaryPassword> chosen = ShellServices::AskNewPassword(this);
+        std::optional<NewDiaryPassword> chosen = ShellServices::AskNewPassword(this, m_session);
         if (!chosen || chosen->password.isEmpty()) {
             SetItemText(kStatus, QString::fromStdString(result.error));
             return false;
@@ -134,9 +136,9 @@ bool CQuillaDlgImportV2::Start()
     }
     if (result.entries > 0 && choseNewPassword) {
         // The diary has entries, hence the password just chosen, now: as after its first entry.
-        app::NewDiaryNeedsPassword = false;
-        app::DiaryLoaded = true;
+        m_session.MarkFirstEntryStored();
     }
-    app::EntryListRefreshPending = true;
+    // Written through storage objects of the import's own: every window reads its table again.
+    m_session.NoteAllChanged();
     return true;
 }

@@ -6,6 +6,8 @@
 #include "appstate/AppState.h"
 #include "controls/CCustomDialog.h"
 
+class DiarySession;
+
 class CQuillaDlgImportV2 : public CCustomDialog
 {
     Q_OBJECT
@@ -21,7 +23,7 @@ public:
         kExit = 2,
     };
 
-    explicit CQuillaDlgImportV2(QWidget* parent = nullptr);
+    explicit CQuillaDlgImportV2(DiarySession& session, QWidget* parent = nullptr);
 
     void SetSource(const QString& path);
     QString Status() const { return ItemText(kStatus); }
@@ -31,5 +33,6 @@ private:
     void ChooseSource();
 
     app::ShortcutSuspension m_suspension;
+    DiarySession& m_session;
     QString m_source;
 };

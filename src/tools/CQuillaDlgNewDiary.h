@@ -6,8 +6,7 @@
 //
 //     CQuillaDlgNewDiary create(mainWindow);
 //     if (ModalRunner::Exec(create) == QDialog::Accepted) {
-//         app::CurrentDiaryPath = create.IndexPath();
-//         app::CurrentDiaryExtLoc = create.ExtensionOffset();
+//         session.Select(create.IndexPath(), create.ExtensionOffset(), create.DiaryName());
 //         settings "shortFile" = create.DiaryName();
 //     }
 //

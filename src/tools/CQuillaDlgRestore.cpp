@@ -8,6 +8,7 @@
 #include "dialogkit/TitledMessage.h"
 #include "platform/FileDialog.h"
 #include "platform/OpeningAnimation.h"
+#include "session/DiarySession.h"
 #include "tools/BackupPlaces.h"
 
 #include <QDateTime>
@@ -20,10 +21,10 @@
 using namespace quilla::backup;
 using quilla::storage::FileSystem;
 
-CQuillaDlgRestore::CQuillaDlgRestore(QWidget* parent)
-    : CCustomDialog(IDD, SkinBackground::kBackAll, parent)
+CQuillaDlgRestore::CQuillaDlgRestore(DiarySession& session, QWidget* parent)
+    : CCustomDialog(IDD, SkinBackground::kBackAll, parent), m_session(session)
 {
-    m_diary = BackupPlaces::OpenDiary();
+    m_diary = BackupPlaces::DiaryOf(m_session.Path());
     Fill();
     OnCommand(kOther, [this] {
         quilla::platform::FileDialogRequest request;
@@ -38,6 +39,10 @@ CQuillaDlgRestore::CQuillaDlgRestore(QWidget* parent)
     OnCommand(kCheck, [this] { Check(); });
     OnCommand(kRestoreBeside, [this] { RestoreBeside(); });
     OnCommand(kRestoreInPlace, [this] { RestoreInPlace(); });
+    // A read-only diary is not replaced; a copy beside it can still be made.
+    if (QWidget* inPlace = Item(kRestoreInPlace); inPlace != nullptr && m_session.IsReadOnly()) {
+        inPlace->setEnabled(false);
+    }
     quilla::platform::OpeningAnimation::CentreAndGrow(this, parent);
 }
 
@@ -237,7 +242,7 @@ bool CQuillaDlgRestore::RestoreBeside()
 
 bool CQuillaDlgRestore::RestoreInPlace(bool confirmed)
 {
-    if (!m_diary) {
+    if (!m_diary || m_session.IsReadOnly()) {
         return false;
     }
     if (!confirmed &&
@@ -280,7 +285,8 @@ bool CQuillaDlgRestore::RestoreInPlace(bool confirmed)
     if (!RestoreInto(opened, m_diary->Parent(), m_diary->Name(), true)) {
         return false;
     }
-    app::EntryListRefreshPending = true;
+    // Every table of the diary is another one now: every window reads it again.
+    m_session.NoteAllChanged();
     emit diaryReplaced();
     const QString text = QStringLiteral("The backup has replaced the diary. The diary as it was "
                                         "is kept among the automatic backups.");

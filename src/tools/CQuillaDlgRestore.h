@@ -14,6 +14,8 @@
 #include <optional>
 #include <vector>
 
+class DiarySession;
+
 class CQuillaDlgRestore : public CCustomDialog
 {
     Q_OBJECT
@@ -30,7 +32,7 @@ public:
         kExit = 2,
     };
 
-    explicit CQuillaDlgRestore(QWidget* parent = nullptr);
+    explicit CQuillaDlgRestore(DiarySession& session, QWidget* parent = nullptr);
 
     int BackupCount() const { return static_cast<int>(m_entries.size()); }
     void Select(int row);
@@ -60,6 +62,7 @@ private:
                      const std::string& name, bool replace);
 
     app::ShortcutSuspension m_suspension;
+    DiarySession& m_session;
     std::optional<quilla::backup::DiarySet> m_diary;
     std::vector<quilla::backup::ShelfEntry> m_entries;
     QString m_restored;

@@ -1,8 +1,8 @@
 #include "toolwindows/CQuillaDlgExtScratchPad.h"
 
-#include "appstate/AppState.h"
 #include "messages/RegisteredMessages.h"
 #include "modulekit/ShellServices.h"
+#include "session/DiarySession.h"
 #include "storage/CDiaryDatabase.h"
 #include "toolwindows/CQuillaDlgScratchPadText.h"
 #include "toolwindows/PadIcons.h"
@@ -12,8 +12,8 @@
 #include <QClipboard>
 #include <QPlainTextEdit>
 
-CQuillaDlgExtScratchPad::CQuillaDlgExtScratchPad(QWidget* parent)
-    : CCustomDialog(kTemplate, SkinBackground::kBackAll, parent)
+CQuillaDlgExtScratchPad::CQuillaDlgExtScratchPad(DiarySession& session, QWidget* parent)
+    : CCustomDialog(kTemplate, SkinBackground::kBackAll, parent), m_session(session)
 {
     EmbedIn(parent);
     for (int slot = 1; slot <= kSlots; ++slot) {
@@ -25,6 +25,11 @@ CQuillaDlgExtScratchPad::CQuillaDlgExtScratchPad(QWidget* parent)
     }
     AddAccelerator(QKeySequence(Qt::Key_F1), 9001);
     OnCommand(9001, [] { ShellServices::ShowHelp(QStringLiteral("HIDD_ROOT_DIALOG.htm")); });
+    connect(&m_session, &DiarySession::changed, this, [this](DiaryTable table) {
+        if (table == DiaryTable::ScratchPads) {
+            RefreshNames();
+        }
+    });
     RefreshNames();
 }
 
@@ -34,7 +39,7 @@ CQuillaDlgScratchPadText* CQuillaDlgExtScratchPad::TextWindow()
 {
     if (m_text == nullptr) {
         // A window of its own, destroyed with the drawer.
-        m_text = new CQuillaDlgScratchPadText(this);
+        m_text = new CQuillaDlgScratchPadText(m_session, this);
         m_text->setWindowFlag(Qt::Window, true);
         m_text->hide();
     }
@@ -43,10 +48,10 @@ CQuillaDlgScratchPadText* CQuillaDlgExtScratchPad::TextWindow()
 
 void CQuillaDlgExtScratchPad::RefreshNames()
 {
-    if (app::CurrentDiaryPath.isEmpty()) {
+    if (!m_session.IsSelected()) {
         return;
     }
-    CDiaryDatabase db(0, app::CurrentDiaryPath.toStdString(), app::CurrentDiaryExtLoc);
+    CDiaryDatabase db = m_session.Storage();
     if (!db.ReadScratchPads()) {
         return;
     }

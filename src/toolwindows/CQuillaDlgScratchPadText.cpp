@@ -1,10 +1,10 @@
 #include "toolwindows/CQuillaDlgScratchPadText.h"
 
-#include "appstate/AppState.h"
 #include "controls/CCustomStatic.h"
 #include "platform/FileDialog.h"
 #include "platform/FileErrorMessage.h"
 #include "platform/MessageBox.h"
+#include "session/DiarySession.h"
 #include "storage/CDiaryDatabase.h"
 #include "toolwindows/PadIcons.h"
 
@@ -14,17 +14,8 @@
 #include <QPlainTextEdit>
 #include <QTextDocument>
 
-namespace {
-
-CDiaryDatabase OpenDiary()
-{
-    return CDiaryDatabase(0, app::CurrentDiaryPath.toStdString(), app::CurrentDiaryExtLoc);
-}
-
-} // namespace
-
-CQuillaDlgScratchPadText::CQuillaDlgScratchPadText(QWidget* parent)
-    : CCustomDialog(kTemplate, SkinBackground::kBackAll, parent)
+CQuillaDlgScratchPadText::CQuillaDlgScratchPadText(DiarySession& session, QWidget* parent)
+    : CCustomDialog(kTemplate, SkinBackground::kBackAll, parent), m_session(session)
 {
     setModal(false);
     for (const int id : {int(kIdCopy), int(kIdCut), int(kIdPaste), int(kIdUndo)}) {
@@ -78,14 +69,15 @@ void CQuillaDlgScratchPadText::Load(int slot)
     m_slot = slot;
     m_path.clear();
     m_contents = {};
-    Item(kIdChooseFile)->setEnabled(slot >= 6);
+    Item(kIdChooseFile)->setEnabled(slot >= 6 && !m_session.IsReadOnly());
     QPlainTextEdit* text = TextEdit();
     auto* note = Control<CCustomStatic>(kNoteId);
     note->hide();
-    m_diary = app::CurrentDiaryPath;
+    m_diary = m_session.Path();
+    NameEdit()->setReadOnly(m_session.IsReadOnly());
     QString name;
     if (!m_diary.isEmpty()) {
-        CDiaryDatabase db = OpenDiary();
+        CDiaryDatabase db = m_session.Storage();
         if (db.ReadScratchPads()) {
             name = QString::fromStdString(db.scratch_pads.Name(slot - 1));
         }
@@ -94,7 +86,7 @@ void CQuillaDlgScratchPadText::Load(int slot)
         text->setReadOnly(false);
         m_path = QString::fromStdString(db.ScratchPadPath(slot - 1));
         if (!m_path.isEmpty()) {
-            m_contents = PadFile::Load(m_path);
+            m_contents = PadFile::Load(m_path, m_session.IsReadOnly());
             if (!m_contents.opened) {
                 quilla::platform::FileErrorMessage::Show(this, m_path, m_contents.error);
             }
@@ -102,7 +94,7 @@ void CQuillaDlgScratchPadText::Load(int slot)
             text->setPlainText(m_contents.text);
             text->document()->clearUndoRedoStacks();
             text->setEnabled(m_contents.opened);
-            text->setReadOnly(!m_contents.editable);
+            text->setReadOnly(!m_contents.editable || m_session.IsReadOnly());
             if (!m_contents.note.isEmpty()) {
                 note->setText(m_contents.note);
                 note->setToolTip(m_contents.note);
@@ -115,10 +107,11 @@ void CQuillaDlgScratchPadText::Load(int slot)
 
 void CQuillaDlgScratchPadText::Save()
 {
-    if (m_slot == 0 || app::CurrentDiaryPath.isEmpty() || app::CurrentDiaryPath != m_diary) {
+    if (m_slot == 0 || !m_session.IsSelected() || m_session.Path() != m_diary ||
+        m_session.IsReadOnly()) {
         return;
     }
-    CDiaryDatabase db = OpenDiary();
+    CDiaryDatabase db = m_session.Storage();
     if (db.ReadScratchPads()) {
         db.scratch_pads.SetName(m_slot - 1, NameEdit()->text().toStdString());
         db.WriteScratchPads();
@@ -138,12 +131,12 @@ void CQuillaDlgScratchPadText::OnChooseFile()
     request.filter = QStringLiteral("All files (*.*)|*.*||");
     request.initialName = QStringLiteral("*.*");
     const auto chosen = quilla::platform::FileDialog::OpenFile(this, request);
-    if (!chosen || app::CurrentDiaryPath.isEmpty() || m_slot == 0) {
+    if (!chosen || !m_session.IsSelected() || m_session.IsReadOnly() || m_slot == 0) {
         return;
     }
     // The shown text belongs to the old file: it goes there, never into the chosen one.
     Save();
-    CDiaryDatabase db = OpenDiary();
+    CDiaryDatabase db = m_session.Storage();
     if (!db.ReadScratchPads()) {
         return;
     }

@@ -5,11 +5,12 @@
 // Choosing another slot, "Close" and the close box save the shown one: its name into the
 // diary's scratch pad table, its text into the pad's file (never a file shown read-only).
 // What is saved goes back to the diary it was read from, even if another diary was opened
-// meanwhile (then nothing is saved).
+// meanwhile (then nothing is saved). A read-only diary's pads are shown but not changed.
 
 #include "controls/CCustomDialog.h"
 #include "toolwindows/PadFile.h"
 
+class DiarySession;
 class QLineEdit;
 class QPlainTextEdit;
 
@@ -23,7 +24,7 @@ public:
     static constexpr int kNoteId = 2917;
     enum { kIdCopy = 2042, kIdCut = 2049, kIdPaste = 2084, kIdUndo = 2101, kIdChooseFile = 2 };
 
-    explicit CQuillaDlgScratchPadText(QWidget* parent = nullptr);
+    explicit CQuillaDlgScratchPadText(DiarySession& session, QWidget* parent = nullptr);
     ~CQuillaDlgScratchPadText() override;
 
     // Saves the slot shown, then shows slot 1..9 of the open diary.
@@ -50,6 +51,7 @@ private:
     void OnChooseFile();
     void KeepWithinLimit();
 
+    DiarySession& m_session;
     int m_slot = 0;
     QString m_diary; // the diary the slot was read from
     QString m_path;  // the slot's file, empty for none

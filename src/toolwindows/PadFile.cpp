@@ -14,13 +14,18 @@ constexpr qint64 kReadCap = 4 * (PadFile::kEditorLimit + 1);
 
 } // namespace
 
-PadFile::Contents PadFile::Load(const QString& path)
+PadFile::Contents PadFile::Load(const QString& path, bool readOnly)
 {
     Contents contents;
     QFile file(path);
     if (file.exists() && !QFileInfo(path).isFile()) {
         // A device or a pipe named in the pad table would never end, or never answer.
         contents.error = QStringLiteral("It is not a regular file.");
+        return contents;
+    }
+    if (!file.exists() && readOnly) {
+        contents.opened = true;
+        contents.editable = false;
         return contents;
     }
     if (!file.exists()) {

@@ -24,8 +24,9 @@ public:
         bool crlf = false; // lines end in CR LF on disk
     };
 
-    // Opens the file, creating it empty when it is missing, and reads it.
-    static Contents Load(const QString& path);
+    // Opens the file, creating it empty when it is missing, and reads it. Read-only (a
+    // read-only diary): a missing file is shown empty and nothing is created.
+    static Contents Load(const QString& path, bool readOnly = false);
     // Writes the text as the file's whole contents; false with the reason on failure.
     static bool Save(const QString& path, const QString& text, const Contents& loaded,
                      QString& error);

@@ -7,13 +7,14 @@
 
 void RegisterToolWindowsModule()
 {
-    ModuleRegistry::RegisterDrawer(DrawerKind::Navigator, [](QWidget* area) -> QWidget* {
-        return new CQuillaDlgExtNavigator(area);
-    });
-    ModuleRegistry::RegisterDrawer(DrawerKind::Calculator, [](QWidget* area) -> QWidget* {
-        return new CQuillaDlgExtCalculator(area);
-    });
-    ModuleRegistry::RegisterDrawer(DrawerKind::ScratchPad, [](QWidget* area) -> QWidget* {
-        return new CQuillaDlgExtScratchPad(area);
-    });
+    ModuleRegistry::RegisterDrawer(
+        DrawerKind::Navigator,
+        [](QWidget* area, DiarySession&) -> QWidget* { return new CQuillaDlgExtNavigator(area); });
+    ModuleRegistry::RegisterDrawer(
+        DrawerKind::Calculator,
+        [](QWidget* area, DiarySession&) -> QWidget* { return new CQuillaDlgExtCalculator(area); });
+    ModuleRegistry::RegisterDrawer(DrawerKind::ScratchPad,
+                                   [](QWidget* area, DiarySession& session) -> QWidget* {
+                                       return new CQuillaDlgExtScratchPad(session, area);
+                                   });
 }

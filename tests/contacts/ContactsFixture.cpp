@@ -1,6 +1,5 @@
 #include "ContactsFixture.h"
 
-#include "appstate/AppState.h"
 #include "contacts/ContactTable.h"
 #include "controls/CCustomListCtrl.h"
 #include "platform/MessageBox.h"
@@ -14,18 +13,25 @@ void ContactsFixture::SetUp()
     DiaryTest::SetUp();
     platform = std::make_unique<PlatformTestMode>();
     StorageReporter::SetDefault(&reporter);
-    app::CurrentDiaryPath = QString::fromStdString(indexPath);
-    app::CurrentDiaryExtLoc = static_cast<std::uint16_t>(indexPath.size() - 3);
-    app::DiaryLoaded = true;
-    app::FirstPromptClosed = true;
+    session.Select(QString::fromStdString(indexPath),
+                   static_cast<std::uint16_t>(indexPath.size() - 3), QStringLiteral("Travel"));
+    session.MarkOpened();
+    session.SetFirstPromptClosed();
+}
+
+void ContactsFixture::SetShortcutText(int k, const std::string& text)
+{
+    auto db = Open();
+    ASSERT_TRUE(db->ReadConfig());
+    db->config.SetShortcutText(k - 1, text);
+    ASSERT_TRUE(db->WriteConfig());
+    session.LoadNames();
 }
 
 void ContactsFixture::TearDown()
 {
     StorageReporter::SetDefault(nullptr);
-    app::CurrentDiaryPath.clear();
-    app::DiaryLoaded = false;
-    app::FirstPromptClosed = false;
+    session.Deselect();
     platform.reset();
     DiaryTest::TearDown();
 }
@@ -58,7 +64,7 @@ std::vector<ContactFields> ContactsFixture::Table()
 
 std::unique_ptr<CQuillaDlgAddress> ContactsFixture::ShownPage()
 {
-    auto page = std::make_unique<CQuillaDlgAddress>();
+    auto page = std::make_unique<CQuillaDlgAddress>(session);
     page->show();
     return page;
 }

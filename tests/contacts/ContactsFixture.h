@@ -6,6 +6,7 @@
 #include "DiaryFixture.h"
 #include "contacts/CQuillaDlgAddress.h"
 #include "platform/PlatformTestMode.h"
+#include "session/DiarySession.h"
 #include "vcard/ContactFields.h"
 
 #include <QStringList>
@@ -38,6 +39,8 @@ protected:
     // Appends contacts to the table in this order, unsorted.
     void Store(const std::vector<ContactFields>& contacts);
     std::vector<ContactFields> Table();
+    // Puts a shortcut text (1 to 5) into the diary's configuration and has the session read it.
+    void SetShortcutText(int k, const std::string& text);
     std::unique_ptr<CQuillaDlgAddress> ShownPage();
 
     static QStringList Names(CQuillaDlgAddress& page);
@@ -48,4 +51,6 @@ protected:
     int PdfPages(const std::string& pdf);
 
     std::unique_ptr<quilla::platform::PlatformTestMode> platform;
+    // The diary of the folder, open.
+    DiarySession session;
 };

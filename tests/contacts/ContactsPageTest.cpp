@@ -374,8 +374,8 @@ TEST_F(ContactsPageTest, EveryControlIsNamedAndReachedWithTab)
 TEST_F(ContactsPageTest, KeysPasteShortcutTextsAddAndDelete)
 {
     auto page = ShownPage();
-    app::ShortcutTexts[0] = QStringLiteral("Dr. ");
-    app::ShortcutTexts[1] = QStringLiteral("See notes");
+    SetShortcutText(1, "Dr. ");
+    SetShortcutText(2, "See notes");
     QApplication::setActiveWindow(page.get());
     ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
     page->Item(Page::kName)->setFocus();
@@ -392,8 +392,6 @@ TEST_F(ContactsPageTest, KeysPasteShortcutTextsAddAndDelete)
     page->List()->SelectRow(0);
     QTest::keyClick(page->List(), Qt::Key_Delete, Qt::ControlModifier);
     EXPECT_TRUE(Table().empty());
-    app::ShortcutTexts[0].clear();
-    app::ShortcutTexts[1].clear();
 }
 
 TEST_F(ContactsPageTest, ClosingTheDiaryEmptiesThePage)
@@ -401,7 +399,7 @@ TEST_F(ContactsPageTest, ClosingTheDiaryEmptiesThePage)
     Store({Contact("Alice")});
     auto page = ShownPage();
     page->List()->SelectRow(0);
-    page->EmptyAndDisable();
+    session.Deselect(); // another diary chosen, or none
     EXPECT_EQ(page->List()->GetRowCount(), 0);
     EXPECT_EQ(page->Form(), F());
     EXPECT_FALSE(page->Item(Page::kModify)->isEnabled());

@@ -22,7 +22,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "the test driver cannot listen on %s\n", qPrintable(socket));
         return 2;
     }
-    CQuillaApp::Options options = CQuillaApp::OptionsFromEnvironment();
+    // The command line as the program takes it ("quilla --read-only FILE.qli").
+    CQuillaApp::Options options = CQuillaApp::OptionsFromCommandLine(QApplication::arguments());
     // Skins, help pages and tips of the build.
     options.programFolder = QStringLiteral(QUILLA_E2E_PROGRAM_DIR);
     return CQuillaApp(options).Run();

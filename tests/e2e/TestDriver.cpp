@@ -169,15 +169,15 @@ QString TestDriver::Handle(const QStringList& fields)
     if (command == QLatin1String("state")) {
         CQuillaApp* application = CQuillaApp::Current();
         CQuillaDlg* main = application != nullptr ? application->MainWindow() : nullptr;
-        QJsonObject state{
-            {"path", app::CurrentDiaryPath},
-            {"extLoc", app::CurrentDiaryExtLoc},
-            {"loaded", app::DiaryLoaded},
-            {"needsPassword", app::NewDiaryNeedsPassword},
-            {"firstPromptClosed", app::FirstPromptClosed},
-            {"shortcuts", app::MainShortcutsEnabled},
-        };
+        QJsonObject state{{"shortcuts", app::MainShortcutsEnabled}};
         if (main != nullptr) {
+            const DiarySession& session = main->Session();
+            state.insert("path", session.Path());
+            state.insert("extLoc", session.ExtLoc());
+            state.insert("loaded", session.IsOpen());
+            state.insert("needsPassword", session.NeedsPassword());
+            state.insert("firstPromptClosed", session.FirstPromptClosed());
+            state.insert("readOnly", session.IsReadOnly());
             state.insert("page", main->CurrentPage());
             state.insert("visible", main->isVisible());
             state.insert("title",

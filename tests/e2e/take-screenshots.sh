@@ -98,6 +98,19 @@ for skin in "Quilla Windows" "Quilla Night"; do
     "click|$main|1" "sleep 1" || true
   kill "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
+
+  # A backup looked into with --read-only: the title says so, the writing commands are off.
+  rm -f "$work/runtime/driver"
+  env HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime" QUILLA_SETTINGS_FILE="$work/Quilla.ini" \
+      QUILLA_E2E_SOCKET="$work/runtime/driver" QT_SCALE_FACTOR="$scale" "$program" \
+      --read-only "$work/diaries/Journal.qli" &
+  pid=$!
+  drive "$work/runtime/driver" "sleep 1.5" "click|$main Tips|1" "sleep 0.5" \
+    "type|Security - Quilla™ Suite v3.10|2366|secret" \
+    "click|Security - Quilla™ Suite v3.10|1" "sleep 1" "$(shot read_only_diary)" \
+    "click|$main|2094" "sleep 1" "$(shot read_only_reminders)" "click|$main|1" "sleep 1" || true
+  kill "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
 done
 
 # An entry with pictures: in the editor (the photo selected, with its handle), in the viewer,

@@ -74,7 +74,7 @@ TEST_F(DraftTest, ClosedWindowKeepsTheDraftAndTheNextOpenOffersIt)
 {
     Add(Day(0), "Old");
     {
-        CQuillaPDAvari editor(QStringLiteral("Create a new entry"));
+        CQuillaPDAvari editor(QStringLiteral("Create a new entry"), session);
         editor.SetPassword(QStringLiteral("secret"));
         editor.show();
         Type(editor, QStringLiteral("half a thought"));
@@ -234,7 +234,7 @@ TEST_F(DraftTest, FirstEntryDraftOpensWithThePasswordTypedAgain)
 {
     // No entry holds a password yet: the one chosen for the first entry is asked again.
     {
-        CQuillaPDAvari editor(QStringLiteral("Create a new entry"));
+        CQuillaPDAvari editor(QStringLiteral("Create a new entry"), session);
         editor.SetPassword(QStringLiteral("first"));
         editor.show();
         Type(editor, QStringLiteral("my very first words"));
@@ -267,14 +267,15 @@ TEST_F(DraftTest, FirstEntryDraftOpensWithThePasswordTypedAgain)
             MessageBox::QueueAnswer(answer);
         }
         QStringList typed = c.typed;
-        ShellServices::SetNewPasswordPrompt([&typed](QWidget*) -> std::optional<NewDiaryPassword> {
-            const QString password = typed.isEmpty() ? QString() : typed.takeFirst();
-            if (password.isEmpty()) {
-                return std::nullopt;
-            }
-            return NewDiaryPassword{
-                password, {QStringLiteral("Pet?"), {}, {}}, {QStringLiteral("Rex"), {}, {}}};
-        });
+        ShellServices::SetNewPasswordPrompt(
+            [&typed](QWidget*, DiarySession&) -> std::optional<NewDiaryPassword> {
+                const QString password = typed.isEmpty() ? QString() : typed.takeFirst();
+                if (password.isEmpty()) {
+                    return std::nullopt;
+                }
+                return NewDiaryPassword{
+                    password, {QStringLiteral("Pet?"), {}, {}}, {QStringLiteral("Rex"), {}, {}}};
+            });
         if (c.stored) {
             NextEditor([](CQuillaPDAvari& e) {
                 EXPECT_EQ(e.DiaryPage()->TextEdit()->toPlainText(),

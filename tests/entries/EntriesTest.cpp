@@ -9,6 +9,7 @@
 #include "platform/MessageBox.h"
 #include "richtext/PictureFormat.h"
 #include "richtext/RichText.h"
+#include "session/DiarySession.h"
 
 #include <QBuffer>
 #include <QComboBox>
@@ -53,20 +54,19 @@ void EntriesTest::SetUp()
     ModalRunner::SetSeamEnabled(true);
     ModalRunner::ClearSeam();
     StorageReporter::SetDefault(&reporter);
-    app::CurrentDiaryPath = QString::fromStdString(indexPath);
-    app::CurrentDiaryExtLoc = static_cast<std::uint16_t>(indexPath.size() - 3);
-    app::NewDiaryNeedsPassword = false;
-    app::DiaryLoaded = true;
-    app::EntryListRefreshPending = false;
+    session.Select(QString::fromStdString(indexPath),
+                   static_cast<std::uint16_t>(indexPath.size() - 3), QStringLiteral("Travel"));
+    session.MarkOpened();
     app::ProgramFolder = QString::fromStdString(folder);
-    ShellServices::SetNewPasswordPrompt([this](QWidget*) -> std::optional<NewDiaryPassword> {
-        ++promptRuns;
-        if (promptPassword.isEmpty()) {
-            return std::nullopt;
-        }
-        return NewDiaryPassword{
-            promptPassword, {QStringLiteral("Pet?"), {}, {}}, {QStringLiteral("Rex"), {}, {}}};
-    });
+    ShellServices::SetNewPasswordPrompt(
+        [this](QWidget*, DiarySession&) -> std::optional<NewDiaryPassword> {
+            ++promptRuns;
+            if (promptPassword.isEmpty()) {
+                return std::nullopt;
+            }
+            return NewDiaryPassword{
+                promptPassword, {QStringLiteral("Pet?"), {}, {}}, {QStringLiteral("Rex"), {}, {}}};
+        });
     CQuillaDlgDiary::SetEditorRunner([this](CQuillaPDAvari& editor) {
         ++editorRuns;
         if (scripts.empty()) {
@@ -94,7 +94,7 @@ void EntriesTest::TearDown()
     ModalRunner::SetSeamEnabled(false);
     ModalRunner::ClearSeam();
     StorageReporter::SetDefault(nullptr);
-    app::CurrentDiaryPath.clear();
+    session.Deselect();
     app::ProgramFolder.clear();
     platform.reset();
     DiaryTest::TearDown();
@@ -102,10 +102,23 @@ void EntriesTest::TearDown()
 
 std::unique_ptr<CQuillaDlgDiary> EntriesTest::MakePage()
 {
-    auto page = std::make_unique<CQuillaDlgDiary>();
+    auto page = std::make_unique<CQuillaDlgDiary>(session);
     page->show();
-    page->EnableAndFill();
+    if (session.NeedsPassword()) {
+        session.Close(); // selected without a password: shown, never opened
+    } else {
+        session.MarkOpened();
+    }
     return page;
+}
+
+void EntriesTest::SetShortcutText(int k, const std::string& text)
+{
+    auto db = Open();
+    ASSERT_TRUE(db->ReadConfig());
+    db->config.SetShortcutText(k - 1, text);
+    ASSERT_TRUE(db->WriteConfig());
+    session.LoadNames();
 }
 
 void EntriesTest::NextEditor(std::function<void(CQuillaPDAvari&)> script, bool save)

@@ -7,6 +7,7 @@
 #include "entries/CQuillaDlgDiary.h"
 #include "entries/CQuillaPDAvari.h"
 #include "platform/PlatformTestMode.h"
+#include "session/DiarySession.h"
 
 #include <QSize>
 #include <QSizeF>
@@ -20,8 +21,11 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // The page, filled from the diary.
+    // The page, filled from the diary as its opening fills it (a diary without a password yet
+    // is shown without being opened).
     std::unique_ptr<CQuillaDlgDiary> MakePage();
+    // Puts a shortcut text (1 to 5) into the diary's configuration and has the session read it.
+    void SetShortcutText(int k, const std::string& text);
     // What the next editor run does before "Save" (or, with save false, before "Discard").
     void NextEditor(std::function<void(CQuillaPDAvari&)> script, bool save = true);
     int EditorRuns() const { return editorRuns; }
@@ -36,6 +40,8 @@ protected:
     static QString TypeText(const CQuillaDlgDiary& page);
 
     std::unique_ptr<quilla::platform::PlatformTestMode> platform;
+    // The diary of the folder, open (or, once told so, without a password yet).
+    DiarySession session;
     int promptRuns = 0;
     QString promptPassword = QStringLiteral("secret");
     std::vector<std::pair<std::function<void(CQuillaPDAvari&)>, bool>> scripts;

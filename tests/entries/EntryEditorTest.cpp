@@ -66,11 +66,11 @@ TEST_F(EntryEditorTest, NewEntryStartsEmptyWithNoRatingsAndSavesAsTyped)
 {
     Add(Day(0), "Old");
     auto page = MakePage();
-    NextEditor([](CQuillaPDAvari& e) {
+    NextEditor([this](CQuillaPDAvari& e) {
         EXPECT_EQ(e.windowTitle(), QStringLiteral("Create a new entry"));
         EXPECT_EQ(e.Button(CCustomPropertySheet::kOK)->text(), QStringLiteral("Save"));
         EXPECT_EQ(e.Button(CCustomPropertySheet::kCancel)->text(), QStringLiteral("Discard"));
-        EXPECT_TRUE(app::EntryEditorOpen);
+        EXPECT_TRUE(session.EntryEditorOpen());
         EXPECT_FALSE(app::MainShortcutsEnabled);
         EXPECT_EQ(e.DiaryPage()->ItemText(CQuillaPPDiary::kDescription), QString());
         EXPECT_EQ(e.DiaryPage()->Control<QComboBox>(CQuillaPPDiary::kDiaryType)->currentText(),
@@ -83,7 +83,7 @@ TEST_F(EntryEditorTest, NewEntryStartsEmptyWithNoRatingsAndSavesAsTyped)
         EXPECT_TRUE(e.DiaryPage()->IsChecked(CQuillaPPDiary::kBold));
     });
     page->Command(CQuillaDlgDiary::kNew);
-    EXPECT_FALSE(app::EntryEditorOpen);
+    EXPECT_FALSE(session.EntryEditorOpen());
     auto db = Stored(1);
     EXPECT_TRUE(quilla::richtext::IsRtf(QString::fromStdString(db->EntryText(0))));
     EXPECT_EQ(quilla::richtext::PlainText(QString::fromStdString(db->EntryText(0))),
@@ -304,7 +304,7 @@ TEST_F(EntryEditorTest, RatingsAndBodyMapAreStored)
 TEST_F(EntryEditorTest, ShortcutTextsGoThroughTheClipboard)
 {
     Add(Day(0), "Old");
-    app::ShortcutTexts[1] = QStringLiteral("Took my pills.");
+    SetShortcutText(2, "Took my pills.");
     auto page = MakePage();
     NextEditor(
         [](CQuillaPDAvari& e) {

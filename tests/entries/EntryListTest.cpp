@@ -64,7 +64,7 @@ TEST_F(EntriesTest, ColumnWidthsAreKeptUnderRecordsList)
 
 TEST_F(EntriesTest, EmptyDiaryNewListsTheOnlyEntrySelectedAndOnlyTheFirstAsksThePassword)
 {
-    app::NewDiaryNeedsPassword = true;
+    session.SetNeedsPassword(true);
     auto page = MakePage();
     EXPECT_FALSE(page->List()->isEnabled());
     NextEditor([](CQuillaPDAvari& e) { Describe(e, QStringLiteral("First")); });
@@ -74,7 +74,7 @@ TEST_F(EntriesTest, EmptyDiaryNewListsTheOnlyEntrySelectedAndOnlyTheFirstAsksThe
     EXPECT_TRUE(page->List()->isEnabled());
     EXPECT_EQ(Descriptions(*page), QStringList{"First"});
     EXPECT_EQ(page->List()->GetSelectedRows(), std::vector<int>{0});
-    EXPECT_FALSE(app::NewDiaryNeedsPassword);
+    EXPECT_FALSE(session.NeedsPassword());
 
     NextEditor([](CQuillaPDAvari& e) { Describe(e, QStringLiteral("Second")); });
     page->Command(CQuillaDlgDiary::kNew);
@@ -89,7 +89,7 @@ TEST_F(EntriesTest, EmptyDiaryNewListsTheOnlyEntrySelectedAndOnlyTheFirstAsksThe
 
 TEST_F(EntriesTest, CancelledPasswordPromptCreatesNothing)
 {
-    app::NewDiaryNeedsPassword = true;
+    session.SetNeedsPassword(true);
     promptPassword.clear();
     auto page = MakePage();
     page->Command(CQuillaDlgDiary::kNew);
@@ -100,7 +100,7 @@ TEST_F(EntriesTest, CancelledPasswordPromptCreatesNothing)
 TEST_F(EntriesTest, WithoutOpenDiaryNewAndEditSayWhy)
 {
     auto page = MakePage();
-    app::CurrentDiaryPath.clear();
+    session.Deselect();
     page->Command(CQuillaDlgDiary::kNew);
     page->Command(CQuillaDlgDiary::kEdit);
     EXPECT_EQ(Messages(), (QStringList{"You must open or create a diary first!",
@@ -206,15 +206,51 @@ TEST_F(EntriesTest, EditWithoutSelectionSaysSo)
     EXPECT_EQ(Messages(), QStringList{"You must have an entry selected in order to edit it!"});
 }
 
-TEST_F(EntriesTest, RefreshPendingRefillsWhenShown)
+TEST_F(EntriesTest, EntriesAddedElsewhereAreListedAndAStaleRowIsNotDeleted)
 {
+    Add(Day(0), "A");
+    Add(Day(2), "C");
     auto page = MakePage();
-    Add(Day(0), "Imported");
-    page->hide();
-    app::EntryListRefreshPending = true;
-    page->show();
-    EXPECT_EQ(Descriptions(*page), QStringList{"Imported"});
-    EXPECT_FALSE(app::EntryListRefreshPending);
+    page->List()->SelectRow(1); // C, at index position 1
+    // An import writes through storage objects of its own and says so afterwards.
+    Add(Day(1), "B from the import");
+    session.NoteChanged(DiaryTable::Entries);
+    // Before the page is told, Delete finds that its rows are out of date.
+    SettingsStore::WriteSettingInt(QStringLiteral("deleteEntry"), 0);
+    page->Command(CQuillaDlgDiary::kDelete);
+    EXPECT_EQ(Messages().size(), 1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Descriptions(*page), (QStringList{"A", "B from the import", "C"}));
+    auto db = Open();
+    ASSERT_TRUE(db->EntryCount());
+    EXPECT_EQ(db->entry_count, 3) << "nothing was deleted";
+}
+
+// Saving an entry leaves it selected and shown, so that Edit goes on with it.
+TEST_F(EntriesTest, EditRightAfterSave_EditsTheSavedEntry)
+{
+    Add(Day(0), "Older");
+    Add(Day(5), "Newer");
+    auto page = MakePage();
+    NextEditor([](CQuillaPDAvari& e) {
+        Describe(e, QStringLiteral("Saved"));
+        e.DiaryPage()->Control<QDateEdit>(CQuillaPPDiary::kDate)->setDate(QDate(2026, 3, 12));
+    });
+    page->Command(CQuillaDlgDiary::kNew);
+    ASSERT_EQ(Descriptions(*page), (QStringList{"Older", "Saved", "Newer"}));
+    EXPECT_EQ(page->List()->GetSelectedRows(), std::vector<int>{1});
+    EXPECT_EQ(page->Viewer()->DiaryPage()->Position(), page->List()->GetRowValue(1));
+
+    QString editing;
+    NextEditor([&editing](CQuillaPDAvari& e) {
+        editing = e.DiaryPage()->ItemText(CQuillaPPDiary::kDescription);
+        Describe(e, QStringLiteral("Saved again"));
+    });
+    page->Command(CQuillaDlgDiary::kEdit);
+    EXPECT_TRUE(Messages().filter(QStringLiteral("must have an entry selected")).isEmpty());
+    EXPECT_EQ(editing, QStringLiteral("Saved"));
+    EXPECT_EQ(Descriptions(*page), (QStringList{"Older", "Saved again", "Newer"}));
+    EXPECT_EQ(page->List()->GetSelectedRows(), std::vector<int>{1});
 }
 
 TEST_F(EntriesTest, EveryControlOfThePageHasAnAccessibleName)

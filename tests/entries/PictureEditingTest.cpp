@@ -71,7 +71,7 @@ protected:
     void SetUp() override
     {
         EntriesTest::SetUp();
-        editor = std::make_unique<CQuillaPDAvari>(QStringLiteral("Create a new entry"));
+        editor = std::make_unique<CQuillaPDAvari>(QStringLiteral("Create a new entry"), session);
         editor->resize(900, 640);
         editor->show();
         text = editor->DiaryPage()->TextEdit();

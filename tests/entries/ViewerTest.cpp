@@ -386,7 +386,7 @@ TEST_F(CalculatorTest, WindowOffersTheEnabledParametersAndAveragesThreeDays)
     AddValued(Day(0), 36.5f, 1);
     AddValued(Day(1), 37.0f, 1);
     AddValued(Day(2), 37.5f, 1);
-    CQuillaDlgDiaryCalculator calculator;
+    CQuillaDlgDiaryCalculator calculator(session);
     ASSERT_TRUE(calculator.Opened());
     EXPECT_EQ(Items(calculator.Control<QComboBox>(CQuillaDlgDiaryCalculator::kDividend)),
               (QStringList{"Temp", "Steps"}));
@@ -412,7 +412,7 @@ TEST_F(CalculatorTest, WindowOffersTheEnabledParametersAndAveragesThreeDays)
 TEST_F(CalculatorTest, RefusesToOpenWithoutEntriesOrNumericalParameters)
 {
     {
-        CQuillaDlgDiaryCalculator calculator;
+        CQuillaDlgDiaryCalculator calculator(session);
         EXPECT_FALSE(calculator.Opened());
     }
     EXPECT_EQ(Messages().value(0),
@@ -423,7 +423,7 @@ TEST_F(CalculatorTest, RefusesToOpenWithoutEntriesOrNumericalParameters)
         c.SetEnabled(DiaryConfig::Integer1, true);
     });
     {
-        CQuillaDlgDiaryCalculator calculator;
+        CQuillaDlgDiaryCalculator calculator(session);
         EXPECT_TRUE(calculator.Opened());
         EXPECT_EQ(Items(calculator.Control<QComboBox>(CQuillaDlgDiaryCalculator::kDividend)),
                   QStringList{"Steps"});
@@ -431,7 +431,7 @@ TEST_F(CalculatorTest, RefusesToOpenWithoutEntriesOrNumericalParameters)
                   (QStringList{"Number of entries", "Steps"}));
     }
     Configure([](DiaryConfig& c) { c.SetEnabled(DiaryConfig::Integer1, false); });
-    CQuillaDlgDiaryCalculator calculator;
+    CQuillaDlgDiaryCalculator calculator(session);
     EXPECT_FALSE(calculator.Opened());
     EXPECT_EQ(Messages().last(), QStringLiteral("You must have at least one numerical parameter "
                                                 "visible to use the diary calculator!"));

@@ -1,6 +1,5 @@
 #include "GraphFixture.h"
 
-#include "appstate/AppState.h"
 #include "dialogkit/ModalRunner.h"
 #include "modulekit/ShellServices.h"
 
@@ -13,17 +12,16 @@ void GraphFixture::SetUp()
     DiaryTest::SetUp();
     platform = std::make_unique<PlatformTestMode>();
     StorageReporter::SetDefault(&reporter);
-    app::CurrentDiaryPath = QString::fromStdString(indexPath);
-    app::CurrentDiaryExtLoc = static_cast<std::uint16_t>(indexPath.size() - 3);
-    app::DiaryLoaded = true;
+    session.Select(QString::fromStdString(indexPath),
+                   static_cast<std::uint16_t>(indexPath.size() - 3), QStringLiteral("Travel"));
+    session.MarkOpened();
 }
 
 void GraphFixture::TearDown()
 {
     ShellServices::Clear();
     StorageReporter::SetDefault(nullptr);
-    app::CurrentDiaryPath.clear();
-    app::DiaryLoaded = false;
+    session.Deselect();
     platform.reset();
     DiaryTest::TearDown();
 }

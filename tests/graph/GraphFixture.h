@@ -6,6 +6,7 @@
 
 #include "DiaryFixture.h"
 #include "platform/PlatformTestMode.h"
+#include "session/DiarySession.h"
 #include "storage/CDiaryDatabase.h"
 
 #include <functional>
@@ -31,4 +32,6 @@ protected:
     static std::int64_t Day(int d);
 
     std::unique_ptr<quilla::platform::PlatformTestMode> platform;
+    // The diary of the folder, open.
+    DiarySession session;
 };

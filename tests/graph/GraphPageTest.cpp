@@ -43,7 +43,7 @@ protected:
     }
     std::unique_ptr<Page> ShownPage()
     {
-        auto page = std::make_unique<Page>();
+        auto page = std::make_unique<Page>(session);
         page->resize(600, 471);
         page->show();
         page->Refill();
@@ -263,7 +263,7 @@ TEST_F(GraphPageTest, ClosingTheDiaryEmptiesThePage)
 {
     AddFiveEntries();
     auto page = ShownPage();
-    page->EmptyAndDisable();
+    session.Deselect(); // another diary chosen, or none
     EXPECT_EQ(page->List()->GetRowCount(), 0);
     EXPECT_FALSE(page->Canvas()->Drawn());
     EXPECT_TRUE(page->PlottedEntries().empty());

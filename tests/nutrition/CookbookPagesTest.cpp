@@ -33,7 +33,7 @@ class CookbookPagesTest : public NutritionFixture
 protected:
     std::unique_ptr<CQuillaDlgCooking> ShownPage(int tab)
     {
-        auto page = std::make_unique<CQuillaDlgCooking>();
+        auto page = std::make_unique<CQuillaDlgCooking>(session);
         page->resize(600, 471);
         page->show();
         page->SelectTab(tab);
@@ -61,7 +61,7 @@ TEST_F(CookbookPagesTest, TheModuleRegistersItsPageForTheNutritionSlot)
         ModuleRegistry::PageFactoryFor(PageSlot::Nutrition);
     ASSERT_NE(factory, nullptr);
     QWidget host;
-    std::unique_ptr<CCustomDialog> page((*factory)(&host));
+    std::unique_ptr<CCustomDialog> page((*factory)(&host, session));
     EXPECT_NE(dynamic_cast<CQuillaDlgCooking*>(page.get()), nullptr);
     ModuleRegistry::Clear();
 

@@ -28,7 +28,7 @@ class DailyShoppingCalculatorTest : public NutritionFixture
 protected:
     std::unique_ptr<CQuillaDlgCooking> ShownPage(int tab)
     {
-        auto page = std::make_unique<CQuillaDlgCooking>();
+        auto page = std::make_unique<CQuillaDlgCooking>(session);
         page->resize(600, 471);
         page->show();
         page->SelectTab(tab);
@@ -153,7 +153,7 @@ TEST_F(DailyShoppingCalculatorTest, PrintingAnEmptyShoppingListIsRefused)
 
 TEST_F(DailyShoppingCalculatorTest, ConversionsFollowTheTypedInput)
 {
-    app::CurrentDiaryPath.clear(); // the calculator needs no diary
+    session.Deselect(); // the calculator needs no diary
     auto page = ShownPage(CQuillaPSCooking::kCalculator);
     Calculator& calc = *page->Sheet()->Calculator();
     const struct

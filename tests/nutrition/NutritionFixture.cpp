@@ -18,16 +18,15 @@ void NutritionFixture::SetUp()
     DiaryTest::SetUp();
     platform = std::make_unique<PlatformTestMode>();
     StorageReporter::SetDefault(&reporter);
-    app::CurrentDiaryPath = QString::fromStdString(indexPath);
-    app::CurrentDiaryExtLoc = static_cast<std::uint16_t>(indexPath.size() - 3);
-    app::DiaryLoaded = true;
+    session.Select(QString::fromStdString(indexPath),
+                   static_cast<std::uint16_t>(indexPath.size() - 3), QStringLiteral("Travel"));
+    session.MarkOpened();
 }
 
 void NutritionFixture::TearDown()
 {
     StorageReporter::SetDefault(nullptr);
-    app::CurrentDiaryPath.clear();
-    app::DiaryLoaded = false;
+    session.Deselect();
     platform.reset();
     DiaryTest::TearDown();
 }

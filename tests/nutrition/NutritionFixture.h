@@ -5,6 +5,7 @@
 
 #include "DiaryFixture.h"
 #include "platform/PlatformTestMode.h"
+#include "session/DiarySession.h"
 
 #include <QStringList>
 #include <memory>
@@ -35,4 +36,6 @@ protected:
     static int PdfPages(const QString& path);
 
     std::unique_ptr<quilla::platform::PlatformTestMode> platform;
+    // The diary of the folder, open.
+    DiarySession session;
 };

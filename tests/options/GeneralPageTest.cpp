@@ -66,7 +66,7 @@ protected:
 
 TEST_F(GeneralPageTest, WithoutADiaryTheSheetHasTheGeneralPageAloneAndSaysWhy)
 {
-    app::CurrentDiaryPath.clear();
+    session.Deselect();
     auto sheet = MakeSheet();
     EXPECT_EQ(sheet->PageCount(), 1);
     EXPECT_EQ(sheet->ActivePage(), sheet->General());

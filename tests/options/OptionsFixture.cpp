@@ -20,8 +20,9 @@ void OptionsTest::SetUp()
     ModalRunner::ClearSeam();
     StorageReporter::SetDefault(&reporter);
     SkinReporter::SetCurrent(&skinReports);
-    app::CurrentDiaryPath = QString::fromStdString(indexPath);
-    app::CurrentDiaryExtLoc = static_cast<std::uint16_t>(indexPath.size() - 3);
+    session.Select(QString::fromStdString(indexPath),
+                   static_cast<std::uint16_t>(indexPath.size() - 3), QStringLiteral("Travel"));
+    session.MarkOpened();
     app::InstalledFonts = {QStringLiteral("Arial"), QStringLiteral("Courier New"),
                            QStringLiteral("DejaVu Sans"), QStringLiteral("Times New Roman")};
     // The configuration files exist, as after the diary's first opening.
@@ -36,7 +37,7 @@ void OptionsTest::TearDown()
     ModalRunner::ClearSeam();
     StorageReporter::SetDefault(nullptr);
     SkinReporter::SetCurrent(nullptr);
-    app::CurrentDiaryPath.clear();
+    session.Deselect();
     app::InstalledFonts.clear();
     platform.reset();
     DiaryTest::TearDown();
@@ -44,7 +45,7 @@ void OptionsTest::TearDown()
 
 std::unique_ptr<CQuillaPSOptions> OptionsTest::MakeSheet()
 {
-    auto sheet = std::make_unique<CQuillaPSOptions>();
+    auto sheet = std::make_unique<CQuillaPSOptions>(session);
     sheet->show();
     return sheet;
 }

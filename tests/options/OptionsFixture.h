@@ -8,6 +8,7 @@
 #include "RecordingSkinReporter.h"
 #include "options/CQuillaPSOptions.h"
 #include "platform/PlatformTestMode.h"
+#include "session/DiarySession.h"
 
 #include <QStringList>
 #include <map>
@@ -33,6 +34,8 @@ protected:
     std::map<std::string, std::string> Everything();
 
     std::unique_ptr<quilla::platform::PlatformTestMode> platform;
+    // The diary of the folder, open.
+    DiarySession session;
     // No skin is loaded: its missing pictures are told here instead of in message boxes.
     RecordingSkinReporter skinReports;
 };

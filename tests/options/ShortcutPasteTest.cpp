@@ -2,7 +2,6 @@
 // the focused field; with no diary selected nothing happens.
 
 #include "OptionsFixture.h"
-#include "appstate/AppState.h"
 #include "reminders/CQuillaDlgPlanner.h"
 
 #include <QApplication>
@@ -25,12 +24,19 @@ TEST_F(ShortcutPasteTest, AltTwoInThePlannerPastesShortcutTextTwoThroughTheClipb
     for (const Case& c :
          {Case{true, "Gym second text", "second text"}, Case{false, "Gym ", "before"}}) {
         SCOPED_TRACE(c.diary);
-        app::ShortcutTexts = {"first text", "second text", "", "", ""};
+        {
+            auto db = Open();
+            ASSERT_TRUE(db->ReadConfig());
+            db->config.SetShortcutText(0, "first text");
+            db->config.SetShortcutText(1, "second text");
+            ASSERT_TRUE(db->WriteConfig());
+        }
+        session.LoadNames();
         if (!c.diary) {
-            app::CurrentDiaryPath.clear();
+            session.Deselect();
         }
         QApplication::clipboard()->setText(QStringLiteral("before"));
-        CQuillaDlgPlanner planner;
+        CQuillaDlgPlanner planner(session);
         planner.show();
         QApplication::setActiveWindow(&planner);
         ASSERT_TRUE(QTest::qWaitForWindowActive(&planner));
@@ -41,7 +47,6 @@ TEST_F(ShortcutPasteTest, AltTwoInThePlannerPastesShortcutTextTwoThroughTheClipb
         EXPECT_EQ(edit->text(), c.field);
         EXPECT_EQ(QApplication::clipboard()->text(), c.clipboard);
     }
-    app::ShortcutTexts = {};
 }
 
 } // namespace

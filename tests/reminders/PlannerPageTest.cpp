@@ -27,7 +27,7 @@ protected:
     }
     std::unique_ptr<Planner> ShownPlanner()
     {
-        auto page = std::make_unique<Planner>();
+        auto page = std::make_unique<Planner>(session);
         page->show();
         return page;
     }

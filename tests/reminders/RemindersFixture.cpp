@@ -18,10 +18,10 @@ void RemindersFixture::SetUp()
     ModalRunner::SetSeamEnabled(true);
     ModalRunner::ClearSeam();
     StorageReporter::SetDefault(&reporter);
-    app::CurrentDiaryPath = QString::fromStdString(indexPath);
-    app::CurrentDiaryExtLoc = static_cast<std::uint16_t>(indexPath.size() - 3);
-    app::DiaryLoaded = true;
-    app::FirstPromptClosed = true;
+    session.Select(QString::fromStdString(indexPath),
+                   static_cast<std::uint16_t>(indexPath.size() - 3), QStringLiteral("Travel"));
+    session.MarkOpened();
+    session.SetFirstPromptClosed();
     app::ReminderAlarmPending = false;
     app::MainShortcutsEnabled = true;
     RemindersRuntime::Reset();
@@ -33,13 +33,20 @@ void RemindersFixture::TearDown()
     ModalRunner::SetSeamEnabled(false);
     ModalRunner::ClearSeam();
     StorageReporter::SetDefault(nullptr);
-    app::CurrentDiaryPath.clear();
-    app::DiaryLoaded = false;
-    app::FirstPromptClosed = false;
+    session.Deselect();
     app::ReminderAlarmPending = false;
     RemindersRuntime::Reset();
     platform.reset();
     DiaryTest::TearDown();
+}
+
+void RemindersFixture::SetShortcutText(int k, const std::string& text)
+{
+    auto db = Open();
+    ASSERT_TRUE(db->ReadConfig());
+    db->config.SetShortcutText(k - 1, text);
+    ASSERT_TRUE(db->WriteConfig());
+    session.LoadNames();
 }
 
 void RemindersFixture::AddReminder(std::uint8_t interval, const QDateTime& date,

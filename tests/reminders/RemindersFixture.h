@@ -7,6 +7,7 @@
 #include "controls/CCustomDialog.h"
 #include "dialogkit/ModalRunner.h"
 #include "platform/PlatformTestMode.h"
+#include "session/DiarySession.h"
 
 #include <QDateTime>
 #include <QStringList>
@@ -23,6 +24,8 @@ protected:
     void AddReminder(std::uint8_t interval, const QDateTime& date, const QDateTime& time,
                      std::uint8_t weekday, const std::string& text);
     std::vector<ReminderRecord> Table();
+    // Puts a shortcut text (1 to 5) into the diary's configuration and has the session read it.
+    void SetShortcutText(int k, const std::string& text);
 
     static QStringList Messages();
     // Every control that takes the keyboard focus and has no accessible name.
@@ -41,4 +44,6 @@ protected:
     static QDateTime Now() { return QDateTime(QDate(2027, 3, 10), QTime(10, 0)); }
 
     std::unique_ptr<quilla::platform::PlatformTestMode> platform;
+    // The diary of the folder, open.
+    DiarySession session;
 };

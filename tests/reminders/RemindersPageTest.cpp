@@ -33,7 +33,7 @@ class RemindersPageTest : public RemindersFixture
 protected:
     std::unique_ptr<Page> ShownPage()
     {
-        auto page = std::make_unique<Page>();
+        auto page = std::make_unique<Page>(session);
         page->show();
         return page;
     }
@@ -202,10 +202,10 @@ TEST_F(RemindersPageTest, AlarmSendsOneNotificationPerMinuteAndItsClickShowsTheR
     ASSERT_NE(ModuleRegistry::PageFactoryFor(PageSlot::Reminders), nullptr);
     AddReminder(2, Now(), QDateTime(QDate(2020, 1, 1), QTime(10, 0)), 3, "Bins <out> & back");
 
-    hooks.computeDueReminders();
-    hooks.checkReminderAlarm();
+    hooks.computeDueReminders(session);
+    hooks.checkReminderAlarm(session);
     EXPECT_TRUE(app::ReminderAlarmPending);
-    hooks.checkReminderAlarm();
+    hooks.checkReminderAlarm(session);
     ASSERT_EQ(DesktopNotifier::SentNotifications().size(), 1u);
     EXPECT_EQ(DesktopNotifier::SentNotifications()[0].body,
               "Bins <out> & back (every Wednesday at 10:00)");
@@ -219,8 +219,8 @@ TEST_F(RemindersPageTest, AlarmSendsOneNotificationPerMinuteAndItsClickShowsTheR
     // A minute later nothing rings.
     app::ReminderAlarmPending = false;
     Clock::Advance(60);
-    hooks.computeDueReminders();
-    hooks.checkReminderAlarm();
+    hooks.computeDueReminders(session);
+    hooks.checkReminderAlarm(session);
     EXPECT_FALSE(app::ReminderAlarmPending);
     ModuleRegistry::Clear();
 }
@@ -230,11 +230,11 @@ TEST_F(RemindersPageTest, EveryControlHasANameAndTheKeysReachThem)
     AddReminder(3, Now(), Now(), 0, "Pills");
     auto page = ShownPage();
     EXPECT_EQ(UnnamedFocusable(*page), QStringList());
-    CQuillaDlgReminderView view;
+    CQuillaDlgReminderView view(session);
     EXPECT_EQ(UnnamedFocusable(view), QStringList());
 
     // Ctrl+Enter adds from the description; Alt+1 pastes the first shortcut text.
-    app::ShortcutTexts[0] = QStringLiteral("Call mum");
+    SetShortcutText(1, "Call mum");
     QApplication::setActiveWindow(page.get());
     ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
     page->Item(Page::kDescription)->setFocus();
@@ -242,7 +242,6 @@ TEST_F(RemindersPageTest, EveryControlHasANameAndTheKeysReachThem)
     EXPECT_EQ(page->ItemText(Page::kDescription), "Call mum");
     QTest::keyClick(page->Item(Page::kDescription), Qt::Key_Return, Qt::ControlModifier);
     EXPECT_EQ(Table().size(), 2u);
-    app::ShortcutTexts[0].clear();
 }
 
 } // namespace
@@ -273,7 +272,7 @@ class RemindersPrintTest : public RemindersFixture
 TEST_F(RemindersPrintTest, PrintsTheListWithItsTitleAndKeepsTheColumnWidths)
 {
     AddReminder(3, Now(), Now(), 0, "Evening pills");
-    CQuillaDlgReminder page;
+    CQuillaDlgReminder page(session);
     page.show();
     const std::string pdf = folder + "/reminders.pdf";
     PrintService::SetNextOutputPdf(QString::fromStdString(pdf), PrintService::Range::All);

@@ -1,11 +1,11 @@
 #include "shell/CQuillaDlg.h"
 
-#include "controls/CCustomButton.h"
-#include "controls/CCustomTitleBar.h"
 #include "ShellScope.h"
 #include "SkinFixture.h"
-#include "skin/SkinLoader.h"
+#include "controls/CCustomButton.h"
+#include "controls/CCustomTitleBar.h"
 #include "platform/SettingsStore.h"
+#include "skin/SkinLoader.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -109,12 +109,11 @@ TEST_F(MainWindowTest, PressOnTheSurface_DragsTheWindow)
 TEST_F(MainWindowTest, SetTextMessage_PutsTheDiaryNameIntoTheTitle)
 {
     auto window = MakeWindow(40);
-    quilla::platform::SettingsStore::WriteSettingString("shortFile", "Travel");
-    app::CurrentDiaryPath = "/home/ann/Travel.qli";
+    window->Session().Select("/home/ann/Travel.qli", 16, "Travel");
     RegisteredMessages::Send(window.get(), "QLSSetText");
     EXPECT_EQ(window->TitleStrip()->text(), "Quilla Suite v3.10 - Travel");
 
-    app::CurrentDiaryPath.clear();
+    window->Session().Deselect();
     RegisteredMessages::Post(window.get(), "QLSSetText");
     QCoreApplication::sendPostedEvents(window.get());
     EXPECT_EQ(window->TitleStrip()->text(), "Quilla Suite v3.10");

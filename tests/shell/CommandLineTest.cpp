@@ -1,6 +1,7 @@
 #include "ShellScope.h"
 #include "controls/CCustomDialog.h"
 #include "dialogkit/ModalRunner.h"
+#include "session/DiaryAccess.h"
 #include "shell/CQuillaApp.h"
 #include "shell/CQuillaDlg.h"
 #include "shell/SingleInstance.h"
@@ -39,6 +40,17 @@ TEST(CommandLine, DiaryArgument_BecomesAnAbsolutePath)
         const CQuillaApp::Options options = CQuillaApp::OptionsFromCommandLine(c.arguments, {});
         EXPECT_EQ(options.diaryFile, c.expected);
     }
+}
+
+TEST(CommandLine, ReadOnly_GoesWithTheDiaryAndNeedsOne)
+{
+    CQuillaApp::Options options =
+        CQuillaApp::OptionsFromCommandLine({"quilla", "--read-only", "/b/Travel.qli"}, {});
+    EXPECT_TRUE(options.readOnly);
+    EXPECT_EQ(options.diaryFile, "/b/Travel.qli");
+    EXPECT_FALSE(CQuillaApp::OptionsFromCommandLine({"quilla", "/b/Travel.qli"}, {}).readOnly);
+    EXPECT_EXIT(CQuillaApp::OptionsFromCommandLine({"quilla", "--read-only"}, {}),
+                ::testing::ExitedWithCode(CQuillaApp::kExitUsage), "needs a diary");
 }
 
 TEST(CommandLine, OtherOptionsAreKept)
@@ -97,10 +109,11 @@ TEST(CommandLineDiary, OpensWithItsPasswordAfterStartUp_AndALaterCopysDiaryInThe
     CQuillaApp app(options);
     // Start-up's own windows (the tip of the day) close unanswered; the diary waits for them.
     ASSERT_TRUE(app.InitInstance());
-    EXPECT_TRUE(app::CurrentDiaryPath.isEmpty());
+    DiarySession& session = app.MainWindow()->Session();
+    EXPECT_FALSE(session.IsSelected());
     AnswerPrompt("Secret");
-    EXPECT_TRUE(QTest::qWaitFor([] { return app::DiaryLoaded; }, 5000));
-    EXPECT_EQ(app::CurrentDiaryPath, travel);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return session.IsOpen(); }, 5000));
+    EXPECT_EQ(session.Path(), travel);
     EXPECT_EQ(app.MainWindow()->CurrentPage(), 1);
 
     // "quilla Work.qli" while this copy runs: the path comes over the socket.
@@ -108,9 +121,40 @@ TEST(CommandLineDiary, OpensWithItsPasswordAfterStartUp_AndALaterCopysDiaryInThe
     SingleInstance later(scope.InstanceName());
     later.SetDiaryToOpen(work);
     ASSERT_EQ(later.Claim(), SingleInstance::Outcome::HandedOver);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return app::CurrentDiaryPath == work; }, 5000));
-    EXPECT_TRUE(app::DiaryLoaded);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return session.Path() == work; }, 5000));
+    EXPECT_TRUE(session.IsOpen());
+    EXPECT_FALSE(session.IsReadOnly());
     EXPECT_EQ(ModalRunner::PendingScripts(), 0);
 
+    // "quilla --read-only Travel.qli": read-only goes over the socket with the path.
+    AnswerPrompt("Secret");
+    SingleInstance backup(scope.InstanceName());
+    backup.SetDiaryToOpen(travel, true);
+    ASSERT_EQ(backup.Claim(), SingleInstance::Outcome::HandedOver);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return session.Path() == travel; }, 5000));
+    EXPECT_TRUE(session.IsOpen());
+    EXPECT_TRUE(session.IsReadOnly());
+
+    app.ExitInstance();
+}
+
+TEST(CommandLineDiary, ReadOnlyOption_OpensTheDiaryReadOnly)
+{
+    ShellScope scope;
+    QTemporaryDir diaries;
+    const QString travel = diaries.filePath("Travel.qli");
+    MakeSecuredDiary(travel, "Secret");
+    CQuillaApp::Options options;
+    options.programFolder = ShellScope::BuildProgramFolder();
+    options.instanceName = scope.InstanceName();
+    options.diaryFile = travel;
+    options.readOnly = true;
+    CQuillaApp app(options);
+    ASSERT_TRUE(app.InitInstance());
+    AnswerPrompt("Secret");
+    DiarySession& session = app.MainWindow()->Session();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return session.IsOpen(); }, 5000));
+    EXPECT_TRUE(session.IsReadOnly());
+    EXPECT_EQ(session.ReadOnlyReason(), DiaryAccess::RequestedReason());
     app.ExitInstance();
 }

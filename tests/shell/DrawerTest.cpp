@@ -136,12 +136,12 @@ TEST_F(Drawers, RestingOnAStrip_OpensItsDrawerOnlyOnceStartUpsPromptClosed)
     // As while start-up's prompt is open.
     app::MainShortcutsEnabled = false;
     EXPECT_FALSE(navigator->StripReacts());
-    app::FirstPromptClosed = true;
+    window.Session().SetFirstPromptClosed();
     EXPECT_TRUE(navigator->StripReacts());
-    app::EntryEditorOpen = true;
+    window.Session().SetEntryEditorOpen(true);
     EXPECT_FALSE(navigator->StripReacts());
     EXPECT_TRUE(Drawer(Kind::Calculator)->StripReacts());
-    app::EntryEditorOpen = false;
+    window.Session().SetEntryEditorOpen(false);
 
     QEvent enter(QEvent::Enter);
     QCoreApplication::sendEvent(navigator->Strip(), &enter);

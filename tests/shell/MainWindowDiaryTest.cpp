@@ -50,16 +50,16 @@ TEST_F(MainWindowDiary, OpenWithTheRightPassword_OpensShowsTheDiaryPageAndRememb
     EXPECT_TRUE(request.mustExist);
 
     EXPECT_TRUE(Messages().isEmpty()) << Messages().join("\n").toStdString();
-    EXPECT_TRUE(app::DiaryLoaded);
-    EXPECT_FALSE(app::NewDiaryNeedsPassword);
-    EXPECT_EQ(app::CurrentDiaryPath, IndexPath());
-    EXPECT_EQ(app::CurrentDiaryExtLoc, ExtLoc());
+    EXPECT_TRUE(Session().IsOpen());
+    EXPECT_FALSE(Session().NeedsPassword());
+    EXPECT_EQ(Session().Path(), IndexPath());
+    EXPECT_EQ(Session().ExtLoc(), ExtLoc());
     EXPECT_EQ(Window().CurrentPage(), 1);
     EXPECT_TRUE(PageVisible(1));
     EXPECT_EQ(Setting("DiaryFile"), IndexPath());
     EXPECT_EQ(SettingsStore::ReadSettingInt("ExtLoc"), ExtLoc());
     EXPECT_EQ(Setting("shortFile"), "Travel");
-    EXPECT_TRUE(app::FirstPromptClosed);
+    EXPECT_TRUE(Session().FirstPromptClosed());
     ProcessPosted();
     EXPECT_EQ(Window().TitleStrip()->text(), "Quilla Suite v3.10 - Travel");
 }
@@ -89,8 +89,8 @@ TEST_F(MainWindowDiary, WrongPasswordOrCancel_DeselectsTheDiary)
         c.prompt();
         OpenThroughTheWindow(IndexPath());
         EXPECT_EQ(Messages(), c.messages);
-        EXPECT_TRUE(app::CurrentDiaryPath.isEmpty());
-        EXPECT_FALSE(app::DiaryLoaded);
+        EXPECT_FALSE(Session().IsSelected());
+        EXPECT_FALSE(Session().IsOpen());
         EXPECT_EQ(Window().CurrentPage(), 0);
         EXPECT_TRUE(Setting("DiaryFile").isEmpty());
         ProcessPosted();
@@ -122,9 +122,9 @@ TEST_F(MainWindowDiary, FirstEntryUnreadable_TheDiaryIsNeverOpenedNorTakenForAnE
 
     EXPECT_TRUE(ModalRunner::Ran().isEmpty()) << "no password prompt";
     EXPECT_EQ(Messages(), QStringList{DiaryOpener::NotADiaryMessage(IndexPath())});
-    EXPECT_TRUE(app::CurrentDiaryPath.isEmpty());
-    EXPECT_FALSE(app::DiaryLoaded);
-    EXPECT_FALSE(app::NewDiaryNeedsPassword);
+    EXPECT_FALSE(Session().IsSelected());
+    EXPECT_FALSE(Session().IsOpen());
+    EXPECT_FALSE(Session().NeedsPassword());
     EXPECT_EQ(ReadBytes(indexPath).size(), 100u) << "nothing was changed";
 }
 
@@ -145,10 +145,10 @@ TEST_F(MainWindowDiary, Create_SelectsTheNewDiaryWithoutPasswordAndRemembersIt)
     EXPECT_EQ(ModalRunner::Ran(), QStringList{"Create a new diary"});
     EXPECT_TRUE(Messages().isEmpty()) << Messages().join("\n").toStdString();
     EXPECT_TRUE(QFile::exists(folder + "/Walks/Walks.qlc"));
-    EXPECT_EQ(app::CurrentDiaryPath, path);
-    EXPECT_EQ(app::CurrentDiaryExtLoc, path.toUtf8().size() - 3);
-    EXPECT_TRUE(app::NewDiaryNeedsPassword);
-    EXPECT_FALSE(app::DiaryLoaded);
+    EXPECT_EQ(Session().Path(), path);
+    EXPECT_EQ(Session().ExtLoc(), path.toUtf8().size() - 3);
+    EXPECT_TRUE(Session().NeedsPassword());
+    EXPECT_FALSE(Session().IsOpen());
     EXPECT_EQ(Window().CurrentPage(), 0);
     EXPECT_EQ(Setting("DiaryFile"), path);
     EXPECT_EQ(Setting("shortFile"), "Walks");
@@ -175,7 +175,7 @@ TEST_F(MainWindowDiary, ShortcutKeys_WorkOnceStartUpEndedAndNeverWhileAPromptIsO
     MakeWindow();
     InstallShortcutKeys();
     EXPECT_FALSE(keysOnDuringStartPrompt);
-    ASSERT_TRUE(app::DiaryLoaded);
+    ASSERT_TRUE(Session().IsOpen());
     QTest::keyClick(&Window(), Qt::Key_F3);
     EXPECT_EQ(Window().CurrentPage(), 2);
 
@@ -183,7 +183,7 @@ TEST_F(MainWindowDiary, ShortcutKeys_WorkOnceStartUpEndedAndNeverWhileAPromptIsO
     const QString empty = QString::fromStdString(folder) + "/Empty.qli";
     QFile(empty).open(QIODevice::WriteOnly);
     OpenThroughTheWindow(empty);
-    ASSERT_TRUE(app::NewDiaryNeedsPassword);
+    ASSERT_TRUE(Session().NeedsPassword());
     QTest::keyClick(&Window(), Qt::Key_F5);
     EXPECT_EQ(Window().CurrentPage(), 4);
     QTest::keyClick(&Window(), Qt::Key_F2, Qt::ControlModifier);
@@ -199,7 +199,7 @@ TEST_F(MainWindowDiary, ShortcutKeys_WorkOnceStartUpEndedAndNeverWhileAPromptIsO
     });
     OpenThroughTheWindow(IndexPath());
     EXPECT_EQ(pageWhilePromptOpen, 4);
-    ASSERT_TRUE(app::DiaryLoaded);
+    ASSERT_TRUE(Session().IsOpen());
     EXPECT_TRUE(app::MainShortcutsEnabled);
     QTest::keyClick(&Window(), Qt::Key_F3);
     EXPECT_EQ(Window().CurrentPage(), 2);
@@ -233,7 +233,7 @@ TEST_F(MainWindowDiary, LastDiaryOpensAtStartWithItsPasswordOverTheShownWindow)
 
     EXPECT_TRUE(visibleDuringPrompt);
     EXPECT_TRUE(pageHiddenDuringPrompt);
-    EXPECT_TRUE(app::DiaryLoaded);
+    EXPECT_TRUE(Session().IsOpen());
     EXPECT_EQ(Window().CurrentPage(), 4);
     EXPECT_TRUE(PageVisible(4));
     EXPECT_FALSE(Window().Start().startHidden);
@@ -251,8 +251,8 @@ TEST_F(MainWindowDiary, LastDiaryWithWrongPasswordAtStart_ShowsPageZeroWithoutDi
     CancelPrompt();
     MakeWindow();
     EXPECT_EQ(Messages(), QStringList{DiaryOpener::WrongPasswordMessage()});
-    EXPECT_FALSE(app::DiaryLoaded);
-    EXPECT_TRUE(app::CurrentDiaryPath.isEmpty());
+    EXPECT_FALSE(Session().IsOpen());
+    EXPECT_FALSE(Session().IsSelected());
     EXPECT_EQ(Window().CurrentPage(), 0);
     EXPECT_TRUE(Window().isVisible());
 }
@@ -266,8 +266,8 @@ TEST_F(MainWindowDiary, RememberedDiaryNotToBeReopened_IsForgottenAtStartSoTheBu
     RememberAsLastDiary();
     MakeWindow();
     EXPECT_TRUE(ModalRunner::Ran().isEmpty());
-    EXPECT_TRUE(app::CurrentDiaryPath.isEmpty());
-    EXPECT_FALSE(app::DiaryLoaded);
+    EXPECT_FALSE(Session().IsSelected());
+    EXPECT_FALSE(Session().IsOpen());
     EXPECT_TRUE(Setting("DiaryFile").isEmpty());
 
     QTest::mouseClick(Window().Button(CQuillaDlg::kIdContacts), Qt::LeftButton);
@@ -276,7 +276,7 @@ TEST_F(MainWindowDiary, RememberedDiaryNotToBeReopened_IsForgottenAtStartSoTheBu
     Window().showMinimized();
     Window().showNormal();
     ProcessPosted();
-    EXPECT_FALSE(app::DiaryLoaded) << "a restore never opens a diary without its password";
+    EXPECT_FALSE(Session().IsOpen()) << "a restore never opens a diary without its password";
     EXPECT_EQ(Window().TitleStrip()->text(), "Quilla Suite v3.10") << "no diary is named";
     MessageBox::ClearSeam();
     QTest::mouseClick(Window().Button(CQuillaDlg::kIdContacts), Qt::LeftButton);
@@ -297,7 +297,7 @@ TEST_F(MainWindowDiary, SecondDiaryNotOpened_TheOpenOneStaysOpenAndTheSettingsAg
     MakeWindow();
     AnswerPrompt("Secret");
     OpenThroughTheWindow(IndexPath());
-    ASSERT_TRUE(app::DiaryLoaded);
+    ASSERT_TRUE(Session().IsOpen());
     QTest::mouseClick(Window().Button(CQuillaDlg::kIdContacts), Qt::LeftButton);
 
     struct Case
@@ -317,9 +317,9 @@ TEST_F(MainWindowDiary, SecondDiaryNotOpened_TheOpenOneStaysOpenAndTheSettingsAg
         SCOPED_TRACE(c.name);
         c.prompt();
         OpenThroughTheWindow(other);
-        EXPECT_TRUE(app::DiaryLoaded);
-        EXPECT_EQ(app::CurrentDiaryPath, IndexPath());
-        EXPECT_EQ(app::CurrentDiaryExtLoc, ExtLoc());
+        EXPECT_TRUE(Session().IsOpen());
+        EXPECT_EQ(Session().Path(), IndexPath());
+        EXPECT_EQ(Session().ExtLoc(), ExtLoc());
         EXPECT_EQ(Setting("DiaryFile"), IndexPath());
         EXPECT_EQ(Setting("shortFile"), "Travel");
         EXPECT_EQ(Window().CurrentPage(), 4);
@@ -331,7 +331,7 @@ TEST_F(MainWindowDiary, SecondDiaryNotOpened_TheOpenOneStaysOpenAndTheSettingsAg
     // Once its password is right, the second one replaces the first.
     AnswerPrompt("Rosebud");
     OpenThroughTheWindow(other);
-    EXPECT_EQ(app::CurrentDiaryPath, other);
+    EXPECT_EQ(Session().Path(), other);
     EXPECT_EQ(Setting("DiaryFile"), other);
     EXPECT_EQ(Setting("shortFile"), "Garden");
 }
@@ -351,7 +351,7 @@ TEST_F(MainWindowDiary, WrongPassword_OffersThePromptAgainForTheSameDiary)
     EXPECT_EQ(namesShown, QStringList({"Travel", "Travel", "Travel"}));
     EXPECT_EQ(Messages(), QStringList(2, DiaryOpener::WrongPasswordMessage()));
     EXPECT_EQ(FileDialog::Requests().size(), 1u) << "no second trip through Open";
-    EXPECT_TRUE(app::DiaryLoaded);
+    EXPECT_TRUE(Session().IsOpen());
 
     // The next Open starts in the folder of the last diary.
     FileDialog::QueueCancel();
@@ -379,8 +379,8 @@ TEST_F(MainWindowDiary, DamagedFirstRecord_IsToldAsDamagedNotAsAWrongPassword)
                               "with the password stored in its entry (that password is "
                               "damaged)"))});
     EXPECT_EQ(ModalRunner::Ran().size(), 1) << "the prompt is not offered again";
-    EXPECT_FALSE(app::DiaryLoaded);
-    EXPECT_TRUE(app::CurrentDiaryPath.isEmpty());
+    EXPECT_FALSE(Session().IsOpen());
+    EXPECT_FALSE(Session().IsSelected());
     EXPECT_EQ(Snapshot(folder), files);
 }
 
@@ -399,7 +399,7 @@ TEST_F(MainWindowDiary, FileThatIsNoDiary_OneMessageSaysSoAndNothingChanges)
 
     EXPECT_EQ(Messages(), QStringList{DiaryOpener::NotADiaryMessage(noise)});
     EXPECT_TRUE(ModalRunner::Ran().isEmpty()) << "no password prompt";
-    EXPECT_TRUE(app::CurrentDiaryPath.isEmpty());
+    EXPECT_FALSE(Session().IsSelected());
     EXPECT_EQ(ReadBytes(noise.toStdString()), bytes);
 }
 
@@ -426,7 +426,7 @@ TEST_F(MainWindowDiary, LastDiaryAtStart_TellsOfTheAutomaticBackupThatFailedAtCl
     });
     MakeWindow();
 
-    ASSERT_TRUE(app::DiaryLoaded);
+    ASSERT_TRUE(Session().IsOpen());
     EXPECT_FALSE(toldBeforePassword);
     EXPECT_EQ(Messages().filter("automatic backup of the diary Travel could not be made").size(),
               1);

@@ -26,6 +26,8 @@ protected:
 
     CQuillaDlg& MakeWindow(int h = 40, bool show = true);
     CQuillaDlg& Window() { return *m_window; }
+    // The window's session: the open diary as it has it.
+    DiarySession& Session() { return m_window->Session(); }
 
     // An entry protected with the password, with one reset question, in "Travel.qli" or in the
     // diary of another index path.

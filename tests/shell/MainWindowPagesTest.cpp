@@ -28,8 +28,8 @@ protected:
         QFile(IndexPath()).open(QIODevice::WriteOnly); // an empty index, as Create leaves it
         MakeWindow();
         OpenThroughTheWindow(IndexPath());
-        ASSERT_TRUE(app::NewDiaryNeedsPassword);
-        ASSERT_FALSE(app::DiaryLoaded);
+        ASSERT_TRUE(Session().NeedsPassword());
+        ASSERT_FALSE(Session().IsOpen());
     }
     void Press(int id) { QTest::mouseClick(Window().Button(id), Qt::LeftButton); }
 };
@@ -133,7 +133,7 @@ TEST_F(MainWindowPages, OpenDiary_PageZeroShowsTheHelpOfTheModuleJustLeft)
     MakeWindow();
     AnswerPrompt("secret");
     OpenThroughTheWindow(IndexPath());
-    ASSERT_TRUE(app::DiaryLoaded);
+    ASSERT_TRUE(Session().IsOpen());
     EXPECT_EQ(Window().CurrentPage(), 1);
 
     Press(CQuillaDlg::kIdContacts);

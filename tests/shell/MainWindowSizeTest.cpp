@@ -128,7 +128,7 @@ TEST_F(MainWindowSize, MinimisedStartToTheIcon_AsksTheLastDiarysPasswordAtTheFir
     AnswerPrompt("Secret", [&](CQuillaDlgSec&) { visibleDuringPrompt = window.isVisible(); });
     EXPECT_EQ(ClickTrayIcon(TrayIcon::kLeftButtonDown), 0);
     EXPECT_TRUE(visibleDuringPrompt);
-    EXPECT_TRUE(app::DiaryLoaded);
+    EXPECT_TRUE(Session().IsOpen());
     EXPECT_FALSE(window.Start().deferredOpenPending);
     EXPECT_EQ(window.CurrentPage(), 2);
     EXPECT_TRUE(PageVisible(2));
@@ -137,7 +137,7 @@ TEST_F(MainWindowSize, MinimisedStartToTheIcon_AsksTheLastDiarysPasswordAtTheFir
     window.OnCommand(CQuillaDlg::kIdMinimize);
     EXPECT_EQ(ClickTrayIcon(TrayIcon::kLeftButtonDown), 0);
     EXPECT_EQ(ModalRunner::Ran().size(), 1);
-    EXPECT_TRUE(app::DiaryLoaded);
+    EXPECT_TRUE(Session().IsOpen());
     EXPECT_EQ(window.CurrentPage(), 2);
 }
 
@@ -156,7 +156,7 @@ TEST_F(MainWindowSize, MinimisedStartToTheTaskBar_ShowsMinimisedAndOpensAtTheFir
 
     AnswerPrompt("Secret");
     window.showNormal();
-    EXPECT_TRUE(app::DiaryLoaded);
+    EXPECT_TRUE(Session().IsOpen());
     EXPECT_FALSE(window.isMinimized());
     EXPECT_FALSE(window.Start().startHidden);
 }
@@ -169,14 +169,14 @@ TEST_F(MainWindowSize, AfterRestoreOne_AsksThePasswordAgainAtEveryRestore)
     CQuillaDlg& window = MakeWindow();
     AnswerPrompt("Secret");
     OpenThroughTheWindow(IndexPath());
-    ASSERT_TRUE(app::DiaryLoaded);
+    ASSERT_TRUE(Session().IsOpen());
     ASSERT_EQ(window.CurrentPage(), 1);
 
     window.showMinimized();
     EXPECT_EQ(window.SavedPage(), 1);
     AnswerPrompt("Secret");
     window.showNormal();
-    EXPECT_TRUE(app::DiaryLoaded);
+    EXPECT_TRUE(Session().IsOpen());
     EXPECT_EQ(window.CurrentPage(), 1);
 
     window.showMinimized();
@@ -184,8 +184,8 @@ TEST_F(MainWindowSize, AfterRestoreOne_AsksThePasswordAgainAtEveryRestore)
     CancelPrompt();
     window.showNormal();
     EXPECT_EQ(Messages(), QStringList{DiaryOpener::WrongPasswordMessage()});
-    EXPECT_FALSE(app::DiaryLoaded);
-    EXPECT_TRUE(app::CurrentDiaryPath.isEmpty());
+    EXPECT_FALSE(Session().IsOpen());
+    EXPECT_FALSE(Session().IsSelected());
     EXPECT_EQ(window.CurrentPage(), 0);
 }
 
@@ -200,7 +200,7 @@ TEST_F(MainWindowSize, WithoutOpenLastDiary_EverySizeChangeForgetsTheDiary)
     window.showMinimized();
     EXPECT_TRUE(SettingsStore::ReadSettingString("DiaryFile").isEmpty());
     window.showNormal();
-    EXPECT_TRUE(app::DiaryLoaded) << "the open diary stays open";
+    EXPECT_TRUE(Session().IsOpen()) << "the open diary stays open";
     EXPECT_EQ(window.CurrentPage(), 1);
 }
 
@@ -210,8 +210,9 @@ TEST_F(MainWindowSize, ReminderTimer_ShowsTheCurrentRemindersOnceAfterStartThenE
     int computed = 0;
     int checked = 0;
     int shown = 0;
-    ModuleRegistry::SetReminderHooks(
-        {[&] { ++computed; }, [&] { ++checked; }, [&](QWidget*) { ++shown; }});
+    ModuleRegistry::SetReminderHooks({[&](DiarySession&) { ++computed; },
+                                      [&](DiarySession&) { ++checked; },
+                                      [&](QWidget*, DiarySession&) { ++shown; }});
     CQuillaDlg& window = MakeWindow();
     ReminderTicker& timer = window.Reminders();
     EXPECT_TRUE(timer.IsActive());
@@ -223,7 +224,7 @@ TEST_F(MainWindowSize, ReminderTimer_ShowsTheCurrentRemindersOnceAfterStartThenE
     EXPECT_EQ(shown, 0);
     EXPECT_EQ(timer.Interval(), 100);
 
-    app::DiaryLoaded = true;
+    window.Session().MarkOpened();
     timer.Tick();
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(Attention::Flashes(), 1);
@@ -244,11 +245,12 @@ TEST_F(MainWindowSize, ReminderTimer_TakesTheRegisteredStepsAndNoticesShowOnStar
 {
     Set("ShowReminderOnStart", 0);
     int shown = 0;
-    ModuleRegistry::SetReminderHooks({[] {}, [] {}, [&](QWidget*) { ++shown; }});
+    ModuleRegistry::SetReminderHooks(
+        {[](DiarySession&) {}, [](DiarySession&) {}, [&](QWidget*, DiarySession&) { ++shown; }});
     CQuillaDlg& window = MakeWindow();
     ReminderTicker& timer = window.Reminders();
     EXPECT_EQ(timer.Interval(), 60000);
-    app::DiaryLoaded = true;
+    window.Session().MarkOpened();
     timer.Tick();
     EXPECT_EQ(shown, 0);
     Set("ShowReminderOnStart", 1);

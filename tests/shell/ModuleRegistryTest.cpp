@@ -22,14 +22,20 @@ using namespace quilla::platform;
 
 namespace {
 
-// A module's page that notes what the main window asks of it.
+// A module's page that notes what the main window asks of it and what it hears of the session
+// it was made with.
 class FakePage : public CCustomDialog, public ModulePage
 {
 public:
-    explicit FakePage(QWidget* host) : CCustomDialog(0, SkinBackground::kBackAll, host, true) {}
+    FakePage(QWidget* host, DiarySession& session)
+        : CCustomDialog(0, SkinBackground::kBackAll, host, true)
+    {
+        connect(&session, &DiarySession::opened, this,
+                [this] { calls << QStringLiteral("opened"); });
+        connect(&session, &DiarySession::closed, this,
+                [this] { calls << QStringLiteral("closed"); });
+    }
 
-    void EnableAndFill() override { calls << QStringLiteral("EnableAndFill"); }
-    void EmptyAndDisable() override { calls << QStringLiteral("EmptyAndDisable"); }
     void SelectTab(int tab) override { calls << QStringLiteral("SelectTab %1").arg(tab); }
     void SelectLast() override { calls << QStringLiteral("SelectLast"); }
     void ShowBanner(const QStringList& lines) override
@@ -46,8 +52,8 @@ protected:
     // Registers a fake page for the slot; the pointer follows the page the window makes.
     static void RegisterFake(PageSlot slot, QPointer<FakePage>& made)
     {
-        ModuleRegistry::RegisterPage(slot, [&made](QWidget* host) {
-            made = new FakePage(host);
+        ModuleRegistry::RegisterPage(slot, [&made](QWidget* host, DiarySession& session) {
+            made = new FakePage(host, session);
             return made.data();
         });
     }
@@ -81,13 +87,13 @@ TEST_F(Modules, RegisteredPage_IsMadeShownAndHearsOfDiariesOpeningAndClosing)
     EXPECT_NE(dynamic_cast<CModulePlaceholderPage*>(window.Pages().Page(2)), nullptr);
     EXPECT_EQ(window.Pages().Module(0), nullptr);
     EXPECT_EQ(window.Pages().Module(7), nullptr);
-    EXPECT_EQ(Take(*diary), QStringList{"EmptyAndDisable"}) << "no diary open at start";
+    EXPECT_EQ(Take(*diary), QStringList{"closed"}) << "no diary open at start";
     Take(*nutrition);
 
     AnswerPrompt("Secret");
     OpenThroughTheWindow(IndexPath());
-    EXPECT_EQ(Take(*diary), QStringList({"EmptyAndDisable", "EnableAndFill", "SelectLast"}));
-    EXPECT_EQ(Take(*nutrition), QStringList({"EmptyAndDisable", "EnableAndFill"}));
+    EXPECT_EQ(Take(*diary), QStringList({"closed", "opened", "SelectLast"}));
+    EXPECT_EQ(Take(*nutrition), QStringList({"closed", "opened"}));
     EXPECT_TRUE(diary->isVisible());
     EXPECT_FALSE(nutrition->isVisible());
 
@@ -109,14 +115,14 @@ TEST_F(Modules, RegisteredPage_IsMadeShownAndHearsOfDiariesOpeningAndClosing)
         create.Command(CCustomDialog::kIdOK);
     });
     window.OnCommand(CQuillaDlg::kIdCreate);
-    EXPECT_EQ(Take(*diary), QStringList({"EmptyAndDisable", "ShowBanner Enjoy!"}));
-    EXPECT_EQ(Take(*nutrition), QStringList{"EmptyAndDisable"});
+    EXPECT_EQ(Take(*diary), QStringList({"closed", "ShowBanner Enjoy!"}));
+    EXPECT_EQ(Take(*nutrition), QStringList{"closed"});
 }
 
 TEST_F(Modules, RegisteredDrawerContents_FillTheDrawerInsteadOfTheNote)
 {
     QPointer<QLabel> made;
-    ModuleRegistry::RegisterDrawer(DrawerKind::Calculator, [&made](QWidget* area) {
+    ModuleRegistry::RegisterDrawer(DrawerKind::Calculator, [&made](QWidget* area, DiarySession&) {
         made = new QLabel(QStringLiteral("2 + 3 = 5"), area);
         return made.data();
     });

@@ -25,9 +25,9 @@ TEST_F(MainWindowOpenFile, GivenDiary_AsksItsPasswordAndOpensItWithoutAFileDialo
 
     EXPECT_TRUE(FileDialog::Requests().empty());
     EXPECT_TRUE(Messages().isEmpty()) << Messages().join("\n").toStdString();
-    EXPECT_TRUE(app::DiaryLoaded);
-    EXPECT_EQ(app::CurrentDiaryPath, IndexPath());
-    EXPECT_EQ(app::CurrentDiaryExtLoc, ExtLoc());
+    EXPECT_TRUE(Session().IsOpen());
+    EXPECT_EQ(Session().Path(), IndexPath());
+    EXPECT_EQ(Session().ExtLoc(), ExtLoc());
     EXPECT_EQ(Window().CurrentPage(), 1);
     EXPECT_EQ(SettingsStore::ReadSettingString("DiaryFile"), IndexPath());
     EXPECT_EQ(SettingsStore::ReadSettingString("shortFile"), "Travel");
@@ -39,13 +39,13 @@ TEST_F(MainWindowOpenFile, MissingFile_IsReportedAndTheOpenDiaryStaysOpen)
     MakeWindow();
     AnswerPrompt("Secret");
     Window().OpenDiaryFile(IndexPath());
-    ASSERT_TRUE(app::DiaryLoaded);
+    ASSERT_TRUE(Session().IsOpen());
 
     const QString missing = QDir(QFileInfo(IndexPath()).path()).filePath("Gone.qli");
     Window().OpenDiaryFile(missing);
     ASSERT_EQ(Messages().size(), 1);
     EXPECT_TRUE(Messages()[0].contains("Gone.qli")) << Messages()[0].toStdString();
-    EXPECT_TRUE(app::DiaryLoaded);
-    EXPECT_EQ(app::CurrentDiaryPath, IndexPath());
+    EXPECT_TRUE(Session().IsOpen());
+    EXPECT_EQ(Session().Path(), IndexPath());
     EXPECT_EQ(SettingsStore::ReadSettingString("DiaryFile"), IndexPath());
 }

@@ -45,12 +45,6 @@ private:
         app::MainShortcutsEnabled = false;
         app::InstalledFonts.clear();
         app::ProgramFolder.clear();
-        app::CurrentDiaryPath.clear();
-        app::CurrentDiaryExtLoc = 0;
-        app::DiaryLoaded = false;
-        app::NewDiaryNeedsPassword = true;
-        app::FirstPromptClosed = false;
-        app::EntryEditorOpen = false;
         app::CalculatorOpen = app::NavigatorOpen = app::ScratchPadOpen = false;
         app::ReminderAlarmPending = false;
         app::StartupRemindersPending = true;

@@ -143,6 +143,15 @@ TEST_F(SingleInstanceTest, OverlongOrForeignRequests_AreDroppedAndTheCopyStillLi
     EXPECT_TRUE(open.wait(kPromptlyMs));
     ASSERT_EQ(open.count(), 1);
     EXPECT_EQ(open[0][0].toString(), "/home/ann/Travel.qli");
+    EXPECT_FALSE(open[0][1].toBool());
+
+    SingleInstance backup(Name());
+    backup.SetDiaryToOpen("/media/backup/Travel.qli", true);
+    EXPECT_EQ(backup.Claim(), SingleInstance::Outcome::HandedOver);
+    EXPECT_TRUE(open.wait(kPromptlyMs));
+    ASSERT_EQ(open.count(), 2);
+    EXPECT_EQ(open[1][0].toString(), "/media/backup/Travel.qli");
+    EXPECT_TRUE(open[1][1].toBool()) << "read-only goes with the diary";
 }
 
 TEST_F(SingleInstanceTest, TwoRealCopies_TheSecondEndsAndTheFirstRunsOn)
@@ -247,10 +256,13 @@ TEST(SingleInstanceRequests, OpenRequest_CarriesAnyPathAsData)
         "/" + QString(3000, QChar('a')) + ".qli",
     };
     for (const QString& path : paths) {
-        const QByteArray line = SingleInstance::OpenRequest(path);
-        EXPECT_FALSE(line.contains('\n'));
-        EXPECT_LT(line.size(), 8192);
-        EXPECT_EQ(SingleInstance::PathOfOpenRequest(line), std::optional<QString>(path));
+        for (const bool readOnly : {false, true}) {
+            const QByteArray line = SingleInstance::OpenRequest(path, readOnly);
+            EXPECT_FALSE(line.contains('\n'));
+            EXPECT_LT(line.size(), 8192);
+            EXPECT_EQ(SingleInstance::PathOfOpenRequest(line), std::optional<QString>(path));
+            EXPECT_EQ(SingleInstance::IsReadOnlyRequest(line), readOnly);
+        }
     }
 }
 

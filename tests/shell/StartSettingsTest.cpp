@@ -45,7 +45,7 @@ protected:
     {
         ProcessPosted();
         const QString title = Window().TitleStrip()->text();
-        if (app::CurrentDiaryPath.isEmpty()) {
+        if (!Session().IsSelected()) {
             EXPECT_EQ(title, "Quilla Suite v3.10");
         } else {
             EXPECT_EQ(title, "Quilla Suite v3.10 - Travel");
@@ -64,11 +64,6 @@ protected:
     // Back to the start of a run; the settings file stays.
     static void NewRun()
     {
-        app::CurrentDiaryPath.clear();
-        app::CurrentDiaryExtLoc = 0;
-        app::DiaryLoaded = false;
-        app::NewDiaryNeedsPassword = true;
-        app::FirstPromptClosed = false;
         app::MainShortcutsEnabled = false;
         app::CalculatorOpen = app::NavigatorOpen = app::ScratchPadOpen = false;
         MessageBox::ClearSeam();

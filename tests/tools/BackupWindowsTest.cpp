@@ -1,10 +1,10 @@
 #include "AccessibilityAudit.h"
 #include "DiaryFixture.h"
-#include "appstate/AppState.h"
 #include "backup/BackupShelf.h"
 #include "platform/MessageBox.h"
 #include "platform/PlatformTestMode.h"
 #include "platform/SettingsStore.h"
+#include "session/DiarySession.h"
 #include "tools/BackupPlaces.h"
 #include "tools/CQuillaDlgBackup.h"
 #include "tools/CQuillaDlgRestore.h"
@@ -29,8 +29,9 @@ protected:
         StorageReporter::SetDefault(&reporter);
         AddEntry(1700000000, "secret", "first day");
         AddEntry(1700086400, "secret", "second day");
-        app::CurrentDiaryPath = QString::fromStdString(indexPath);
-        app::CurrentDiaryExtLoc = static_cast<std::uint16_t>(indexPath.size() - 3);
+        session.Select(QString::fromStdString(indexPath),
+                       static_cast<std::uint16_t>(indexPath.size() - 3), QStringLiteral("Travel"));
+        session.MarkOpened();
         dest = folder + "/Save";
         fs::create_directory(dest);
         SettingsStore::WriteSettingString(QStringLiteral("AutoBackupFolder"),
@@ -38,7 +39,7 @@ protected:
     }
     void TearDown() override
     {
-        app::CurrentDiaryPath.clear();
+        session.Deselect();
         StorageReporter::SetDefault(nullptr);
         platform.reset();
         DiaryTest::TearDown();
@@ -55,13 +56,14 @@ protected:
     }
 
     std::unique_ptr<PlatformTestMode> platform;
+    DiarySession session;
     std::string dest;
 };
 
 TEST_F(BackupWindowsTest, ABackupMadeInTheWindowRestoresADamagedDiary)
 {
     {
-        CQuillaDlgBackup window;
+        CQuillaDlgBackup window(session);
         window.show();
         EXPECT_EQ(AccessibilityAudit::UnnamedControls(&window).join("; ").toStdString(), "");
         EXPECT_TRUE(window.Status().startsWith("Total backup size: "));
@@ -73,7 +75,8 @@ TEST_F(BackupWindowsTest, ABackupMadeInTheWindowRestoresADamagedDiary)
     EXPECT_TRUE(FileExists(dest + "/Travel/Travel.qld"));
 
     WriteBytes(indexPath, "damaged");
-    CQuillaDlgRestore restore;
+    const std::uint64_t entries = session.Generation(DiaryTable::Entries);
+    CQuillaDlgRestore restore(session);
     restore.show();
     EXPECT_EQ(AccessibilityAudit::UnnamedControls(&restore).join("; ").toStdString(), "");
     ASSERT_EQ(restore.BackupCount(), 1);
@@ -84,12 +87,13 @@ TEST_F(BackupWindowsTest, ABackupMadeInTheWindowRestoresADamagedDiary)
     EXPECT_EQ(Texts(), (std::vector<std::string>{"first day", "second day"}));
     // The damaged diary was kept first, as an automatic backup.
     EXPECT_EQ(restore.BackupCount(), 2);
-    EXPECT_TRUE(app::EntryListRefreshPending);
+    // Every table is another one now: each window reads its own again.
+    EXPECT_GT(session.Generation(DiaryTable::Entries), entries);
 }
 
 TEST_F(BackupWindowsTest, ASealedCopyAsksForTheSamePassphraseTwice)
 {
-    CQuillaDlgBackup window;
+    CQuillaDlgBackup window(session);
     window.show();
     window.SetDestination(QString::fromStdString(dest));
     window.Control<QCheckBox>(CQuillaDlgBackup::kSeal)->setChecked(true);
@@ -102,7 +106,7 @@ TEST_F(BackupWindowsTest, ASealedCopyAsksForTheSamePassphraseTwice)
     EXPECT_TRUE(FileExists(dest + "/Travel.qlsealed"));
     EXPECT_TRUE(window.Control<QLineEdit>(CQuillaDlgBackup::kPassphrase)->text().isEmpty());
 
-    CQuillaDlgRestore restore;
+    CQuillaDlgRestore restore(session);
     ASSERT_EQ(restore.BackupCount(), 1);
     restore.Select(0);
     restore.Control<QLineEdit>(CQuillaDlgRestore::kPassphrase)->setText("wrong one");
@@ -115,7 +119,7 @@ TEST_F(BackupWindowsTest, ASealedCopyAsksForTheSamePassphraseTwice)
 
 TEST_F(BackupWindowsTest, ABackupIntoTheDiarysOwnFolderIsRefused)
 {
-    CQuillaDlgBackup window;
+    CQuillaDlgBackup window(session);
     window.SetDestination(QString::fromStdString(folder));
     EXPECT_FALSE(window.Start());
     ASSERT_FALSE(MessageBox::Shown().empty());
@@ -136,7 +140,7 @@ namespace {
 TEST_F(BackupWindowsTest, AnAutomaticBackupBringsEveryEntryBack)
 {
     AutoBackup::SetCompanion(QStringLiteral(QUILLACTL_PATH));
-    const QString path = app::CurrentDiaryPath;
+    const QString path = session.Path();
     ASSERT_TRUE(AutoBackup::OnDiaryClosed(path));
     // At most once a day.
     EXPECT_FALSE(AutoBackup::OnDiaryClosed(path));
@@ -155,7 +159,7 @@ TEST_F(BackupWindowsTest, AnAutomaticBackupBringsEveryEntryBack)
 
     WriteBytes(indexPath, "damaged");
     WriteBytes(diaryDir + "/Travel.qld", "");
-    CQuillaDlgRestore restore;
+    CQuillaDlgRestore restore(session);
     ASSERT_EQ(restore.BackupCount(), 1);
     restore.Select(0);
     ASSERT_TRUE(restore.RestoreInPlace(true));
@@ -178,10 +182,10 @@ namespace {
 
 TEST_F(BackupWindowsTest, EveryControlOfTheExportAndImportWindowsHasAName)
 {
-    CQuillaDlgExportText exportText;
+    CQuillaDlgExportText exportText(session);
     exportText.show();
     EXPECT_EQ(AccessibilityAudit::UnnamedControls(&exportText).join("; ").toStdString(), "");
-    CQuillaDlgImportV2 import;
+    CQuillaDlgImportV2 import(session);
     import.show();
     EXPECT_EQ(AccessibilityAudit::UnnamedControls(&import).join("; ").toStdString(), "");
     // Without a source, Start does nothing.
@@ -201,7 +205,7 @@ namespace {
 TEST_F(BackupWindowsTest, AutomaticBackupsTellEveryFailureAndSpareACopyBeingWritten)
 {
     using namespace quilla::backup;
-    const QString path = app::CurrentDiaryPath;
+    const QString path = session.Path();
     DiarySet diary;
     std::string error;
     ASSERT_TRUE(DiarySet::Describe(indexPath, diary, error));

@@ -1,8 +1,8 @@
 #include "tools/TextExport.h"
 
 #include "DiaryFixture.h"
-#include "appstate/AppState.h"
 #include "platform/PlatformTestMode.h"
+#include "session/DiarySession.h"
 #include "tools/CQuillaDlgExportText.h"
 
 #include <cstdlib>
@@ -68,18 +68,18 @@ TEST_F(TextExportTest, AnEmptyContactTableGivesTheHeaderAndTheNoticeAndAFileIsRe
     quilla::platform::PlatformTestMode platform;
     auto db = Open();
     ASSERT_TRUE(db->AddressCount());
-    app::CurrentDiaryPath = QString::fromStdString(indexPath);
-    app::CurrentDiaryExtLoc = static_cast<std::uint16_t>(indexPath.size() - 3);
+    DiarySession session;
+    session.Select(QString::fromStdString(indexPath),
+                   static_cast<std::uint16_t>(indexPath.size() - 3), QStringLiteral("Travel"));
     const std::string out = folder + "/contacts.txt";
     WriteBytes(out, "an older, longer export that must go");
-    CQuillaDlgExportText window;
+    CQuillaDlgExportText window(session);
     window.SelectTable(TextExport::Table::Contacts);
     window.SetDestination(QString::fromStdString(out));
     ASSERT_TRUE(window.Start());
     EXPECT_EQ(ReadBytes(out), std::string("Name|Company|Address|Phone (home)|Phone (work)|Phone "
                                           "(mobile)|Fax|E-mail|WWW Site|Miscellaneous\r\n") +
                                   TextExport::Notice());
-    app::CurrentDiaryPath.clear();
 }
 
 } // namespace

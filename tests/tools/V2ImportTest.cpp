@@ -1,10 +1,10 @@
 #include "tools/V2Import.h"
 
 #include "DiaryFixture.h"
-#include "appstate/AppState.h"
 #include "modulekit/ShellServices.h"
 #include "platform/MessageBox.h"
 #include "platform/PlatformTestMode.h"
+#include "session/DiarySession.h"
 #include "storage/TextProtection.h"
 #include "tools/CQuillaDlgImportV2.h"
 
@@ -254,14 +254,13 @@ protected:
     {
         V2ImportTest::SetUp();
         platform = std::make_unique<quilla::platform::PlatformTestMode>();
-        app::CurrentDiaryPath = QString::fromStdString(indexPath);
-        app::CurrentDiaryExtLoc = static_cast<std::uint16_t>(indexPath.size() - 3);
+        session.Select(QString::fromStdString(indexPath),
+                       static_cast<std::uint16_t>(indexPath.size() - 3), QStringLiteral("Travel"));
+        session.MarkOpened();
     }
     void TearDown() override
     {
-        app::CurrentDiaryPath.clear();
-        app::NewDiaryNeedsPassword = true;
-        app::DiaryLoaded = false;
+        session.Deselect();
         ShellServices::Clear();
         platform.reset();
         V2ImportTest::TearDown();
@@ -277,12 +276,13 @@ protected:
         return window.Item(CQuillaDlgImportV2::kStart)->isEnabled();
     }
     std::unique_ptr<quilla::platform::PlatformTestMode> platform;
+    DiarySession session;
 };
 
 TEST_F(V2ImportWindowTest, AfterAWrongPasswordTypingAnotherOneEnablesStartAgain)
 {
     AddEntry(1600000000, "newpass", "already here");
-    CQuillaDlgImportV2 window;
+    CQuillaDlgImportV2 window(session);
     window.show();
     window.SetSource(QString::fromStdString(OldDiary().Save(folder)));
     for (const QString& refused : {QStringLiteral("oldPass"), QStringLiteral("ol")}) {
@@ -309,15 +309,15 @@ TEST_F(V2ImportWindowTest, AfterAWrongPasswordTypingAnotherOneEnablesStartAgain)
 TEST_F(V2ImportWindowTest, ANewDiaryAsksForItsPasswordAndCancellingImportsNothing)
 {
     Open()->EntryCount();
-    app::NewDiaryNeedsPassword = true;
-    CQuillaDlgImportV2 window;
+    session.SetNeedsPassword(true);
+    CQuillaDlgImportV2 window(session);
     window.show();
     window.SetSource(QString::fromStdString(OldDiary().Save(folder)));
     Type(window, QStringLiteral("oldpass"));
 
     int asked = 0;
     std::optional<NewDiaryPassword> answer;
-    ShellServices::SetNewPasswordPrompt([&](QWidget*) {
+    ShellServices::SetNewPasswordPrompt([&](QWidget*, DiarySession&) {
         ++asked;
         return answer;
     });
@@ -331,7 +331,7 @@ TEST_F(V2ImportWindowTest, ANewDiaryAsksForItsPasswordAndCancellingImportsNothin
     ASSERT_TRUE(window.Start());
     EXPECT_EQ(asked, 2);
     EXPECT_EQ(window.Status(), "Successfully converted 3 entries, 2 reminders, 1 planners!");
-    EXPECT_FALSE(app::NewDiaryNeedsPassword);
+    EXPECT_FALSE(session.NeedsPassword());
     auto db = Open();
     ASSERT_TRUE(db->FirstEntry(true));
     EXPECT_TRUE(db->PasswordMatches("chosen"));

@@ -1,9 +1,9 @@
 #include "AccessibilityAudit.h"
 #include "DiaryFixture.h"
-#include "appstate/AppState.h"
 #include "platform/FileDialog.h"
 #include "platform/MessageBox.h"
 #include "platform/PlatformTestMode.h"
+#include "session/DiarySession.h"
 #include "toolwindows/CQuillaDlgExtScratchPad.h"
 #include "toolwindows/CQuillaDlgScratchPadText.h"
 #include "toolwindows/PadFile.h"
@@ -30,7 +30,7 @@ protected:
         StorageReporter::SetDefault(&reporter);
         UseDiary(indexPath);
         host = std::make_unique<QWidget>();
-        drawer = new CQuillaDlgExtScratchPad(host.get());
+        drawer = new CQuillaDlgExtScratchPad(session, host.get());
         host->resize(130, 195);
         drawer->resize(130, 195);
         host->show();
@@ -38,15 +38,16 @@ protected:
     void TearDown() override
     {
         host.reset();
-        app::CurrentDiaryPath.clear();
+        session.Deselect();
         StorageReporter::SetDefault(nullptr);
         platform.reset();
         DiaryTest::TearDown();
     }
-    static void UseDiary(const std::string& path)
+    void UseDiary(const std::string& path)
     {
-        app::CurrentDiaryPath = QString::fromStdString(path);
-        app::CurrentDiaryExtLoc = static_cast<std::uint16_t>(path.size() - 3);
+        session.Select(QString::fromStdString(path), static_cast<std::uint16_t>(path.size() - 3),
+                       QStringLiteral("Travel"));
+        session.MarkOpened();
     }
     std::string PadFileOf(int slot)
     {
@@ -57,6 +58,7 @@ protected:
     CQuillaDlgScratchPadText* Text() { return drawer->TextWindow(); }
 
     std::unique_ptr<PlatformTestMode> platform;
+    DiarySession session;
     std::unique_ptr<QWidget> host;
     CQuillaDlgExtScratchPad* drawer = nullptr;
 };

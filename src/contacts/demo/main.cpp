@@ -2,10 +2,10 @@
 // Shows the contacts page over a small diary made in a temporary folder, under a chosen skin,
 // with the first contact loaded into the form, for looking at it (not shipped).
 
-#include "appstate/AppState.h"
 #include "contacts/CQuillaDlgAddress.h"
 #include "contacts/ContactTable.h"
 #include "controls/CCustomListCtrl.h"
+#include "session/DiarySession.h"
 #include "skin/SkinLoader.h"
 
 #include <QApplication>
@@ -15,7 +15,7 @@
 
 namespace {
 
-void MakeDiary()
+void MakeDiary(DiarySession& session)
 {
     const char* rows[][10] = {
         {"Anna Berg", "Berg & Sons", "12 Mill Lane\nYork YO1 7HH", "01904 555 010", "01904 555 011",
@@ -33,7 +33,7 @@ void MakeDiary()
         }
         contacts.push_back(c);
     }
-    CDiaryDatabase db = ContactTable::OpenDiary();
+    CDiaryDatabase db = session.Storage();
     ContactTable::AddAndSort(db, contacts);
 }
 
@@ -56,13 +56,14 @@ int main(int argc, char** argv)
     }
     QTemporaryDir folder;
     const QString index = folder.filePath(QStringLiteral("Demo.qli"));
-    app::CurrentDiaryPath = index;
-    app::CurrentDiaryExtLoc = static_cast<std::uint16_t>(index.size() - 3);
-    app::DiaryLoaded = true;
-    app::FirstPromptClosed = true;
-    MakeDiary();
+    DiarySession session;
+    session.Select(index, static_cast<std::uint16_t>(index.toUtf8().size() - 3),
+                   QStringLiteral("Demo"));
+    session.MarkOpened();
+    session.SetFirstPromptClosed();
+    MakeDiary(session);
 
-    CQuillaDlgAddress page;
+    CQuillaDlgAddress page(session);
     page.move(0, 0);
     page.show();
     page.List()->SelectRow(0);

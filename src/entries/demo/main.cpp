@@ -31,6 +31,7 @@
 #include "platform/VoiceWavWriter.h"
 #include "richtext/PictureFormat.h"
 #include "richtext/RichText.h"
+#include "session/DiarySession.h"
 #include "skin/SkinLoader.h"
 #include "storage/CDiaryDatabase.h"
 
@@ -198,9 +199,9 @@ int main(int argc, char** argv)
         QDir(dir.path()).filePath(QStringLiteral("Demo.qli")).toStdString();
     MakeDiary(indexPath, parser.isSet(QStringLiteral("pictures")),
               parser.isSet(QStringLiteral("damaged")));
-    app::CurrentDiaryPath = QString::fromStdString(indexPath);
-    app::CurrentDiaryExtLoc = static_cast<std::uint16_t>(indexPath.size() - 3);
-    app::NewDiaryNeedsPassword = false;
+    DiarySession session;
+    session.Select(QString::fromStdString(indexPath),
+                   static_cast<std::uint16_t>(indexPath.size() - 3), QStringLiteral("Demo"));
 
     if (parser.isSet(QStringLiteral("print"))) {
         auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
@@ -208,25 +209,25 @@ int main(int argc, char** argv)
         printer->setOutputFileName(parser.value(QStringLiteral("print")));
         quilla::platform::PrintTarget target(std::move(printer), false);
         EntryPrinter print(target, 0, false);
-        return print.PrintEntries({1}) == 1 ? 0 : 1;
+        return print.PrintEntries(session, {1}) == 1 ? 0 : 1;
     }
     const QString show = parser.value(QStringLiteral("show"));
     std::unique_ptr<QWidget> window;
     const QStringList viewerTabs = {QStringLiteral("page"), QStringLiteral("viewparams"),
                                     QStringLiteral("viewbody"), QStringLiteral("medication")};
     if (show == QLatin1String("voice")) {
-        auto page = std::make_unique<CQuillaDlgDiary>();
+        auto page = std::make_unique<CQuillaDlgDiary>(session);
         page->resize(600, 471);
         page->show();
-        page->EnableAndFill();
+        session.MarkOpened();
         page->List()->SelectRow(1);
         page->Viewer()->DiaryPage()->ChooseText(CQuillaPPViewDiary::kVoiceItem);
         window = std::move(page);
     } else if (viewerTabs.contains(show)) {
-        auto page = std::make_unique<CQuillaDlgDiary>();
+        auto page = std::make_unique<CQuillaDlgDiary>(session);
         page->resize(600, 471);
         page->show();
-        page->EnableAndFill();
+        session.MarkOpened();
         page->List()->SelectRow(1);
         page->Viewer()->SetActivePage(static_cast<int>(viewerTabs.indexOf(show)));
         if (show == QLatin1String("medication")) {
@@ -242,11 +243,11 @@ int main(int argc, char** argv)
         }
         window = std::move(page);
     } else if (show == QLatin1String("calculator")) {
-        auto calculator = std::make_unique<CQuillaDlgDiaryCalculator>();
+        auto calculator = std::make_unique<CQuillaDlgDiaryCalculator>(session);
         calculator->Command(CQuillaDlgDiaryCalculator::kCalculate);
         window = std::move(calculator);
     } else {
-        auto editor = std::make_unique<CQuillaPDAvari>(QStringLiteral("Edit an entry"));
+        auto editor = std::make_unique<CQuillaPDAvari>(QStringLiteral("Edit an entry"), session);
         editor->SetEditPosition(3, 0);
         const int tab = show == QLatin1String("body") ? 1 : show == QLatin1String("params") ? 2 : 0;
         editor->SetActivePage(tab);

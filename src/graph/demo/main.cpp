@@ -2,10 +2,10 @@
 // Shows the graph page over two weeks of a made-up diary, every entry selected, under a
 // chosen skin, for looking at it (not shipped). --hover shows the text of a point's hover.
 
-#include "appstate/AppState.h"
 #include "controls/CCustomListCtrl.h"
 #include "graph/CQuillaDlgGraph.h"
 #include "graph/GraphCanvas.h"
+#include "session/DiarySession.h"
 #include "skin/SkinLoader.h"
 #include "storage/CDiaryDatabase.h"
 
@@ -87,11 +87,12 @@ int main(int argc, char** argv)
     QTemporaryDir folder;
     const QString index = folder.filePath(QStringLiteral("Demo.qli"));
     MakeDiary(index);
-    app::CurrentDiaryPath = index;
-    app::CurrentDiaryExtLoc = static_cast<std::uint16_t>(index.size() - 3);
-    app::DiaryLoaded = true;
+    DiarySession session;
+    session.Select(index, static_cast<std::uint16_t>(index.toUtf8().size() - 3),
+                   QStringLiteral("Demo"));
+    session.MarkOpened();
 
-    CQuillaDlgGraph page;
+    CQuillaDlgGraph page(session);
     page.move(0, 0);
     page.show();
     page.Refill();

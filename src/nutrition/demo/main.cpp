@@ -2,7 +2,6 @@
 // Shows the nutrition page over a small diary made in a temporary folder (the default
 // ingredients and two recipes), under a chosen skin, for looking at it (not shipped).
 
-#include "appstate/AppState.h"
 #include "controls/CCustomListCtrl.h"
 #include "nutrition/CQuillaDlgCooking.h"
 #include "nutrition/CQuillaPPCookingCookbook.h"
@@ -11,6 +10,7 @@
 #include "nutrition/DefaultIngredients.h"
 #include "nutrition/EnergyRule.h"
 #include "nutrition/RecipeComposer.h"
+#include "session/DiarySession.h"
 #include "skin/SkinLoader.h"
 #include "storage/CDiaryDatabase.h"
 
@@ -76,12 +76,13 @@ int main(int argc, char** argv)
     QTemporaryDir folder;
     const QString index = folder.filePath(QStringLiteral("Demo.qli"));
     MakeDiary(index);
-    app::CurrentDiaryPath = index;
-    app::CurrentDiaryExtLoc = static_cast<std::uint16_t>(index.size() - 3);
-    app::DiaryLoaded = true;
-    app::FirstPromptClosed = true;
+    DiarySession session;
+    session.Select(index, static_cast<std::uint16_t>(index.toUtf8().size() - 3),
+                   QStringLiteral("Demo"));
+    session.MarkOpened();
+    session.SetFirstPromptClosed();
 
-    CQuillaDlgCooking page;
+    CQuillaDlgCooking page(session);
     page.move(0, 0);
     page.show();
     const int tab = parser.value(QStringLiteral("tab")).toInt();

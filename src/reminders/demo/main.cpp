@@ -2,12 +2,12 @@
 // Shows one of the reminder windows over a small diary made in a temporary folder, under a
 // chosen skin, for looking at them (not shipped).
 
-#include "appstate/AppState.h"
 #include "platform/Clock.h"
 #include "reminders/CQuillaDlgPlanner.h"
 #include "reminders/CQuillaDlgReminder.h"
 #include "reminders/CQuillaDlgReminderView.h"
 #include "reminders/RemindersRuntime.h"
+#include "session/DiarySession.h"
 #include "skin/SkinLoader.h"
 
 #include <QApplication>
@@ -74,20 +74,21 @@ int main(int argc, char** argv)
     const QString index = folder.filePath(QStringLiteral("Demo.qli"));
     quilla::platform::Clock::SetNow(QDateTime(QDate(2027, 3, 10), QTime(10, 0)));
     MakeDiary(index);
-    app::CurrentDiaryPath = index;
-    app::CurrentDiaryExtLoc = static_cast<std::uint16_t>(index.size() - 3);
-    app::DiaryLoaded = true;
-    app::FirstPromptClosed = true;
+    DiarySession session;
+    session.Select(index, static_cast<std::uint16_t>(index.toUtf8().size() - 3),
+                   QStringLiteral("Demo"));
+    session.MarkOpened();
+    session.SetFirstPromptClosed();
 
     const QString show = parser.value(QStringLiteral("show"));
     std::unique_ptr<QWidget> window;
     if (show == QLatin1String("current")) {
-        RemindersRuntime::ComputeDueReminders();
-        window = std::make_unique<CQuillaDlgReminderView>();
+        RemindersRuntime::ComputeDueReminders(session);
+        window = std::make_unique<CQuillaDlgReminderView>(session);
     } else if (show == QLatin1String("planner")) {
-        window = std::make_unique<CQuillaDlgPlanner>();
+        window = std::make_unique<CQuillaDlgPlanner>(session);
     } else {
-        window = std::make_unique<CQuillaDlgReminder>();
+        window = std::make_unique<CQuillaDlgReminder>(session);
     }
     window->move(0, 0);
     window->show();

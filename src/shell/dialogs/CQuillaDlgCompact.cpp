@@ -1,22 +1,23 @@
 #include "shell/dialogs/CQuillaDlgCompact.h"
 
 #include "dialogkit/BusyCursor.h"
-#include "storage/CDiaryDatabase.h"
 #include "dialogkit/MessageBoxStorageReporter.h"
 #include "dialogkit/TitledMessage.h"
 #include "platform/OpeningAnimation.h"
+#include "session/DiarySession.h"
+#include "storage/CDiaryDatabase.h"
 
 #include <QProgressBar>
 
-CQuillaDlgCompact::CQuillaDlgCompact(QWidget* parent)
-    : CCustomDialog(IDD, SkinBackground::kBackAll, parent)
+CQuillaDlgCompact::CQuillaDlgCompact(DiarySession& session, QWidget* parent)
+    : CCustomDialog(IDD, SkinBackground::kBackAll, parent), m_session(session)
 {
-    if (!app::CurrentDiaryPath.isEmpty()) {
+    if (m_session.IsSelected()) {
         MessageBoxStorageReporter reporter(parent);
         DiaryOptions options;
         options.readOnly = true;
         options.reporter = &reporter;
-        CDiaryDatabase db(0, app::CurrentDiaryPath.toStdString(), app::CurrentDiaryExtLoc, options);
+        CDiaryDatabase db = m_session.Storage(options);
         if (db.EntryCount()) {
             m_entries = db.entry_count;
         }
@@ -29,7 +30,7 @@ CQuillaDlgCompact::CQuillaDlgCompact(QWidget* parent)
         progress->setValue(0);
     }
     if (QWidget* start = Item(kStart)) {
-        start->setEnabled(m_entries > 0);
+        start->setEnabled(m_entries > 0 && !m_session.IsReadOnly());
     }
     OnCommand(kStart, [this] { Start(); });
     quilla::platform::OpeningAnimation::CentreAndGrow(this, parent);
@@ -59,7 +60,7 @@ QString CQuillaDlgCompact::SavedLine(std::uint64_t before, std::uint64_t after)
 
 void CQuillaDlgCompact::Start()
 {
-    if (m_entries <= 0 || m_compacted || app::CurrentDiaryPath.isEmpty()) {
+    if (m_entries <= 0 || m_compacted || !m_session.IsSelected() || m_session.IsReadOnly()) {
         return;
     }
     auto* progress = Control<QProgressBar>(kProgress);
@@ -70,7 +71,7 @@ void CQuillaDlgCompact::Start()
         BusyCursor busy;
         DiaryOptions options;
         options.reporter = &reporter;
-        CDiaryDatabase db(0, app::CurrentDiaryPath.toStdString(), app::CurrentDiaryExtLoc, options);
+        CDiaryDatabase db = m_session.Storage(options);
         done = db.CompactTextFile(result, [progress](std::int32_t doneCount, std::int32_t total) {
             if (progress != nullptr) {
                 progress->setMaximum(total);

@@ -10,6 +10,8 @@
 
 #include <cstdint>
 
+class DiarySession;
+
 class CQuillaDlgCompact : public CCustomDialog
 {
     Q_OBJECT
@@ -25,8 +27,8 @@ public:
         kExit = 2,
     };
 
-    // Works on app::CurrentDiaryPath.
-    explicit CQuillaDlgCompact(QWidget* parent = nullptr);
+    // Works on the session's diary.
+    explicit CQuillaDlgCompact(DiarySession& session, QWidget* parent = nullptr);
 
     int EntryCount() const { return m_entries; }
     bool Compacted() const { return m_compacted; }
@@ -43,6 +45,7 @@ public:
 
 private:
     app::ShortcutSuspension m_suspension;
+    DiarySession& m_session;
     int m_entries = 0;
     std::uint64_t m_sizeBefore = 0;
     bool m_compacted = false;

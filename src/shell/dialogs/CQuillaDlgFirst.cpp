@@ -1,9 +1,9 @@
 #include "shell/dialogs/CQuillaDlgFirst.h"
 
-#include "appstate/AppState.h"
 #include "controls/CCustomHHCtrl.h"
-#include "shell/dialogs/HelpViewer.h"
 #include "platform/MessageBox.h"
+#include "session/DiarySession.h"
+#include "shell/dialogs/HelpViewer.h"
 
 #include <array>
 
@@ -13,8 +13,8 @@ constexpr const char* kFirstTimeTopic = "hlpFirstTime.html";
 
 } // namespace
 
-CQuillaDlgFirst::CQuillaDlgFirst(QWidget* parent)
-    : CCustomDialog(IDD, SkinBackground::kBackAll, parent, true)
+CQuillaDlgFirst::CQuillaDlgFirst(const DiarySession& session, QWidget* parent)
+    : CCustomDialog(IDD, SkinBackground::kBackAll, parent, true), m_session(session)
 {
     auto* view = new CCustomHHCtrl(this);
     HelpViewer::UsePageColours(view);
@@ -44,7 +44,7 @@ QString CQuillaDlgFirst::TopicForPage(int page)
 void CQuillaDlgFirst::showEvent(QShowEvent* event)
 {
     CCustomDialog::showEvent(event);
-    if (app::CurrentDiaryPath.isEmpty() || !app::DiaryLoaded) {
+    if (!m_session.IsOpen()) {
         m_lastPage = 0;
     }
     if (m_view != nullptr) {

@@ -9,6 +9,7 @@
 #include "controls/CCustomDialog.h"
 
 class CCustomHHCtrl;
+class DiarySession;
 
 class CQuillaDlgFirst : public CCustomDialog
 {
@@ -20,7 +21,7 @@ public:
         kHelpCommand = 57670,
     };
 
-    explicit CQuillaDlgFirst(QWidget* parent = nullptr);
+    explicit CQuillaDlgFirst(const DiarySession& session, QWidget* parent = nullptr);
 
     void SetLastPage(int page) { m_lastPage = page; }
     int LastPage() const { return m_lastPage; }
@@ -35,5 +36,6 @@ protected:
 
 private:
     CCustomHHCtrl* m_view = nullptr;
+    const DiarySession& m_session;
     int m_lastPage = 0;
 };

@@ -4,6 +4,7 @@
 #include "dialogkit/ModalRunner.h"
 #include "dialogkit/TitledMessage.h"
 #include "platform/OpeningAnimation.h"
+#include "session/DiarySession.h"
 #include "shell/dialogs/CQuillaDlgChangePassword.h"
 #include "shell/dialogs/ChangeDiaryPassword.h"
 #include "shell/dialogs/FirstEntryProbe.h"
@@ -12,17 +13,17 @@
 
 #include <QLineEdit>
 
-CQuillaDlgResetPassword::CQuillaDlgResetPassword(QWidget* parent)
-    : CCustomDialog(IDD, SkinBackground::kBackAll, parent)
+CQuillaDlgResetPassword::CQuillaDlgResetPassword(DiarySession& session, QWidget* parent)
+    : CCustomDialog(IDD, SkinBackground::kBackAll, parent), m_session(session)
 {
     for (int i = 0; i < 3; ++i) {
         if (auto* answer = Control<QLineEdit>(kAnswer1 + i)) {
             answer->setMaxLength(PasswordRules::kMaxChars);
         }
     }
-    if (!app::CurrentDiaryPath.isEmpty()) {
+    if (m_session.IsSelected()) {
         MessageBoxStorageReporter reporter(parent);
-        const FirstEntryProbe::Result first = FirstEntryProbe::ReadCurrent(&reporter);
+        const FirstEntryProbe::Result first = FirstEntryProbe::Read(m_session, &reporter);
         if (first.state == FirstEntryProbe::State::Ok) {
             const std::array<QString, 3> questions = FirstEntryProbe::Questions(first.record);
             for (int i = 0; i < 3; ++i) {
@@ -50,7 +51,7 @@ void CQuillaDlgResetPassword::showEvent(QShowEvent* event)
 
 bool CQuillaDlgResetPassword::AnswersMatch()
 {
-    if (app::CurrentDiaryPath.isEmpty()) {
+    if (!m_session.IsSelected()) {
         return false;
     }
     std::array<std::string, 3> typed;
@@ -66,7 +67,7 @@ bool CQuillaDlgResetPassword::AnswersMatch()
     DiaryOptions options;
     options.readOnly = true;
     options.reporter = &reporter;
-    CDiaryDatabase db(0, app::CurrentDiaryPath.toStdString(), app::CurrentDiaryExtLoc, options);
+    CDiaryDatabase db = m_session.Storage(options);
     return db.FirstEntry(true) && db.RecoveryAnswersMatch(typed);
 }
 
@@ -74,7 +75,7 @@ void CQuillaDlgResetPassword::OnOK()
 {
     // A damaged first entry is never reset: its texts, protected anew, would be lost for good.
     MessageBoxStorageReporter reporter(this);
-    if (const FirstEntryProbe::Result first = FirstEntryProbe::ReadCurrent(&reporter);
+    if (const FirstEntryProbe::Result first = FirstEntryProbe::Read(m_session, &reporter);
         first.state == FirstEntryProbe::State::Ok && !first.damage.isEmpty()) {
         TitledMessage::Warn(this, FirstEntryProbe::DamagedMessage(first.damage));
         reject();
@@ -91,7 +92,7 @@ void CQuillaDlgResetPassword::OnOK()
     if (result != QDialog::Accepted) {
         return;
     }
-    const bool changed = ChangeDiaryPassword::Apply(this, change.NewPassword());
+    const bool changed = ChangeDiaryPassword::Apply(this, m_session, change.NewPassword());
     change.ForgetSecrets();
     if (changed) {
         CCustomDialog::OnOK();

@@ -1,13 +1,15 @@
 #pragma once
 
-// The reset-password window: shows the reset questions stored with the first entry of
-// app::CurrentDiaryPath, takes the answers and, when every stored pair is answered exactly,
+// The reset-password window: shows the reset questions stored with the first entry of the
+// session's diary, takes the answers and, when every stored pair is answered exactly,
 // lets the user set a new password (CQuillaDlgChangePassword). A diary without a stored
 // question and answer can never be reset, nor can one whose first entry is damaged (told, then
 // closed with Cancel). Closes with OK once the password was changed.
 
 #include "appstate/AppState.h"
 #include "controls/CCustomDialog.h"
+
+class DiarySession;
 
 class CQuillaDlgResetPassword : public CCustomDialog
 {
@@ -20,7 +22,7 @@ public:
         kExplanation = 2808,
     };
 
-    explicit CQuillaDlgResetPassword(QWidget* parent = nullptr);
+    explicit CQuillaDlgResetPassword(DiarySession& session, QWidget* parent = nullptr);
     ~CQuillaDlgResetPassword() override;
 
 protected:
@@ -31,4 +33,5 @@ private:
     bool AnswersMatch();
 
     app::ShortcutSuspension m_suspension;
+    DiarySession& m_session;
 };

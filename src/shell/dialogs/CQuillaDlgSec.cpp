@@ -1,11 +1,12 @@
 #include "shell/dialogs/CQuillaDlgSec.h"
 
-#include "shell/dialogs/CQuillaDlgResetPassword.h"
-#include "shell/dialogs/CQuillaDlgSecConfirm.h"
 #include "dialogkit/ModalRunner.h"
-#include "shell/dialogs/PasswordRules.h"
 #include "dialogkit/TitledMessage.h"
 #include "platform/OpeningAnimation.h"
+#include "session/DiarySession.h"
+#include "shell/dialogs/CQuillaDlgResetPassword.h"
+#include "shell/dialogs/CQuillaDlgSecConfirm.h"
+#include "shell/dialogs/PasswordRules.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -24,7 +25,8 @@ constexpr int kRefocusMs = 250;
 
 } // namespace
 
-CQuillaDlgSec::CQuillaDlgSec(QWidget* parent) : CCustomDialog(IDD, SkinBackground::kBackAll, parent)
+CQuillaDlgSec::CQuillaDlgSec(DiarySession& session, QWidget* parent)
+    : CCustomDialog(IDD, SkinBackground::kBackAll, parent), m_session(session)
 {
     for (const int id : {kNameBox, kPasswordBox}) {
         if (auto* edit = Control<QLineEdit>(id)) {
@@ -71,6 +73,9 @@ void CQuillaDlgSec::showEvent(QShowEvent* event)
         if (QWidget* button = Item(id)) {
             button->setEnabled(!creating);
         }
+    }
+    if (QWidget* reset = Item(kResetButton); reset != nullptr && m_session.IsReadOnly()) {
+        reset->setEnabled(false);
     }
     raise();
     activateWindow();
@@ -128,20 +133,23 @@ void CQuillaDlgSec::OnOK()
     if (box != nullptr) {
         box->clear();
     }
-    app::FirstPromptClosed = true;
+    m_session.SetFirstPromptClosed();
     CCustomDialog::OnOK();
 }
 
 void CQuillaDlgSec::OnCancel()
 {
-    app::FirstPromptClosed = true;
+    m_session.SetFirstPromptClosed();
     CCustomDialog::OnCancel();
 }
 
 void CQuillaDlgSec::OnResetPassword()
 {
     {
-        CQuillaDlgResetPassword reset(this);
+        if (m_session.IsReadOnly()) {
+            return;
+        }
+        CQuillaDlgResetPassword reset(m_session, this);
         ModalRunner::Exec(reset);
     }
     app::MainShortcutsEnabled = false;

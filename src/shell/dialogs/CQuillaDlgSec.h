@@ -5,8 +5,8 @@
 // name, runs it modally and on OK reads what was typed; comparing the password with the
 // diary's is the caller's job (FirstEntryProbe::PasswordMatches):
 //
-//     CQuillaDlgSec prompt(mainWindow);
-//     prompt.SetDiaryName(settings "shortFile");
+//     CQuillaDlgSec prompt(session, mainWindow);
+//     prompt.SetDiaryName(session.ShortName());
 //     if (ModalRunner::Exec(prompt) == QDialog::Accepted) {
 //         if (prompt.PasswordWasReset()) ...read the first entry again...
 //         compare prompt.TypedPassword(); then prompt.ForgetSecrets();
@@ -14,14 +14,17 @@
 //
 // In new-password mode OK also asks for the confirmation and the reset questions
 // (CQuillaDlgSecConfirm) and gives them in Questions() and Answers(). "Reset Password" runs
-// CQuillaDlgResetPassword on app::CurrentDiaryPath. Closing the prompt by either button sets
-// app::FirstPromptClosed; while the prompt exists the main window's shortcuts are suspended.
+// CQuillaDlgResetPassword on the session's diary (not offered for a read-only one, which
+// cannot take a new password). Closing the prompt by either button tells the session that the
+// first prompt was closed; while the prompt exists the main window's shortcuts are suspended.
 
 #include "appstate/AppState.h"
 #include "controls/CCustomDialog.h"
 
 #include <array>
 #include <functional>
+
+class DiarySession;
 
 class CQuillaDlgSec : public CCustomDialog
 {
@@ -35,7 +38,7 @@ public:
         kResetButton = 2827,
     };
 
-    explicit CQuillaDlgSec(QWidget* parent = nullptr);
+    explicit CQuillaDlgSec(DiarySession& session, QWidget* parent = nullptr);
     ~CQuillaDlgSec() override;
 
     // Set before showing.
@@ -67,6 +70,7 @@ private:
     void FocusPassword();
 
     app::ShortcutSuspension m_suspension;
+    DiarySession& m_session;
     bool m_newPasswordMode = false;
     QString m_diaryName;
     QString m_typedPassword;

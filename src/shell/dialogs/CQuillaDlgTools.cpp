@@ -1,11 +1,11 @@
 #include "shell/dialogs/CQuillaDlgTools.h"
 
-#include "appstate/AppState.h"
 #include "dialogkit/MessageBoxStorageReporter.h"
 #include "dialogkit/ModalRunner.h"
 #include "dialogkit/TitledMessage.h"
 #include "platform/MessageBox.h"
 #include "platform/ProgramLauncher.h"
+#include "session/DiarySession.h"
 #include "shell/dialogs/CQuillaDlgCompact.h"
 #include "shell/dialogs/ChangeDiaryPassword.h"
 #include "shell/dialogs/FirstEntryProbe.h"
@@ -18,8 +18,8 @@
 
 using namespace quilla::platform;
 
-CQuillaDlgTools::CQuillaDlgTools(QWidget* parent)
-    : CCustomDialog(IDD, SkinBackground::kBackAll, parent, true)
+CQuillaDlgTools::CQuillaDlgTools(DiarySession& session, QWidget* parent)
+    : CCustomDialog(IDD, SkinBackground::kBackAll, parent, true), m_session(session)
 {
     using Page = MakerAddresses::Page;
     OnCommand(kWebSite, [this] { MakerAddresses::Open(this, Page::WebSite); });
@@ -33,8 +33,30 @@ CQuillaDlgTools::CQuillaDlgTools(QWidget* parent)
     OnCommand(kBackup, [this] { RunBackup(); });
     OnCommand(kRestore, [this] { RunRestore(); });
     OnCommand(kExport, [this] { RunExport(); });
-    OnCommand(kChangePassword, [this] { ChangeDiaryPassword::Run(this); });
+    OnCommand(kChangePassword, [this] { ChangeDiaryPassword::Run(this, m_session); });
     OnCommand(kCompact, [this] { RunCompact(); });
+    connect(&m_session, &DiarySession::stateChanged, this, &CQuillaDlgTools::ApplyAccess);
+    ApplyAccess();
+}
+
+void CQuillaDlgTools::ApplyAccess()
+{
+    for (const int id : {kConvertV2, kChangePassword, kCompact}) {
+        if (QWidget* button = Item(id)) {
+            button->setEnabled(!m_session.IsReadOnly());
+        }
+    }
+}
+
+bool CQuillaDlgTools::DiaryWritable()
+{
+    if (!m_session.IsReadOnly()) {
+        return true;
+    }
+    TitledMessage::Warn(this, QStringLiteral("This diary is open read-only (%1), so nothing can "
+                                             "be changed in it.")
+                                  .arg(m_session.ReadOnlyReason()));
+    return false;
 }
 
 void CQuillaDlgTools::NotAvailable(const QString& tool)
@@ -46,7 +68,7 @@ void CQuillaDlgTools::NotAvailable(const QString& tool)
 
 bool CQuillaDlgTools::DiarySelected()
 {
-    if (app::CurrentDiaryPath.isEmpty()) {
+    if (!m_session.IsSelected()) {
         TitledMessage::Warn(this, QStringLiteral("You must open or create a diary first!"));
         return false;
     }
@@ -56,8 +78,8 @@ bool CQuillaDlgTools::DiarySelected()
 bool CQuillaDlgTools::CheckDiaryHasEntry()
 {
     MessageBoxStorageReporter reporter(this);
-    if (!app::CurrentDiaryPath.isEmpty() &&
-        FirstEntryProbe::ReadCurrent(&reporter).state == FirstEntryProbe::State::Ok) {
+    if (m_session.IsSelected() &&
+        FirstEntryProbe::Read(m_session, &reporter).state == FirstEntryProbe::State::Ok) {
         return true;
     }
     MessageBox::Show(this, {QStringLiteral("You must have at least one entry in your diary to add "
@@ -68,8 +90,8 @@ bool CQuillaDlgTools::CheckDiaryHasEntry()
 
 void CQuillaDlgTools::RunConvertFromV2()
 {
-    if (CheckDiaryHasEntry()) {
-        CQuillaDlgImportV2 import(this);
+    if (DiaryWritable() && CheckDiaryHasEntry()) {
+        CQuillaDlgImportV2 import(m_session, this);
         ModalRunner::Exec(import);
     }
 }
@@ -97,10 +119,10 @@ void CQuillaDlgTools::RunConvertFromV3()
 
 void CQuillaDlgTools::RunCompact()
 {
-    if (!DiarySelected()) {
+    if (!DiarySelected() || !DiaryWritable()) {
         return;
     }
-    CQuillaDlgCompact compact(this);
+    CQuillaDlgCompact compact(m_session, this);
     ModalRunner::Exec(compact);
 }
 
@@ -109,7 +131,7 @@ void CQuillaDlgTools::RunBackup()
     if (!DiarySelected()) {
         return;
     }
-    CQuillaDlgBackup backup(this);
+    CQuillaDlgBackup backup(m_session, this);
     ModalRunner::Exec(backup);
 }
 
@@ -118,7 +140,7 @@ void CQuillaDlgTools::RunRestore()
     if (!DiarySelected()) {
         return;
     }
-    CQuillaDlgRestore restore(this);
+    CQuillaDlgRestore restore(m_session, this);
     ModalRunner::Exec(restore);
 }
 
@@ -127,6 +149,6 @@ void CQuillaDlgTools::RunExport()
     if (!DiarySelected()) {
         return;
     }
-    CQuillaDlgExportText exportText(this);
+    CQuillaDlgExportText exportText(m_session, this);
     ModalRunner::Exec(exportText);
 }

@@ -6,9 +6,12 @@
 // emits after starting the version converter. Each action is a command bound to its button's
 // id; the navigator calls the same actions through the methods below, and a module that
 // brings a real tool later rebinds its id with OnCommand (2014 backup, 2017 export, 2018 the
-// import of version 2 entries once the diary has one).
+// import of version 2 entries once the diary has one). The actions that would write the
+// diary (the import, the password change, the compaction) are disabled while it is read-only.
 
 #include "controls/CCustomDialog.h"
+
+class DiarySession;
 
 class CQuillaDlgTools : public CCustomDialog
 {
@@ -35,7 +38,7 @@ public:
         kGroupMaintenance = 2840,
     };
 
-    explicit CQuillaDlgTools(QWidget* parent = nullptr);
+    explicit CQuillaDlgTools(DiarySession& session, QWidget* parent = nullptr);
 
     void VisitWebSite() { Command(kWebSite); }
     void VisitForums() { Command(kForums); }
@@ -68,4 +71,8 @@ private:
     void RunExport();
     void NotAvailable(const QString& tool);
     bool DiarySelected();
+    bool DiaryWritable();
+    void ApplyAccess();
+
+    DiarySession& m_session;
 };

@@ -1,6 +1,6 @@
 #include "shell/dialogs/FirstEntryProbe.h"
 
-#include "appstate/AppState.h"
+#include "session/DiarySession.h"
 #include "storage/CDiaryDatabase.h"
 #include "storage/Cp1252.h"
 #include "storage/EntryTextCheck.h"
@@ -39,9 +39,10 @@ FirstEntryProbe::Result FirstEntryProbe::Read(const QString& indexPath, std::uin
     return result;
 }
 
-FirstEntryProbe::Result FirstEntryProbe::ReadCurrent(StorageReporter* reporter)
+FirstEntryProbe::Result FirstEntryProbe::Read(const DiarySession& session,
+                                              StorageReporter* reporter)
 {
-    return Read(app::CurrentDiaryPath, app::CurrentDiaryExtLoc, reporter);
+    return Read(session.Path(), session.ExtLoc(), reporter);
 }
 
 bool FirstEntryProbe::PasswordMatches(const EntryRecord& record, const QString& typed)

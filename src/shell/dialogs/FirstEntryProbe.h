@@ -6,7 +6,7 @@
 // inside its first record) must not be taken for one without entries, or it would open
 // without a password. The main window's unlock sequence reads:
 //
-//     const FirstEntryProbe::Result first = FirstEntryProbe::ReadCurrent(&reporter);
+//     const FirstEntryProbe::Result first = FirstEntryProbe::Read(session, &reporter);
 //     switch (first.state) {
 //     case FirstEntryProbe::State::NoEntries:  // no password yet: NewDiaryNeedsPassword
 //     case FirstEntryProbe::State::Unreadable: // show UnreadableMessage(), do not open
@@ -23,6 +23,7 @@
 #include <array>
 #include <cstdint>
 
+class DiarySession;
 class StorageReporter;
 
 class FirstEntryProbe
@@ -46,8 +47,8 @@ public:
     // reporter: nullptr uses StorageReporter::Default(). An empty path gives Unreadable.
     static Result Read(const QString& indexPath, std::uint16_t extLoc,
                        StorageReporter* reporter = nullptr);
-    // The diary of app::CurrentDiaryPath and app::CurrentDiaryExtLoc.
-    static Result ReadCurrent(StorageReporter* reporter = nullptr);
+    // The diary selected in the session.
+    static Result Read(const DiarySession& session, StorageReporter* reporter = nullptr);
 
     // Byte for byte, case-sensitive, as the diary stores it.
     static bool PasswordMatches(const EntryRecord& record, const QString& typed);

@@ -1,6 +1,6 @@
+#include "DialogTest.h"
 #include "shell/dialogs/CQuillaDlgCompact.h"
 #include "storage/Cp1252.h"
-#include "DialogTest.h"
 
 #include <QProgressBar>
 
@@ -73,7 +73,7 @@ TEST_F(CompactWindowTest, Start_DropsDeadTextsAndShowsTheSizes)
         live += quilla::storage::Cp1252FromUtf8(t).size();
     }
 
-    Compact compact;
+    Compact compact(session);
     compact.show();
     EXPECT_EQ(compact.windowTitle(), QStringLiteral("Compact Entries Database"));
     EXPECT_EQ(compact.ItemText(Compact::kEntriesText), QStringLiteral(" Number of entries: 3"));
@@ -95,7 +95,7 @@ TEST_F(CompactWindowTest, Start_DropsDeadTextsAndShowsTheSizes)
 
 TEST_F(CompactWindowTest, DiaryWithoutEntries_CannotBeStarted)
 {
-    Compact compact;
+    Compact compact(session);
     EXPECT_EQ(compact.ItemText(Compact::kEntriesText), QStringLiteral(" Number of entries: 0"));
     EXPECT_FALSE(compact.Item(Compact::kStart)->isEnabled());
     EXPECT_EQ(compact.Control<QProgressBar>(Compact::kProgress)->maximum(), 0);
@@ -106,7 +106,7 @@ TEST_F(CompactWindowTest, UnreadableEntry_ChangesNothingAndSaysWhy)
     AddEditedEntries();
     PointTextPastTheEnd(indexPath, 1);
     const auto files = Snapshot(folder);
-    Compact compact;
+    Compact compact(session);
     compact.show();
     compact.Command(Compact::kStart);
     EXPECT_EQ(Snapshot(folder), files);
@@ -121,7 +121,7 @@ TEST_F(CompactWindowTest, UnreadableEntry_ChangesNothingAndSaysWhy)
 TEST_F(CompactWindowTest, WindowSuspendsTheShortcutsWhileItExists)
 {
     {
-        Compact compact;
+        Compact compact(session);
         EXPECT_FALSE(app::MainShortcutsEnabled);
     }
     EXPECT_TRUE(app::MainShortcutsEnabled);

@@ -12,14 +12,11 @@ void DialogTest::SetUp()
     ModalRunner::SetSeamEnabled(true);
     ModalRunner::ClearSeam();
     StorageReporter::SetDefault(&reporter);
-    app::CurrentDiaryPath = QString::fromStdString(indexPath);
-    app::CurrentDiaryExtLoc = static_cast<std::uint16_t>(indexPath.size() - 3);
-    app::DiaryLoaded = false;
-    app::NewDiaryNeedsPassword = true;
-    app::FirstPromptClosed = false;
     app::MainShortcutsEnabled = true;
     app::SplashShown = false;
     app::ProgramFolder = QString::fromStdString(folder);
+    session.Select(QString::fromStdString(indexPath),
+                   static_cast<std::uint16_t>(indexPath.size() - 3), QStringLiteral("Travel"));
     CCustomHHCtrl::SetHelpFolder(QStringLiteral(QUILLA_HELP_SOURCE_DIR));
 }
 
@@ -29,7 +26,7 @@ void DialogTest::TearDown()
     ModalRunner::SetSeamEnabled(false);
     ModalRunner::ClearSeam();
     StorageReporter::SetDefault(nullptr);
-    app::CurrentDiaryPath.clear();
+    session.Deselect();
     app::ProgramFolder.clear();
     platform.reset();
     DiaryTest::TearDown();

@@ -3,11 +3,12 @@
 // A diary in a temporary folder selected as the open diary, every platform seam on and the
 // nested modal windows run by scripts.
 
-#include "controls/CCustomDialog.h"
 #include "DiaryFixture.h"
+#include "controls/CCustomDialog.h"
 #include "dialogkit/ModalRunner.h"
 #include "platform/MessageBox.h"
 #include "platform/PlatformTestMode.h"
+#include "session/DiarySession.h"
 
 #include <QDialog>
 #include <QLineEdit>
@@ -54,4 +55,6 @@ protected:
     static QLineEdit* Edit(CCustomDialog& dialog, int id) { return dialog.Control<QLineEdit>(id); }
 
     std::unique_ptr<quilla::platform::PlatformTestMode> platform;
+    // The diary of the folder, selected but not open (its password not given).
+    DiarySession session;
 };

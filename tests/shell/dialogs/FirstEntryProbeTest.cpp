@@ -1,7 +1,7 @@
 #include "shell/dialogs/FirstEntryProbe.h"
 
-#include "appstate/AppState.h"
 #include "DialogTest.h"
+#include "appstate/AppState.h"
 
 namespace {
 
@@ -47,7 +47,7 @@ TEST_F(FirstEntryProbeTest, DiaryWithoutEntries_IsToldApartFromADamagedFirstEntr
         SetUp();
         c.make();
         const auto files = Snapshot(folder);
-        const FirstEntryProbe::Result result = FirstEntryProbe::ReadCurrent();
+        const FirstEntryProbe::Result result = FirstEntryProbe::Read(session);
         EXPECT_EQ(result.state, c.expected) << c.what;
         // Only read: nothing is created or changed.
         EXPECT_EQ(Snapshot(folder), files) << c.what;
@@ -57,14 +57,14 @@ TEST_F(FirstEntryProbeTest, DiaryWithoutEntries_IsToldApartFromADamagedFirstEntr
 
 TEST_F(FirstEntryProbeTest, NoSelectedDiary_IsUnreadableNotEmpty)
 {
-    app::CurrentDiaryPath.clear();
-    EXPECT_EQ(FirstEntryProbe::ReadCurrent().state, State::Unreadable);
+    session.Deselect();
+    EXPECT_EQ(FirstEntryProbe::Read(session).state, State::Unreadable);
 }
 
 TEST_F(FirstEntryProbeTest, ReadableDiary_GivesPasswordAndQuestionsInClear)
 {
     AddSecuredEntry(1'700'000'000, "Zebra 29", {{{"", ""}, {"Pet?", "Rex"}, {"Town?", ""}}}, "x");
-    const FirstEntryProbe::Result first = FirstEntryProbe::ReadCurrent();
+    const FirstEntryProbe::Result first = FirstEntryProbe::Read(session);
     ASSERT_EQ(first.state, State::Ok);
     EXPECT_TRUE(FirstEntryProbe::PasswordMatches(first.record, QStringLiteral("Zebra 29")));
     EXPECT_EQ(FirstEntryProbe::Questions(first.record),
@@ -76,7 +76,7 @@ TEST_F(FirstEntryProbeTest, ReadableDiary_GivesPasswordAndQuestionsInClear)
 TEST_F(FirstEntryProbeTest, CharactersADiaryCannotStore_NeverMatch)
 {
     AddSecuredEntry(1'700'000'000, std::string(6, '?'), {}, "x");
-    const FirstEntryProbe::Result first = FirstEntryProbe::ReadCurrent();
+    const FirstEntryProbe::Result first = FirstEntryProbe::Read(session);
     ASSERT_EQ(first.state, State::Ok);
     EXPECT_TRUE(FirstEntryProbe::PasswordMatches(first.record, QString(6, QLatin1Char('?'))));
     EXPECT_FALSE(FirstEntryProbe::PasswordMatches(first.record, QStringLiteral("ЖЖЖЖЖЖ")));

@@ -1,11 +1,11 @@
+#include "DialogTest.h"
 #include "appstate/AppState.h"
 #include "controls/CCustomHHCtrl.h"
-#include "shell/dialogs/CQuillaDlgAbout.h"
-#include "shell/dialogs/CQuillaDlgFirst.h"
-#include "DialogTest.h"
-#include "shell/dialogs/HelpViewer.h"
 #include "platform/AddressOpener.h"
 #include "platform/SettingsStore.h"
+#include "shell/dialogs/CQuillaDlgAbout.h"
+#include "shell/dialogs/CQuillaDlgFirst.h"
+#include "shell/dialogs/HelpViewer.h"
 
 #include <QDir>
 #include <QFile>
@@ -61,7 +61,7 @@ TEST_F(HelpPagesTest, EveryTopicTheProgramAsksFor_IsShippedAndItsLinksLead_Somew
 
 TEST_F(HelpPagesTest, FirstPage_ShowsTheHelpOfTheModuleLeft_OnlyWhileADiaryIsOpen)
 {
-    CQuillaDlgFirst page;
+    CQuillaDlgFirst page(session);
     ASSERT_NE(page.HelpView(), nullptr);
     EXPECT_EQ(Shown(page.HelpView()), QStringLiteral("hlpFirstTime.html"));
     for (int last = 0; last <= 8; ++last) {
@@ -69,13 +69,13 @@ TEST_F(HelpPagesTest, FirstPage_ShowsTheHelpOfTheModuleLeft_OnlyWhileADiaryIsOpe
                   last >= 1 && last <= 7 ? kTopics[last] : kTopics[0]);
     }
 
-    app::DiaryLoaded = true;
+    session.MarkOpened();
     page.SetLastPage(3);
     page.show();
     EXPECT_EQ(Shown(page.HelpView()), QStringLiteral("hlpPlanner.html"));
     page.hide();
 
-    app::DiaryLoaded = false;
+    session.Close();
     page.SetLastPage(6);
     page.show();
     EXPECT_EQ(page.LastPage(), 0);
@@ -84,7 +84,7 @@ TEST_F(HelpPagesTest, FirstPage_ShowsTheHelpOfTheModuleLeft_OnlyWhileADiaryIsOpe
 
 TEST_F(HelpPagesTest, F1_OpensTheHelpViewer)
 {
-    CQuillaDlgFirst page;
+    CQuillaDlgFirst page(session);
     page.show();
     page.Command(CQuillaDlgFirst::kHelpCommand);
     ASSERT_NE(HelpViewer::View(), nullptr);

@@ -54,7 +54,7 @@ protected:
             EXPECT_EQ(after[i].password, password) << "entry " << i;
             EXPECT_EQ(after[i].texts, before[i].texts) << "entry " << i;
         }
-        const FirstEntryProbe::Result first = FirstEntryProbe::ReadCurrent();
+        const FirstEntryProbe::Result first = FirstEntryProbe::Read(session);
         ASSERT_EQ(first.state, FirstEntryProbe::State::Ok);
         EXPECT_TRUE(
             FirstEntryProbe::PasswordMatches(first.record, QString::fromStdString(password)));
@@ -99,16 +99,16 @@ TEST_F(PasswordChangeTest, ChangeDiaryPassword_EveryEntryReadableWithTheNewPassw
 {
     AddThreeEntries();
     const std::vector<Stored> before = ReadAll();
-    app::DiaryLoaded = true;
+    session.MarkOpened();
     Next<Change>([](Change& c) {
         TypeNewPassword(c, QStringLiteral("N3w pass"), QStringLiteral("N3w pass"));
     });
 
-    EXPECT_TRUE(ChangeDiaryPassword::Run(nullptr));
+    EXPECT_TRUE(ChangeDiaryPassword::Run(nullptr, session));
 
     EXPECT_EQ(Messages(), QStringList{kChanged});
     ExpectEveryEntryUnder("N3w pass", before);
-    const FirstEntryProbe::Result first = FirstEntryProbe::ReadCurrent();
+    const FirstEntryProbe::Result first = FirstEntryProbe::Read(session);
     EXPECT_FALSE(FirstEntryProbe::PasswordMatches(first.record, QStringLiteral("secret")));
     // The reset questions stay with the diary.
     EXPECT_EQ(first.record.Question(0), "Pet?");
@@ -118,13 +118,13 @@ TEST_F(PasswordChangeTest, ChangeDiaryPassword_EveryEntryReadableWithTheNewPassw
 TEST_F(PasswordChangeTest, ChangeDiaryPassword_DiscardOrNoDiary_ChangesNothing)
 {
     AddThreeEntries();
-    app::DiaryLoaded = true;
+    session.MarkOpened();
     const auto files = Snapshot(folder);
     Next<Change>([](Change& c) { c.Command(2); });
-    EXPECT_FALSE(ChangeDiaryPassword::Run(nullptr));
+    EXPECT_FALSE(ChangeDiaryPassword::Run(nullptr, session));
 
-    app::CurrentDiaryPath.clear();
-    EXPECT_FALSE(ChangeDiaryPassword::Run(nullptr));
+    session.Deselect();
+    EXPECT_FALSE(ChangeDiaryPassword::Run(nullptr, session));
     EXPECT_EQ(ModalRunner::Ran().size(), 1); // no window without a diary
     EXPECT_TRUE(Messages().isEmpty());
     EXPECT_EQ(Snapshot(folder), files);
@@ -134,8 +134,8 @@ TEST_F(PasswordChangeTest, ChangeDiaryPassword_DiaryNotOpenedWithItsPassword_IsR
 {
     AddThreeEntries();
     const auto files = Snapshot(folder);
-    app::DiaryLoaded = false;
-    EXPECT_FALSE(ChangeDiaryPassword::Run(nullptr));
+    session.Close();
+    EXPECT_FALSE(ChangeDiaryPassword::Run(nullptr, session));
     EXPECT_TRUE(ModalRunner::Ran().isEmpty());
     ASSERT_EQ(Messages().size(), 1);
     EXPECT_EQ(Snapshot(folder), files);
@@ -143,8 +143,8 @@ TEST_F(PasswordChangeTest, ChangeDiaryPassword_DiaryNotOpenedWithItsPassword_IsR
 
 TEST_F(PasswordChangeTest, ChangeDiaryPassword_DiaryWithoutEntries_HasNoPasswordToChange)
 {
-    app::DiaryLoaded = true;
-    EXPECT_FALSE(ChangeDiaryPassword::Run(nullptr));
+    session.MarkOpened();
+    EXPECT_FALSE(ChangeDiaryPassword::Run(nullptr, session));
     EXPECT_TRUE(ModalRunner::Ran().isEmpty());
     ASSERT_EQ(Messages().size(), 1);
     EXPECT_TRUE(Messages().front().contains(QStringLiteral("no entries")));
@@ -155,11 +155,11 @@ TEST_F(PasswordChangeTest, ChangeDiaryPassword_UnreadableEntry_ReportsAndLeavesT
     AddThreeEntries();
     PointTextPastTheEnd(indexPath, 2);
     const auto files = Snapshot(folder);
-    app::DiaryLoaded = true;
+    session.MarkOpened();
     Next<Change>(
         [](Change& c) { TypeNewPassword(c, QStringLiteral("other"), QStringLiteral("other")); });
 
-    EXPECT_FALSE(ChangeDiaryPassword::Run(nullptr));
+    EXPECT_FALSE(ChangeDiaryPassword::Run(nullptr, session));
 
     ASSERT_FALSE(Messages().isEmpty());
     EXPECT_EQ(Messages().back(), kNotChanged);
@@ -170,7 +170,7 @@ TEST_F(PasswordChangeTest, Reset_RightAnswers_SetsTheNewPasswordOnEveryEntry)
 {
     AddThreeEntries();
     const std::vector<Stored> before = ReadAll();
-    Reset reset;
+    Reset reset(session);
     reset.show();
     EXPECT_EQ(reset.ItemText(Reset::kQuestion1), QStringLiteral("Pet?"));
     EXPECT_TRUE(reset.ItemText(Reset::kAnswer1).isEmpty());
@@ -210,7 +210,7 @@ TEST_F(PasswordChangeTest, Reset_WrongAnswersOrNoStoredQuestion_AreRefused)
         SetUp();
         AddSecuredEntry(1'700'000'000, "secret", c.stored, "Text");
         const auto files = Snapshot(folder);
-        Reset reset;
+        Reset reset(session);
         reset.show();
         for (int i = 0; i < 3; ++i) {
             Set(reset, Reset::kAnswer1 + i, c.typed[static_cast<std::size_t>(i)]);
@@ -227,7 +227,7 @@ TEST_F(PasswordChangeTest, Reset_NewPasswordDiscarded_WindowStaysAndDiaryIsUncha
 {
     AddThreeEntries();
     const auto files = Snapshot(folder);
-    Reset reset;
+    Reset reset(session);
     reset.show();
     Set(reset, Reset::kAnswer1, QStringLiteral("Rex"));
     Next<Change>([](Change& c) { c.Command(2); });
@@ -272,7 +272,7 @@ TEST_F(PasswordChangeTest, Reset_DamagedFirstRecord_IsRefusedAndNothingIsRewritt
         WriteBytes(path, bytes);
         const auto files = Snapshot(folder);
 
-        Reset reset;
+        Reset reset(session);
         reset.show();
         Set(reset, Reset::kAnswer1, QStringLiteral("Rex"));
         reset.Command(Reset::kIdOK);

@@ -1,8 +1,8 @@
+#include "DialogTest.h"
 #include "appstate/AppState.h"
 #include "shell/dialogs/CQuillaDlgResetPassword.h"
 #include "shell/dialogs/CQuillaDlgSec.h"
 #include "shell/dialogs/CQuillaDlgSecConfirm.h"
-#include "DialogTest.h"
 #include "shell/dialogs/FirstEntryProbe.h"
 
 #include <QPushButton>
@@ -42,7 +42,7 @@ TEST_F(PasswordPromptTest, PasswordLength_FewerThanThreeRefused_ThreeAccepted)
          {Case{QString(), false}, Case{QStringLiteral("ab"), false},
           Case{QStringLiteral("abc"), true}, Case{QString(29, QLatin1Char('x')), true}}) {
         ClearMessages();
-        Prompt prompt;
+        Prompt prompt(session);
         prompt.SetDiaryName(QStringLiteral("Travel"));
         prompt.show();
         Set(prompt, Prompt::kPasswordBox, c.typed);
@@ -58,7 +58,7 @@ TEST_F(PasswordPromptTest, PasswordLength_FewerThanThreeRefused_ThreeAccepted)
 
 TEST_F(PasswordPromptTest, PasswordBoxes_HideTheTextAndTakeAtMost29Characters)
 {
-    Prompt prompt;
+    Prompt prompt(session);
     prompt.show();
     QLineEdit* box = Edit(prompt, Prompt::kPasswordBox);
     ASSERT_NE(box, nullptr);
@@ -75,7 +75,7 @@ TEST_F(PasswordPromptTest, PasswordBoxes_HideTheTextAndTakeAtMost29Characters)
 
 TEST_F(PasswordPromptTest, AcceptedPromptForgetsTheTypedTextInItsBox)
 {
-    Prompt prompt;
+    Prompt prompt(session);
     prompt.show();
     Set(prompt, Prompt::kPasswordBox, QStringLiteral("secret"));
     prompt.Command(Prompt::kIdOK);
@@ -88,7 +88,7 @@ TEST_F(PasswordPromptTest, AcceptedPromptForgetsTheTypedTextInItsBox)
 TEST_F(PasswordPromptTest, WrongPassword_IsTellableFromTheRightOne)
 {
     AddThreeEntries();
-    const FirstEntryProbe::Result first = FirstEntryProbe::ReadCurrent();
+    const FirstEntryProbe::Result first = FirstEntryProbe::Read(session);
     ASSERT_EQ(first.state, FirstEntryProbe::State::Ok);
     for (const char* wrong : {"Secret", "secre", "secret ", "SECRET", "xyz"}) {
         EXPECT_FALSE(FirstEntryProbe::PasswordMatches(first.record, QString::fromLatin1(wrong)))
@@ -99,7 +99,7 @@ TEST_F(PasswordPromptTest, WrongPassword_IsTellableFromTheRightOne)
 
 TEST_F(PasswordPromptTest, CharactersADiaryCannotHold_AreRefusedWithTheirNames)
 {
-    Prompt prompt;
+    Prompt prompt(session);
     prompt.show();
     Set(prompt, Prompt::kPasswordBox, QStringLiteral("пароль1"));
     prompt.Command(Prompt::kIdOK);
@@ -118,7 +118,7 @@ TEST_F(PasswordPromptTest, CharactersADiaryCannotHold_AreRefusedWithTheirNames)
 
 TEST_F(PasswordPromptTest, OpeningExistingDiary_ShowsItsNameAndOffersCancelAndReset)
 {
-    Prompt prompt;
+    Prompt prompt(session);
     prompt.SetDiaryName(QStringLiteral("Travel"));
     prompt.show();
     EXPECT_EQ(prompt.ItemText(Prompt::kNameBox), QStringLiteral("Travel"));
@@ -130,8 +130,8 @@ TEST_F(PasswordPromptTest, OpeningExistingDiary_ShowsItsNameAndOffersCancelAndRe
 TEST_F(PasswordPromptTest, NewPasswordMode_NoWorkingCancelButEscapeCloses)
 {
     for (const bool newMode : {true, false}) {
-        app::FirstPromptClosed = false;
-        Prompt prompt;
+        DiarySession fresh; // whose first prompt is still to close
+        Prompt prompt(fresh);
         prompt.SetNewPasswordMode(newMode);
         prompt.SetDiaryName(newMode ? QStringLiteral("Travel") : QString());
         prompt.show();
@@ -146,13 +146,13 @@ TEST_F(PasswordPromptTest, NewPasswordMode_NoWorkingCancelButEscapeCloses)
         QTest::keyClick(&prompt, Qt::Key_Escape);
         EXPECT_FALSE(prompt.isVisible());
         EXPECT_EQ(prompt.result(), QDialog::Rejected);
-        EXPECT_TRUE(app::FirstPromptClosed);
+        EXPECT_TRUE(fresh.FirstPromptClosed());
     }
 }
 
 TEST_F(PasswordPromptTest, NewPassword_ConfirmedWithOnePair_GivesPasswordQuestionsAndAnswers)
 {
-    Prompt prompt;
+    Prompt prompt(session);
     prompt.SetNewPasswordMode(true);
     prompt.show();
     Set(prompt, Prompt::kPasswordBox, QStringLiteral("Secret"));
@@ -172,12 +172,12 @@ TEST_F(PasswordPromptTest, NewPassword_ConfirmedWithOnePair_GivesPasswordQuestio
               (std::array<QString, 3>{QString(), QString(), QStringLiteral("Pet?")}));
     EXPECT_EQ(prompt.Answers(),
               (std::array<QString, 3>{QString(), QString(), QStringLiteral("Rex")}));
-    EXPECT_TRUE(app::FirstPromptClosed);
+    EXPECT_TRUE(session.FirstPromptClosed());
 }
 
 TEST_F(PasswordPromptTest, NewPassword_ConfirmationDiffers_PromptStaysOpen)
 {
-    Prompt prompt;
+    Prompt prompt(session);
     prompt.SetNewPasswordMode(true);
     prompt.show();
     Set(prompt, Prompt::kPasswordBox, QStringLiteral("Secret"));
@@ -189,12 +189,12 @@ TEST_F(PasswordPromptTest, NewPassword_ConfirmationDiffers_PromptStaysOpen)
     prompt.Command(Prompt::kIdOK);
     EXPECT_TRUE(prompt.isVisible());
     EXPECT_EQ(Messages(), QStringList{QStringLiteral("The passwords do not match!")});
-    EXPECT_FALSE(app::FirstPromptClosed);
+    EXPECT_FALSE(session.FirstPromptClosed());
 }
 
 TEST_F(PasswordPromptTest, NewPassword_ConfirmationWindowClosedWithoutConfirming_PromptStaysOpen)
 {
-    Prompt prompt;
+    Prompt prompt(session);
     prompt.SetNewPasswordMode(true);
     prompt.show();
     Set(prompt, Prompt::kPasswordBox, QStringLiteral("Secret"));
@@ -253,7 +253,7 @@ TEST_F(PasswordPromptTest, ShortcutsStaySuspendedUntilThePromptCloses)
 {
     AddThreeEntries();
     {
-        Prompt prompt;
+        Prompt prompt(session);
         EXPECT_FALSE(app::MainShortcutsEnabled);
         prompt.SetDiaryName(QStringLiteral("Travel"));
         prompt.show();
@@ -269,7 +269,7 @@ TEST_F(PasswordPromptTest, ShortcutsStaySuspendedUntilThePromptCloses)
 TEST_F(PasswordPromptTest, ResetButton_MarksThePasswordAsPossiblyResetWhateverTheOutcome)
 {
     AddThreeEntries();
-    Prompt prompt;
+    Prompt prompt(session);
     prompt.SetDiaryName(QStringLiteral("Travel"));
     prompt.show();
     EXPECT_FALSE(prompt.PasswordWasReset());
@@ -285,13 +285,13 @@ TEST_F(PasswordPromptTest, ShownOverTheSplash_RemovesIt)
     Prompt::SetSplashDismisser([&dismissed] { ++dismissed; });
     app::SplashShown = true;
     {
-        Prompt prompt;
+        Prompt prompt(session);
         prompt.show();
     }
     EXPECT_FALSE(app::SplashShown);
     EXPECT_EQ(dismissed, 1);
     {
-        Prompt prompt;
+        Prompt prompt(session);
         prompt.show();
     }
     EXPECT_EQ(dismissed, 1);

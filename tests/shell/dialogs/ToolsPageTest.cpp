@@ -55,7 +55,7 @@ TEST_F(ToolsPageTest, AddressButtons_OpenTheConfiguredAddresses)
         {Tools::kBugReport, "BugReportUrl",
          QStringLiteral("https://quilla.example.org/forum/bug-reports/")},
     };
-    Tools page;
+    Tools page(session);
     for (const Case& c : cases) {
         AddressOpener::ClearSeam();
         Click(page, c.button);
@@ -74,7 +74,7 @@ TEST_F(ToolsPageTest, AddressButtons_OpenTheConfiguredAddresses)
 
 TEST_F(ToolsPageTest, MailButton_StartsAMailToTheSupportAddressWithTheSubject)
 {
-    Tools page;
+    Tools page(session);
     Click(page, Tools::kMail);
     EXPECT_EQ(AddressOpener::Opened(),
               QStringList{
@@ -90,7 +90,7 @@ TEST_F(ToolsPageTest, MailButton_StartsAMailToTheSupportAddressWithTheSubject)
 
 TEST_F(ToolsPageTest, ConvertFromV2_DiaryWithoutEntries_SaysSoAndOpensNothing)
 {
-    Tools page;
+    Tools page(session);
     Click(page, Tools::kConvertV2);
     EXPECT_EQ(Messages(), QStringList{kNeedsEntry});
     EXPECT_EQ(MessageBox::Shown().front().caption, AppIdentity::AppName());
@@ -110,7 +110,7 @@ TEST_F(ToolsPageTest, ConvertFromV2_DiaryWithoutEntries_SaysSoAndOpensNothing)
 
 TEST_F(ToolsPageTest, ConvertFromV3_AsksThenStartsTheConverterAndAsksToClose)
 {
-    Tools page;
+    Tools page(session);
     QSignalSpy closing(&page, &Tools::closeProgramRequested);
     MessageBox::QueueAnswer(MessageAnswer::No);
     Click(page, Tools::kConvertV3);
@@ -143,9 +143,9 @@ TEST_F(ToolsPageTest, ConvertFromV3_AsksThenStartsTheConverterAndAsksToClose)
 
 TEST_F(ToolsPageTest, BackupRestoreAndExport_NeedADiaryThenOpenTheirWindows)
 {
-    const QString path = app::CurrentDiaryPath;
-    app::CurrentDiaryPath.clear();
-    Tools page;
+    const DiarySession::State selected = session.Current();
+    session.Deselect();
+    Tools page(session);
     for (const int id : {static_cast<int>(Tools::kBackup), static_cast<int>(Tools::kRestore),
                          static_cast<int>(Tools::kExport)}) {
         ClearMessages();
@@ -153,7 +153,7 @@ TEST_F(ToolsPageTest, BackupRestoreAndExport_NeedADiaryThenOpenTheirWindows)
         EXPECT_EQ(Messages(),
                   QStringList{QStringLiteral("You must open or create a diary first!")});
     }
-    app::CurrentDiaryPath = path;
+    session.Select(selected.path, selected.extLoc, selected.shortName);
     AddThreeEntries();
     int opened = 0;
     Next<CQuillaDlgBackup>([&opened](CQuillaDlgBackup& w) {
@@ -182,8 +182,8 @@ TEST_F(ToolsPageTest, BackupRestoreAndExport_NeedADiaryThenOpenTheirWindows)
 TEST_F(ToolsPageTest, ChangePasswordAndCompact_OpenTheirWindows)
 {
     AddThreeEntries();
-    app::DiaryLoaded = true;
-    Tools page;
+    session.MarkOpened();
+    Tools page(session);
     Next<CQuillaDlgChangePassword>([](CQuillaDlgChangePassword& c) { c.Command(2); });
     Click(page, Tools::kChangePassword);
     Next<CQuillaDlgCompact>([](CQuillaDlgCompact& c) { EXPECT_EQ(c.EntryCount(), 3); });
@@ -191,14 +191,14 @@ TEST_F(ToolsPageTest, ChangePasswordAndCompact_OpenTheirWindows)
     EXPECT_EQ(ModalRunner::Ran(), (QStringList{QStringLiteral("Change Password"),
                                                QStringLiteral("Compact Entries Database")}));
 
-    app::CurrentDiaryPath.clear();
+    session.Deselect();
     Click(page, Tools::kCompact);
     EXPECT_EQ(Messages(), QStringList{QStringLiteral("You must open or create a diary first!")});
 }
 
 TEST_F(ToolsPageTest, Page_HasEveryButtonOfItsFourGroups)
 {
-    Tools page;
+    Tools page(session);
     EXPECT_TRUE(page.HasFrame());
     for (const int id : {2021, 2020, 2023, 2024, 2025, 2019, 2018, 2027, 2014, 2017, 2015, 2016}) {
         EXPECT_NE(page.Control<QPushButton>(id), nullptr) << id;

@@ -5,12 +5,12 @@
 
 #include "appstate/AppState.h"
 #include "controls/CCustomHHCtrl.h"
-#include "storage/CDiaryDatabase.h"
+#include "platform/OpeningAnimation.h"
+#include "session/DiarySession.h"
 #include "shell/dialogs/CQuillaDlgAbout.h"
 #include "shell/dialogs/CQuillaDlgChangePassword.h"
 #include "shell/dialogs/CQuillaDlgCompact.h"
 #include "shell/dialogs/CQuillaDlgFirst.h"
-#include "tools/CQuillaDlgNewDiary.h"
 #include "shell/dialogs/CQuillaDlgResetPassword.h"
 #include "shell/dialogs/CQuillaDlgSec.h"
 #include "shell/dialogs/CQuillaDlgSecConfirm.h"
@@ -18,7 +18,8 @@
 #include "shell/dialogs/CQuillaDlgTools.h"
 #include "shell/dialogs/HelpViewer.h"
 #include "skin/SkinLoader.h"
-#include "platform/OpeningAnimation.h"
+#include "storage/CDiaryDatabase.h"
+#include "tools/CQuillaDlgNewDiary.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -46,10 +47,10 @@ void MakeDemoDiary(const QString& path)
     }
 }
 
-std::unique_ptr<QWidget> Make(const QString& name)
+std::unique_ptr<QWidget> Make(const QString& name, DiarySession& session)
 {
     if (name == QLatin1String("prompt") || name == QLatin1String("newprompt")) {
-        auto prompt = std::make_unique<CQuillaDlgSec>();
+        auto prompt = std::make_unique<CQuillaDlgSec>(session);
         prompt->SetDiaryName(QStringLiteral("Travel"));
         prompt->SetNewPasswordMode(name == QLatin1String("newprompt"));
         return prompt;
@@ -61,7 +62,7 @@ std::unique_ptr<QWidget> Make(const QString& name)
         return std::make_unique<CQuillaDlgChangePassword>();
     }
     if (name == QLatin1String("reset")) {
-        return std::make_unique<CQuillaDlgResetPassword>();
+        return std::make_unique<CQuillaDlgResetPassword>(session);
     }
     if (name == QLatin1String("create")) {
         return std::make_unique<CQuillaDlgNewDiary>();
@@ -73,17 +74,17 @@ std::unique_ptr<QWidget> Make(const QString& name)
         return std::make_unique<CQuillaDlgAbout>();
     }
     if (name == QLatin1String("compact")) {
-        return std::make_unique<CQuillaDlgCompact>();
+        return std::make_unique<CQuillaDlgCompact>(session);
     }
     if (name == QLatin1String("tools")) {
-        auto tools = std::make_unique<CQuillaDlgTools>();
+        auto tools = std::make_unique<CQuillaDlgTools>(session);
         tools->resize(600, 471);
         return tools;
     }
-    auto first = std::make_unique<CQuillaDlgFirst>();
+    auto first = std::make_unique<CQuillaDlgFirst>(session);
     first->resize(600, 471);
     if (name == QLatin1String("help")) {
-        app::DiaryLoaded = true;
+        session.MarkOpened();
         first->SetLastPage(1);
     }
     return first;
@@ -116,11 +117,13 @@ static int RunProgram(int argc, char** argv)
     quilla::platform::OpeningAnimation::SetEnabled(false);
 
     QTemporaryDir diaryDir;
-    app::CurrentDiaryPath = diaryDir.filePath(QStringLiteral("Travel.qli"));
-    app::CurrentDiaryExtLoc = 0;
-    MakeDemoDiary(app::CurrentDiaryPath);
+    const QString diary = diaryDir.filePath(QStringLiteral("Travel.qli"));
+    MakeDemoDiary(diary);
+    DiarySession session;
+    session.Select(diary, static_cast<std::uint16_t>(diary.toUtf8().size() - 3),
+                   QStringLiteral("Travel"));
 
-    std::unique_ptr<QWidget> window = Make(parser.value(QStringLiteral("show")));
+    std::unique_ptr<QWidget> window = Make(parser.value(QStringLiteral("show")), session);
     window->move(0, 0);
     window->show();
 
